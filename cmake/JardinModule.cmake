@@ -1,0 +1,16 @@
+# One subsystem = one static library that is also the QML module Jardin.<Name>.
+#   jardin_add_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [DEPENDS ...])
+function(jardin_add_module target)
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;DEPENDS;RESOURCES" ${ARGN})
+  qt_add_library(${target} STATIC)
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    SOURCES ${ARG_SOURCES}
+    QML_FILES ${ARG_QML_FILES}
+    RESOURCES ${ARG_RESOURCES}
+  )
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+endfunction()

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Jardín developer entry point.
+#   ./jardin.sh demo   install what is missing, build, start the demo server and the app
+#   ./jardin.sh test   install what is missing, build, run the test suite (plain, then ASan+UBSan)
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOBS="$(nproc)"
+
+PACKAGES=(
+  cmake ninja-build g++ pkg-config git ca-certificates
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-l10n-tools
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml
+  qml6-module-qtqml-workerscript qml6-module-qtquick-dialogs qml6-module-qtcore
+  qt6-multimedia-dev qml6-module-qtmultimedia libqt6svg6
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  qtkeychain-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libssl-dev openssl
+  gnome-keyring libsecret-tools dbus-daemon dbus-x11
+  fonts-material-design-icons-iconfont fonts-roboto-unhinted libgl1-mesa-dri libegl1
+)
+
+say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]} == 0)); then return; fi
+  say "Installing ${missing[*]}"
+  local sudo=()
+  if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build() { # build-dir [cmake options...]
+  local dir="$1"; shift
+  say "Building in $dir"
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" --parallel "$JOBS"
+}
+
+# Runs a command inside a private D-Bus session with a throwaway, unlocked keyring, so the
+# credential store is the real Secret Service and no user's keyring is touched.
+with_keyring() {
+  local home
+  home="$(mktemp -d)"
+  HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
+    XDG_RUNTIME_DIR="$home/run" dbus-run-session -- bash -c '
+      mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+      printf "throwaway" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      "$@"' _ "$@"
+  local rc=$?
+  rm -rf "$home"
+  return $rc
+}
+
+run_tests() { # build-dir
+  (cd "$1" && with_keyring ctest --output-on-failure --parallel "$JOBS" --timeout 300)
+}
+
+cmd_test() {
+  install_missing
+  build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  say "Test suite"
+  run_tests "$ROOT/build"
+  build "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DJARDIN_SANITIZE=ON
+  say "Test suite under AddressSanitizer + UndefinedBehaviorSanitizer"
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_tests "$ROOT/build-sanitize"
+  say "All tests passed"
+}
+
+cmd_demo() {
+  install_missing
+  build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  local bin="$ROOT/build"
+  say "Demo accounts"
+  "$bin/server/jardin-server" --print-accounts
+  "$bin/server/jardin-server" --port 8321 &
+  local server=$!
+  trap 'kill $server 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do
+    (exec 3<>/dev/tcp/127.0.0.1/8321) 2>/dev/null && break
+    sleep 0.1
+  done
+  if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+    say "Starting the app"
+    "$bin/app/jardin"
+  else
+    local shots="$ROOT/build/demo-screenshots"
+    say "No display: running the app offscreen, signing in as the demo family"
+    with_keyring env QT_QPA_PLATFORM=offscreen "$bin/app/jardin" --demo-screenshots "$shots"
+    say "Screenshots saved in $shots"
+  fi
+}
+
+case "${1:-}" in
+  demo) cmd_demo ;;
+  test) cmd_test ;;
+  *) echo "usage: $0 demo|test" >&2; exit 2 ;;
+esac

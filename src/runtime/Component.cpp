@@ -1,0 +1,69 @@
+#include "Component.h"
+
+#include "Platform.h"
+#include "Scene.h"
+
+namespace jardin {
+
+Component::Component(QObject* parent) : QObject(parent) {
+    Scene::add(this);
+}
+
+Component::~Component() {
+    Scene::remove(this);
+    if (startWaiter_)
+        Platform::instance().frameClock().cancel(startWaiter_);
+    routines.stopAll();
+}
+
+void Component::setViewObject(ViewObject* object) {
+    if (viewObject_ == object)
+        return;
+    const bool wasEnabled = isEnabled();
+    disconnect(activeConnection_);
+    viewObject_ = object;
+    if (object)
+        activeConnection_ =
+            connect(object, &ViewObject::activeChanged, this, &Component::enabledChanged);
+    emit viewObjectChanged();
+    if (awake_ && wasEnabled != isEnabled())
+        enabledChanged(isEnabled());
+}
+
+void Component::complete() {
+    if (awake_)
+        return;
+    awake_ = true;
+    awake();
+    if (isEnabled()) {
+        onEnable();
+        scheduleStart();
+    }
+}
+
+void Component::enabledChanged(bool enabled) {
+    if (!awake_)
+        return;
+    if (enabled) {
+        onEnable();
+        scheduleStart();
+    } else {
+        onDisable();
+    }
+}
+
+void Component::scheduleStart() {
+    if (started_ || startScheduled_)
+        return;
+    startScheduled_ = true;
+    startWaiter_ = Platform::instance().frameClock().wait(FrameClock::Phase::Frame, [this] {
+        startWaiter_ = 0;
+        startScheduled_ = false;
+        if (started_ || !isEnabled())
+            return;
+        started_ = true;
+        start();
+    });
+}
+
+}  // namespace jardin

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+
+#include "Routine.h"
+#include "view/ViewObject.h"
+
+namespace jardin {
+
+// A screen component: created by a scene's QML (or by a test), configured through its
+// properties, then awake(); start() on the first frame after that while enabled; onEnable() and
+// onDisable() follow its view object. Destroying it stops its routines.
+class Component : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    QML_UNCREATABLE("Component is a base class")
+    Q_PROPERTY(
+        jardin::ViewObject* viewObject READ viewObject WRITE setViewObject NOTIFY viewObjectChanged)
+  public:
+    explicit Component(QObject* parent = nullptr);
+    ~Component() override;
+
+    // The view object this component sits on; its active state enables and disables it.
+    ViewObject* viewObject() const { return viewObject_; }
+    void setViewObject(ViewObject* object);
+    bool isEnabled() const { return !viewObject_ || viewObject_->active(); }
+    bool isAwake() const { return awake_; }
+    bool isStarted() const { return started_; }
+
+    // Ends configuration (what QML does after setting the properties).
+    void complete();
+
+    void classBegin() override {}
+    void componentComplete() override { complete(); }
+
+    Routines routines;
+
+  signals:
+    void viewObjectChanged();
+
+  protected:
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+
+  private:
+    void enabledChanged(bool enabled);
+    void scheduleStart();
+    QPointer<ViewObject> viewObject_;
+    QMetaObject::Connection activeConnection_;
+    bool awake_ = false;
+    bool started_ = false;
+    bool startScheduled_ = false;
+    quint64 startWaiter_ = 0;
+};
+
+}  // namespace jardin

@@ -1,0 +1,102 @@
+#include "Platform.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+
+namespace jardin {
+
+Platform& Platform::instance() {
+    static Platform platform;
+    return platform;
+}
+
+Clock& Platform::clock() {
+    if (!clock_)
+        clock_ = std::make_unique<RealClock>();
+    return *clock_;
+}
+
+FrameClock& Platform::frameClock() {
+    if (!frameClock_)
+        frameClock_ = std::make_unique<FrameClock>();
+    return *frameClock_;
+}
+
+QNetworkAccessManager& Platform::network() {
+    if (!network_)
+        network_ = std::make_unique<QNetworkAccessManager>();
+    return *network_;
+}
+
+QSettings& Platform::settings() {
+    if (!settings_)
+        settings_ = std::make_unique<QSettings>();
+    return *settings_;
+}
+
+CredentialStore& Platform::credentials() {
+    if (!credentials_) {
+        const QString name = QCoreApplication::applicationName();
+        credentials_ = std::make_unique<CredentialStore>(name.isEmpty() ? "Jardin" : name);
+    }
+    return *credentials_;
+}
+
+void Platform::setClock(std::unique_ptr<Clock> clock) {
+    clock_ = std::move(clock);
+}
+
+void Platform::setFrameClock(std::unique_ptr<FrameClock> frameClock) {
+    frameClock_ = std::move(frameClock);
+}
+
+void Platform::setSettings(std::unique_ptr<QSettings> settings) {
+    settings_ = std::move(settings);
+}
+
+void Platform::setCredentialService(const QString& service) {
+    credentials_ = std::make_unique<CredentialStore>(service);
+}
+
+void Platform::copyToClipboard(const QString& text) {
+    if (clipboard_) {
+        clipboard_(text);
+        return;
+    }
+    if (auto* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+void Platform::openUrl(const QUrl& url) {
+    if (urlOpener_) {
+        urlOpener_(url);
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+void Platform::setClipboardHandler(std::function<void(const QString&)> handler) {
+    clipboard_ = std::move(handler);
+}
+
+void Platform::setUrlOpener(std::function<void(const QUrl&)> opener) {
+    urlOpener_ = std::move(opener);
+}
+
+QString Platform::appVersion() const {
+    return QCoreApplication::applicationVersion();
+}
+
+void Platform::reset() {
+    clock_.reset();
+    frameClock_.reset();
+    network_.reset();
+    settings_.reset();
+    credentials_.reset();
+    clipboard_ = nullptr;
+    urlOpener_ = nullptr;
+}
+
+}  // namespace jardin

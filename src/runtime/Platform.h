@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QSettings>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "Clock.h"
+#include "CredentialStore.h"
+#include "FrameClock.h"
+
+namespace jardin {
+
+// Process-wide access to what the device provides. The app uses the real facilities; tests swap
+// in manual clocks, a temporary settings file and recorders for the clipboard and URL opener.
+class Platform {
+  public:
+    static Platform& instance();
+
+    Clock& clock();
+    FrameClock& frameClock();
+    QNetworkAccessManager& network();
+    QSettings& settings();
+    CredentialStore& credentials();
+
+    void setClock(std::unique_ptr<Clock> clock);
+    void setFrameClock(std::unique_ptr<FrameClock> frameClock);
+    void setSettings(std::unique_ptr<QSettings> settings);
+    void setCredentialService(const QString& service);
+
+    // Device facilities. Handlers may be replaced (tests record instead of acting).
+    void copyToClipboard(const QString& text);
+    void openUrl(const QUrl& url);
+    void setClipboardHandler(std::function<void(const QString&)> handler);
+    void setUrlOpener(std::function<void(const QUrl&)> opener);
+    QString appVersion() const;
+
+    // Drops every facility (end of a test or of the process).
+    void reset();
+
+  private:
+    Platform() = default;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<FrameClock> frameClock_;
+    std::unique_ptr<QNetworkAccessManager> network_;
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<CredentialStore> credentials_;
+    std::function<void(const QString&)> clipboard_;
+    std::function<void(const QUrl&)> urlOpener_;
+};
+
+}  // namespace jardin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QVariantMap>
+
+#include "ViewObject.h"
+
+namespace jardin {
+
+// Boolean parameters that the view's states and transitions follow.
+class Animator : public ViewObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap parameters READ parameters NOTIFY parametersChanged)
+  public:
+    explicit Animator(QObject* parent = nullptr) : ViewObject(parent) {}
+
+    QVariantMap parameters() const { return parameters_; }
+    Q_INVOKABLE bool getBool(const QString& name) const { return parameters_.value(name).toBool(); }
+    Q_INVOKABLE void setBool(const QString& name, bool value) {
+        if (parameters_.contains(name) && parameters_.value(name).toBool() == value)
+            return;
+        parameters_.insert(name, value);
+        emit parametersChanged();
+    }
+
+  signals:
+    void parametersChanged();
+
+  private:
+    QVariantMap parameters_;
+};
+
+}  // namespace jardin

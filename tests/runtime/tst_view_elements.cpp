@@ -1,0 +1,76 @@
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "runtime/view/Button.h"
+#include "runtime/view/Container.h"
+#include "runtime/view/Dropdown.h"
+#include "runtime/view/TextInput.h"
+
+using namespace jardin;
+
+class ViewElementsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void buttonClickHonoursInteractableAndActive() {
+        ViewObject panel;
+        auto* button = new Button(&panel);
+        int clicks = 0;
+        button->onClick().add([&] { ++clicks; });
+        button->click();
+        button->setInteractable(false);
+        button->click();
+        button->setInteractable(true);
+        panel.setActive(false);
+        button->click();
+        QCOMPARE(clicks, 1);
+    }
+
+    void dropdownCallsListenersOnlyOnChange() {
+        Dropdown dropdown;
+        QList<int> seen;
+        dropdown.onValueChanged().add([&](int v) { seen << v; });
+        dropdown.setValue(2);
+        dropdown.setValue(2);
+        dropdown.setValue(0);
+        QCOMPARE(seen, (QList<int>{2, 0}));
+    }
+
+    void textInputKeepsCaretInsideText() {
+        TextInput input;
+        input.setText("hola");
+        input.setCaret(10);
+        QCOMPARE(input.caret(), 4);
+        input.setText("ho");
+        QCOMPARE(input.caret(), 2);
+    }
+
+    void containerModelFollowsChildren() {
+        Container container;
+        QAbstractItemModelTester tester(container.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto* a = container.instantiate<ViewObject>();
+        auto* b = container.instantiate<Button>();
+        auto* c = container.instantiate<ViewObject>();
+        QCOMPARE(container.count(), 3);
+        QCOMPARE(container.model()
+                     ->data(container.model()->index(1, 0), ContainerModel::KindRole)
+                     .toString(),
+                 QString("Button"));
+        container.moveToLast(a);
+        QCOMPARE(container.items(), (QList<QObject*>{b, c, a}));
+        QCOMPARE(container.siblingIndex(a), 2);
+        container.destroy(c);
+        QCOMPARE(container.items(), (QList<QObject*>{b, a}));
+        delete b;  // deleted from elsewhere: the container forgets it
+        QCOMPARE(container.items(), (QList<QObject*>{a}));
+        QPointer<QObject> guard(a);
+        container.clear();
+        QCOMPARE(container.count(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(ViewElementsTest)
+#include "tst_view_elements.moc"

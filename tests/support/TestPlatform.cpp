@@ -1,0 +1,53 @@
+#include "TestPlatform.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "runtime/Platform.h"
+
+namespace jardin::test {
+
+TestPlatform::TestPlatform() {
+    QStandardPaths::setTestModeEnabled(true);
+    auto& platform = Platform::instance();
+    auto clock = std::make_unique<ManualClock>();
+    clock_ = clock.get();
+    platform.setClock(std::move(clock));
+    auto frames = std::make_unique<FrameClock>(true);
+    frames_ = frames.get();
+    platform.setFrameClock(std::move(frames));
+    platform.setSettings(
+        std::make_unique<QSettings>(dir_.filePath("settings.ini"), QSettings::IniFormat));
+    platform.setCredentialService("JardinTest");
+    platform.setClipboardHandler([this](const QString& text) { copied.push_back(text); });
+    platform.setUrlOpener([this](const QUrl& url) { opened.push_back(url); });
+}
+
+TestPlatform::~TestPlatform() {
+    Platform::instance().reset();
+}
+
+void TestPlatform::tick(int count) {
+    for (int i = 0; i < count; ++i) {
+        QCoreApplication::processEvents();
+        frames_->tick();
+    }
+    QCoreApplication::processEvents();
+}
+
+bool TestPlatform::waitFor(const std::function<bool()>& predicate, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        frames_->tick();
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+}  // namespace jardin::test
