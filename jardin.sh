@@ -47,9 +47,9 @@ build() { # build-dir [cmake options...]
 with_keyring() {
   local home
   home="$(mktemp -d)"
+  mkdir -p "$home/run" && chmod 700 "$home/run"
   HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
     XDG_RUNTIME_DIR="$home/run" dbus-run-session -- bash -c '
-      mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
       printf "throwaway" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
       "$@"' _ "$@"
   local rc=$?
