@@ -2,9 +2,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "runtime/PictureStore.h"
 #include "runtime/view/Button.h"
 #include "runtime/view/Container.h"
 #include "runtime/view/Dropdown.h"
+#include "runtime/view/Picture.h"
 #include "runtime/view/TextInput.h"
 
 using namespace jardin;
@@ -69,6 +71,40 @@ class ViewElementsTest : public QObject {
         QCOMPARE(container.count(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(guard.isNull());
+    }
+
+    void pictureStoreFreesOnlyUnreferencedPictures() {
+        auto& store = PictureStore::instance();
+        store.releaseUnreferenced();
+        const int before = store.count();
+        Picture shown;
+        {
+            QImage image(100, 50, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            shown.setStoredPicture(store.add(image));
+            QImage other(10, 10, QImage::Format_RGB32);
+            store.add(other);  // nobody keeps this one
+        }
+        QVERIFY(shown.picture().startsWith("image://pictures/"));
+        QCOMPARE(store.count(), before + 2);
+        QCOMPARE(store.releaseUnreferenced(), 1);
+        QVERIFY(store.find(shown.picture().section('/', -1)));
+        shown.setPicture(QString());  // no longer shown
+        QCOMPARE(store.releaseUnreferenced(), 1);
+        QCOMPARE(store.count(), before);
+    }
+
+    void pictureProviderScalesDownToRequestedSize() {
+        auto& store = PictureStore::instance();
+        QImage image(800, 400, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        auto ref = store.add(image);
+        std::unique_ptr<QQuickImageProvider> provider(PictureStore::createProvider());
+        QSize natural;
+        QImage small = provider->requestImage(ref->id, &natural, QSize(200, 200));
+        QCOMPARE(natural, QSize(800, 400));
+        QCOMPARE(small.size(), QSize(200, 100));
+        QVERIFY(provider->requestImage("missing", &natural, {}).isNull());
     }
 };
 

@@ -2,12 +2,14 @@
 
 #include <QColor>
 #include <QString>
-#include <QStringList>
 
+#include "../PictureStore.h"
 #include "ViewObject.h"
 
 namespace jardin {
 
+// A picture element. `picture` is what QML shows as its source: a stored picture
+// (image://pictures/<id>), a resource, or empty.
 class Picture : public ViewObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,47 +23,22 @@ class Picture : public ViewObject {
     explicit Picture(QObject* parent = nullptr) : ViewObject(parent) {}
 
     QString picture() const { return picture_; }
-    void setPicture(const QString& value) {
-        if (picture_ == value)
-            return;
-        picture_ = value;
-        emit pictureChanged();
-    }
+    void setPicture(const QString& value);
+    // Shows a stored picture and keeps it alive while shown.
+    void setStoredPicture(PictureRef picture);
+    const PictureRef& storedPicture() const { return stored_; }
+    void clearPicture() { setStoredPicture({}); }
+
     qreal width() const { return width_; }
-    void setWidth(qreal value) {
-        if (width_ == value)
-            return;
-        width_ = value;
-        emit widthChanged();
-    }
+    void setWidth(qreal value);
     qreal height() const { return height_; }
-    void setHeight(qreal value) {
-        if (height_ == value)
-            return;
-        height_ = value;
-        emit heightChanged();
-    }
+    void setHeight(qreal value);
     qreal scale() const { return scale_; }
-    void setScale(qreal value) {
-        if (scale_ == value)
-            return;
-        scale_ = value;
-        emit scaleChanged();
-    }
+    void setScale(qreal value);
     bool enabled() const { return enabled_; }
-    void setEnabled(bool value) {
-        if (enabled_ == value)
-            return;
-        enabled_ = value;
-        emit enabledChanged();
-    }
+    void setEnabled(bool value);
     QColor color() const { return color_; }
-    void setColor(const QColor& value) {
-        if (color_ == value)
-            return;
-        color_ = value;
-        emit colorChanged();
-    }
+    void setColor(const QColor& value);
 
   signals:
     void pictureChanged();
@@ -73,11 +50,12 @@ class Picture : public ViewObject {
 
   private:
     QString picture_;
-    qreal width_{0};
-    qreal height_{0};
-    qreal scale_{1};
-    bool enabled_{true};
-    QColor color_{Qt::white};
+    PictureRef stored_;
+    qreal width_ = 0;
+    qreal height_ = 0;
+    qreal scale_ = 1;
+    bool enabled_ = true;
+    QColor color_ = Qt::white;
 };
 
 }  // namespace jardin
