@@ -1,0 +1,92 @@
+#include "Seed.h"
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "Accounts.h"
+#include "Database.h"
+#include "DemoData.h"
+#include "PasswordHasher.h"
+
+namespace jardin::server {
+
+bool seedIfEmpty(Database& db) {
+    Transaction transaction(db);
+    {
+        auto count = db.prepare("SELECT COUNT(*) FROM users");
+        if (count.step() && count.columnInt(0) > 0) {
+            return false;
+        }
+    }
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+
+    auto kindergarten = db.prepare(
+        "INSERT INTO kindergartens (name, address, phone, email) VALUES (?1, ?2, ?3, ?4)");
+    kindergarten.bind(1, kDemoKindergartenName)
+        .bind(2, "Av. Los Aromos 1234, Santiago")
+        .bind(3, "+56 2 2345 6789")
+        .bind(4, "contacto@jardin.demo");
+    kindergarten.run();
+    const std::int64_t kindergartenId = db.lastInsertId();
+
+    std::map<std::string, std::int64_t> userIds;
+    auto insertUser = db.prepare(
+        "INSERT INTO users (kindergarten_id, email, name, surname, role, password_salt, "
+        "password_hash, password_iterations, created_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    for (const auto& account : demoAccounts()) {
+        const PasswordHash password = hashPassword(kDemoPassword);
+        insertUser.reset();
+        insertUser.bind(1, kindergartenId)
+            .bind(2, normalizeEmail(account.email))
+            .bind(3, account.name)
+            .bind(4, account.surname)
+            .bind(5, account.role)
+            .bindBlob(6, password.salt)
+            .bindBlob(7, password.hash)
+            .bind(8, password.iterations)
+            .bind(9, static_cast<std::int64_t>(now));
+        insertUser.run();
+        userIds[account.email] = db.lastInsertId();
+    }
+
+    std::map<std::string, std::int64_t> courseIds;
+    auto insertCourse =
+        db.prepare("INSERT INTO courses (kindergarten_id, name, teacher_id) VALUES (?1, ?2, ?3)");
+    for (const auto& course : demoCourses()) {
+        insertCourse.reset();
+        insertCourse.bind(1, kindergartenId).bind(2, course.name);
+        if (const auto teacher = userIds.find(course.teacherEmail); teacher != userIds.end()) {
+            insertCourse.bind(3, teacher->second);
+        } else {
+            insertCourse.bindNull(3);
+        }
+        insertCourse.run();
+        courseIds[course.name] = db.lastInsertId();
+    }
+
+    auto insertChild = db.prepare(
+        "INSERT INTO children (parent_id, course_id, name, surname, birthdate) "
+        "VALUES (?1, ?2, ?3, ?4, ?5)");
+    for (const auto& account : demoAccounts()) {
+        for (const auto& child : account.children) {
+            insertChild.reset();
+            insertChild.bind(1, userIds.at(account.email));
+            if (const auto course = courseIds.find(child.course); course != courseIds.end()) {
+                insertChild.bind(2, course->second);
+            } else {
+                insertChild.bindNull(2);
+            }
+            insertChild.bind(3, child.name).bind(4, child.surname).bind(5, child.birthdate);
+            insertChild.run();
+        }
+    }
+
+    transaction.commit();
+    return true;
+}
+
+}  // namespace jardin::server

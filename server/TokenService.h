@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace jardin::server {
+
+struct TokenClaims {
+    std::int64_t userId = 0;
+    std::string email;
+    std::string role;
+    std::int64_t issuedAt = 0;   // seconds since the Unix epoch
+    std::int64_t expiresAt = 0;  // seconds since the Unix epoch
+};
+
+// Bearer tokens in JWT form (header.payload.signature, base64url, HS256). The payload carries
+// "sub" (user id as text), "email", "role", "iat" and "exp".
+class TokenService {
+  public:
+    TokenService(std::string secret, int lifetimeSeconds);
+
+    std::string issue(std::int64_t userId, const std::string& email, const std::string& role) const;
+    // The claims of a well-formed, correctly signed and unexpired token; nothing otherwise.
+    std::optional<TokenClaims> verify(std::string_view token) const;
+
+    // A fresh random secret, used when none is configured.
+    static std::string randomSecret();
+
+  private:
+    std::string sign(std::string_view signingInput) const;
+
+    std::string secret_;
+    int lifetimeSeconds_;
+};
+
+std::string base64UrlEncode(std::string_view bytes);
+std::optional<std::string> base64UrlDecode(std::string_view text);
+
+}  // namespace jardin::server

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace jardin::server {
+
+class OperationRegistry;
+
+// Every operation with a handler of its own. To add one: write operations/<Name>Operation.cpp with
+// a register<Name>Operation function, declare it here and call it from registerBuiltinOperations.
+void registerBuiltinOperations(OperationRegistry& registry);
+
+void registerLoginOperation(OperationRegistry& registry);
+void registerFirebaseFcmOperation(OperationRegistry& registry);
+
+}  // namespace jardin::server
