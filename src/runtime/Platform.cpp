@@ -44,6 +44,16 @@ CredentialStore& Platform::credentials() {
     return *credentials_;
 }
 
+PushClient& Platform::push() {
+    if (!push_)
+        push_ = std::make_unique<LocalPushClient>();
+    return *push_;
+}
+
+void Platform::setPushClient(std::unique_ptr<PushClient> push) {
+    push_ = std::move(push);
+}
+
 void Platform::setClock(std::unique_ptr<Clock> clock) {
     clock_ = std::move(clock);
 }
@@ -95,6 +105,7 @@ void Platform::reset() {
     network_.reset();
     settings_.reset();
     credentials_.reset();
+    push_.reset();
     clipboard_ = nullptr;
     urlOpener_ = nullptr;
 }

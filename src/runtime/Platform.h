@@ -10,6 +10,7 @@
 #include "Clock.h"
 #include "CredentialStore.h"
 #include "FrameClock.h"
+#include "PushClient.h"
 
 namespace jardin {
 
@@ -24,11 +25,13 @@ class Platform {
     QNetworkAccessManager& network();
     QSettings& settings();
     CredentialStore& credentials();
+    PushClient& push();
 
     void setClock(std::unique_ptr<Clock> clock);
     void setFrameClock(std::unique_ptr<FrameClock> frameClock);
     void setSettings(std::unique_ptr<QSettings> settings);
     void setCredentialService(const QString& service);
+    void setPushClient(std::unique_ptr<PushClient> push);
 
     // Device facilities. Handlers may be replaced (tests record instead of acting).
     void copyToClipboard(const QString& text);
@@ -47,6 +50,7 @@ class Platform {
     std::unique_ptr<QNetworkAccessManager> network_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<CredentialStore> credentials_;
+    std::unique_ptr<PushClient> push_;
     std::function<void(const QString&)> clipboard_;
     std::function<void(const QUrl&)> urlOpener_;
 };
