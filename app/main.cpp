@@ -1,24 +1,56 @@
 #include <QtQml/qqmlextensionplugin.h>
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
+#include "app/AppSetup.h"
+#include "app/DemoScreenshots.h"
 #include "runtime/Log.h"
+#include "runtime/SceneLoader.h"
+#include "services/GameServicesURLsConfig.h"
 
+Q_IMPORT_QML_PLUGIN(Jardin_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_ServicesPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_NotificationsPlugin)
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName("Jardin");
-    QGuiApplication::setApplicationName("Jardin");
-    QGuiApplication::setApplicationVersion(QStringLiteral(JARDIN_VERSION));
+    jardin::AppSetup::setApplicationInfo();
     jardin::Log::install();
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(
+        {"config", "Endpoint configuration file to use instead of the built-in one.", "file"});
+    parser.addOption({"demo-screenshots",
+                      "Sign in as the demo family and save screenshots into this folder.", "dir"});
+    parser.process(app);
+    QString config = parser.value("config");
+    if (config.isEmpty())
+        config = qEnvironmentVariable("JARDIN_CONFIG");
+    if (!config.isEmpty())
+        jardin::GameServicesURLsConfig::setOverridePath(config);
+    const QString shots = parser.value("demo-screenshots");
+    if (!shots.isEmpty())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
     QQuickStyle::setStyle("Material");
+    jardin::AppSetup::loadFonts();
+    jardin::AppSetup::registerScenes();
+    jardin::SceneLoader::instance()->loadNow("AppScene");
 
     QQmlApplicationEngine engine;
     engine.addImportPath("qrc:/qt/qml");
     engine.load(QUrl("qrc:/qt/qml/Jardin/App/Main.qml"));
     if (engine.rootObjects().isEmpty())
         return 1;
+    if (!shots.isEmpty())
+        jardin::DemoScreenshots::start(engine, shots);
     return app.exec();
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QQmlApplicationEngine;
+
+namespace jardin {
+
+// Signs in as the demo family through the real login panel and saves a screenshot of each step
+// into a folder, then quits: 0 when every step was reached, 1 on time-out.
+class DemoScreenshots {
+  public:
+    static void start(QQmlApplicationEngine& engine, const QString& folder);
+};
+
+}  // namespace jardin

@@ -1,0 +1,18 @@
+#include "services/Call.h"
+
+#include "services/ServicesLog.h"
+
+namespace jardin::call_detail {
+
+void logUndecodable(const WebResponse& response, const QString& reason) {
+    const QString service =
+        response.service ? serviceName(*response.service) : QStringLiteral("request");
+    // The login answer carries the session token: nothing of its body reaches the log.
+    if (response.service == GameServices::login)
+        qCWarning(lcServices).noquote() << "could not decode the answer of" << service;
+    else
+        qCWarning(lcServices).noquote()
+            << "could not decode the answer of" << service << "(" + reason + ")";
+}
+
+}  // namespace jardin::call_detail

@@ -1,0 +1,92 @@
+#pragma once
+
+// The request task pattern, written once:
+//
+//   const auto result = co_await call<PostDataServiceResponse>(request);
+//   if (result.outcome == CallOutcome::Data) use(*result.data());
+//
+// It sends the request and waits; logs network and HTTP failures (HandleErrorInService); decodes
+// the envelope; logs envelope errors (DebugErrorsInOperation); and tells the outcome. Screens add
+// only their own reactions (alerts, buttons, loading indicators).
+
+#include <optional>
+
+#include "runtime/Routine.h"
+#include "services/Envelope.h"
+#include "services/Json.h"
+#include "services/WebClient.h"
+#include "services/WebServicesUtility.h"
+
+namespace jardin {
+
+enum class CallOutcome {
+    TransportError,  // no HTTP answer (connection, name resolution, TLS, refused certificate)
+    HttpError,       // a status of 400 or above; the envelope is not decoded
+    NoOperations,    // "operations" absent or empty, or a body that could not be decoded
+    EnvelopeErrors,  // ErrorInOperation() was true; the errors are logged, the data unused
+    NoData,          // the first operation has no data
+    Data,            // the first operation's data is there
+};
+
+template <typename T>
+struct CallResult {
+    using Outcome = CallOutcome;
+
+    Outcome outcome = Outcome::NoOperations;
+    WebResponse response;
+    // The decoded envelope (present from NoOperations with an absent or empty list onwards; not
+    // after a failure or a body that could not be decoded).
+    std::optional<WebServiceOperation<T>> envelope;
+    // True when the body was there but could not be decoded.
+    bool undecodable = false;
+
+    // The first operation's data when the outcome is Data; null otherwise.
+    const T* data() const {
+        return outcome == Outcome::Data && envelope ? envelope->firstData() : nullptr;
+    }
+    bool hasData() const { return outcome == Outcome::Data; }
+    bool failed() const {
+        return outcome == Outcome::TransportError || outcome == Outcome::HttpError;
+    }
+};
+
+namespace call_detail {
+// "could not decode" line; the reason is left out for answers that may carry a token (login).
+void logUndecodable(const WebResponse& response, const QString& reason);
+}  // namespace call_detail
+
+// The outcome of one backend call; never throws for network, HTTP or decoding failures.
+template <typename T>
+Task<CallResult<T>> call(WebRequest request) {
+    CallResult<T> result;
+    result.response = co_await WebClient::send(std::move(request));
+    if (result.response.failed()) {
+        WebServicesUtility::HandleErrorInService(result.response);
+        result.outcome =
+            result.response.isHttpError() ? CallOutcome::HttpError : CallOutcome::TransportError;
+        co_return std::move(result);
+    }
+    QString reason;
+    auto envelope = decodeJson<WebServiceOperation<T>>(result.response.body, &reason);
+    if (!envelope) {
+        call_detail::logUndecodable(result.response, reason);
+        result.undecodable = true;
+        result.outcome = CallOutcome::NoOperations;
+        co_return std::move(result);
+    }
+    result.envelope = std::move(envelope);
+    const auto& operations = result.envelope->operations;
+    if (!operations || operations->isEmpty()) {
+        result.outcome = CallOutcome::NoOperations;
+    } else if (result.envelope->ErrorInOperation()) {
+        result.envelope->DebugErrorsInOperation();
+        result.outcome = CallOutcome::EnvelopeErrors;
+    } else if (!operations->first().data) {
+        result.outcome = CallOutcome::NoData;
+    } else {
+        result.outcome = CallOutcome::Data;
+    }
+    co_return std::move(result);
+}
+
+}  // namespace jardin

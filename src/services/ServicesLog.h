@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Log lines of the service access subsystem ("jardin.services").
+Q_DECLARE_LOGGING_CATEGORY(lcServices)

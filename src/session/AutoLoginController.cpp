@@ -1,0 +1,16 @@
+#include "AutoLoginController.h"
+
+#include "services/SessionToken.h"
+
+namespace jardin {
+
+// The token is kept by the service layer, where the request builders read it.
+QString AutoLoginController::UserToken() {
+    return SessionToken::value();
+}
+
+void AutoLoginController::setUserToken(const QString& token) {
+    SessionToken::set(token);
+}
+
+}  // namespace jardin

@@ -1,0 +1,239 @@
+#include "LoginManager.h"
+
+#include <exception>
+
+#include "FirebaseController.h"
+#include "notifications/NotificationsManager.h"
+#include "runtime/Platform.h"
+#include "runtime/Scene.h"
+#include "runtime/SceneLoader.h"
+#include "services/Call.h"
+#include "services/WebServicesUtility.h"
+#include "session/AutoLoginController.h"
+#include "session/PanelNavigationManager.h"
+#include "ui/AlertPanel.h"
+
+#include "session/SessionLog.h"
+
+namespace jardin {
+
+namespace {
+
+// Credential writes outlive the login panel: a staff login leaves the scene right away.
+Routines& loginDataRoutines() {
+    static auto* routines = new Routines;
+    return *routines;
+}
+
+}  // namespace
+
+LoginManager::LoginManager(QObject* parent) : Component(parent) {}
+
+LoginManager::~LoginManager() {
+    for (const auto& listener : enterListeners_)
+        if (listener.input)
+            listener.input->onSubmit().remove(listener.id);
+}
+
+void LoginManager::awake() {
+    listenToEnter(emailInput_);
+    listenToEnter(passInput_);
+    if (AutoLoginController::performAutoLogin)
+        OnSuccefullLogin(std::nullopt);
+}
+
+void LoginManager::start() {
+    routines.start(LoadRememberedCredentialsRoutine());
+}
+
+void LoginManager::listenToEnter(TextInput* input) {
+    if (!input)
+        return;
+    const int id = input->onSubmit().add([this] { OnEnterPressed(); });
+    enterListeners_.push_back({input, id});
+}
+
+void LoginManager::OnEnterPressed() {
+    if (panelNavigationManager_ && panelNavigationManager_->GetActivePanelID() == "login")
+        Login();
+}
+
+Routine LoginManager::LoadRememberedCredentialsRoutine() {
+    auto& settings = Platform::instance().settings();
+    auto& credentials = Platform::instance().credentials();
+    if (settings.contains(kPassKey)) {
+        const QString legacy = settings.value(kPassKey).toString();
+        const auto stored = co_await credentials.read(kPassKey);
+        bool moved = stored && !stored->isEmpty();
+        if (!moved)
+            moved = co_await credentials.write(kPassKey, legacy);
+        if (moved) {
+            settings.remove(kPassKey);
+            settings.sync();
+        } else {
+            qCWarning(lcSession)
+                << "could not move the remembered password to the credential store";
+        }
+    }
+    const QString email = settings.value(kEmailKey).toString();
+    const QString pass = (co_await credentials.read(kPassKey)).value_or(QString());
+    if (emailInput_)
+        emailInput_->setText(email);
+    if (passInput_)
+        passInput_->setText(pass);
+    if (email.isEmpty() && pass.isEmpty() && rememberPassToggle_)
+        rememberPassToggle_->setIsOn(false);
+}
+
+void LoginManager::Login() {
+    if (loginButton_)
+        loginButton_->setInteractable(false);
+    routines.stopAll();
+    routines.start(LoginRutine());
+}
+
+Routine LoginManager::LoginRutine() {
+    if (alertTMP_)
+        alertTMP_->setActive(false);
+    std::optional<WebRequest> request;
+    try {
+        request = WebServicesUtility::GetPostWebRequest(GameServices::login,
+                                                        encodeJson(GetLoginRequest(), true), false);
+    } catch (const std::exception& error) {
+        qCWarning(lcSession) << "login is not configured:" << error.what();
+    }
+    if (request) {
+        const auto result = co_await call<LoginResponse>(*request);
+        using Outcome = CallResult<LoginResponse>::Outcome;
+        switch (result.outcome) {
+            case Outcome::TransportError:
+            case Outcome::HttpError:
+                qCWarning(lcSession).noquote() << "login request failed:" << result.response.url;
+                HandleServiceError(result.response);
+                break;
+            case Outcome::EnvelopeErrors:
+                ShowLoginAlert(kServiceErrorText);
+                break;
+            case Outcome::Data:
+                if (result.data()->success)
+                    OnSuccefullLogin(result.envelope);
+                else
+                    ShowLoginAlert(result.data()->message);
+                break;
+            case Outcome::NoOperations:
+            case Outcome::NoData:
+                break;
+        }
+    }
+    if (loginButton_)
+        loginButton_->setInteractable(true);
+}
+
+void LoginManager::OnSuccefullLogin(
+    const std::optional<WebServiceOperation<LoginResponse>>& loginResponse) {
+    if (loginResponse) {
+        const LoginResponse data =
+            loginResponse->operations->first().data.value_or(LoginResponse{});
+        AutoLoginController::setUserToken(data.jwt);
+        AutoLoginController::setUserID(data.id);
+        if (firebaseController_)
+            firebaseController_->UploadToken();
+        if (ShoulLoadTeacherScenes(data.role)) {
+            SceneLoader::instance()->load("CreatePostScene");
+            rememberCredentials();
+            return;
+        }
+    }
+    if (auto* notifications = Scene::find<NotificationsManager>())
+        notifications->StartNotificationsCheck("false");
+    setActive(objectsToActivateOnLogin_, true);
+    if (panelNavigationManager_)
+        panelNavigationManager_->ShowPanel("wall");
+    if (loginResponse)
+        rememberCredentials();
+}
+
+void LoginManager::rememberCredentials() {
+    // With the toggle off the remembered credentials are left as they are.
+    if (rememberPassToggle_ && rememberPassToggle_->isOn())
+        ChangeLoginData(emailInput_ ? emailInput_->text() : QString(),
+                        passInput_ ? passInput_->text() : QString());
+}
+
+void LoginManager::OnLogout() {
+    setActive(objectsToDeactivateOnLogout_, false);
+    if (panelNavigationManager_)
+        panelNavigationManager_->ShowPanel("login");
+    if (auto* notifications = Scene::find<NotificationsManager>())
+        notifications->StopNotificationsCheck();
+}
+
+void LoginManager::ShowLoginAlert(const QString& alertMessage) {
+    if (alertPanel_)
+        alertPanel_->ShowAlertPanel(alertMessage);
+    if (alertTMP_)
+        alertTMP_->setText(alertMessage);
+    OnLoginError();
+}
+
+void LoginManager::HandleServiceError(const WebResponse& www) {
+    if (www.isNetworkError())
+        ShowLoginAlert(kNetworkErrorText);
+    else if (www.isHttpError())
+        ShowLoginAlert(kHttpErrorText);
+    else
+        ShowLoginAlert(QString());
+}
+
+void LoginManager::OnLoginError() {
+    if (alertTMP_)
+        alertTMP_->setActive(true);
+}
+
+LoginRequest LoginManager::GetLoginRequest() const {
+    return {emailInput_ ? emailInput_->text() : QString(),
+            passInput_ ? passInput_->text() : QString()};
+}
+
+bool LoginManager::ShoulLoadTeacherScenes(const QString& role) {
+    return role.compare(QLatin1String("parent"), Qt::CaseInsensitive) != 0;
+}
+
+void LoginManager::ChangeLoginData(const QString& email, const QString& pass) {
+    if (email.isEmpty() || pass.isEmpty())
+        return;
+    loginDataRoutines().start(ChangeLoginDataRoutine(email, pass));
+}
+
+bool LoginManager::isSavingLoginData() {
+    return loginDataRoutines().count() > 0;
+}
+
+Routine LoginManager::ChangeLoginDataRoutine(QString email, QString pass) {
+    auto& settings = Platform::instance().settings();
+    const auto storedPass = co_await Platform::instance().credentials().read(kPassKey);
+    if (email == settings.value(kEmailKey).toString() && storedPass && pass == *storedPass)
+        co_return;
+    settings.setValue(kEmailKey, email);
+    settings.sync();
+    if (co_await Platform::instance().credentials().write(kPassKey, pass))
+        qCInfo(lcSession) << "remembered credentials updated";
+    else
+        qCWarning(lcSession) << "could not store the remembered password";
+}
+
+void LoginManager::setActive(const QList<ViewObject*>& objects, bool active) {
+    for (ViewObject* object : objects)
+        if (object)
+            object->setActive(active);
+}
+
+QQmlListProperty<ViewObject> LoginManager::activateOnLoginList() {
+    return {this, &objectsToActivateOnLogin_};
+}
+
+QQmlListProperty<ViewObject> LoginManager::deactivateOnLogoutList() {
+    return {this, &objectsToDeactivateOnLogout_};
+}
+
+}  // namespace jardin

@@ -1,0 +1,50 @@
+#include "AlertPanel.h"
+
+#include "runtime/Awaitables.h"
+
+namespace jardin {
+
+namespace {
+const QString kActive = QStringLiteral("active");
+}
+
+void AlertPanel::setAlertPanelDescTMP(TextLabel* label) {
+    alertPanelDescTMP_ = label;
+    emit bindingsChanged();
+}
+
+void AlertPanel::setPanelAnimator(Animator* animator) {
+    panelAnimator_ = animator;
+    emit bindingsChanged();
+}
+
+void AlertPanel::setWarningTime(float seconds) {
+    if (warningTime_ == seconds)
+        return;
+    warningTime_ = seconds;
+    emit warningTimeChanged();
+}
+
+void AlertPanel::ShowAlertPanel(const QString& alertPanelText) {
+    if (panelAnimator_)
+        panelAnimator_->setBool(kActive, true);
+    if (alertPanelDescTMP_)
+        alertPanelDescTMP_->setText(alertPanelText);
+    routines.stopAll();
+    routines.start(hideAfterWarningTime());
+}
+
+void AlertPanel::HideAlertPanel() {
+    routines.stopAll();
+    if (panelAnimator_)
+        panelAnimator_->setBool(kActive, false);
+    if (alertPanelDescTMP_)
+        alertPanelDescTMP_->setText(QString());
+}
+
+Routine AlertPanel::hideAfterWarningTime() {
+    co_await seconds(warningTime_);
+    HideAlertPanel();
+}
+
+}  // namespace jardin

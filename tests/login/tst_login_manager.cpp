@@ -1,0 +1,485 @@
+// The login controller against the demo backend over loopback, with the real credential store.
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "DemoServer.h"
+#include "LoginScene.h"
+#include "StubHttpServer.h"
+#include "TestPlatform.h"
+#include "runtime/Log.h"
+#include "runtime/Platform.h"
+#include "runtime/SceneLoader.h"
+#include "services/GameServicesURLsConfig.h"
+#include "session/AutoLoginController.h"
+
+using namespace jardin;
+using jardin::server::DemoServer;
+
+namespace {
+
+constexpr auto kFamily = "familia.gomez@jardin.demo";
+constexpr auto kTeacher = "maestra.ana@jardin.demo";
+constexpr auto kPassword = "jardin123";
+constexpr auto kPushToken = "push-token-of-this-device";
+
+// Points the development environment of the app's endpoint configuration at `baseUrl`.
+void pointServicesAt(const QString& baseUrl) {
+    auto config = GameServicesURLsConfig::loadFile(JARDIN_SERVICES_CONFIG_FILE);
+    config.activeDataBase = DatabaseToAim::development;
+    for (auto& environment : config.environmentsToAim)
+        if (environment.service == DatabaseToAim::development)
+            environment.serviceURL = baseUrl;
+    GameServicesURLsConfig::setOverride(config);
+}
+
+}  // namespace
+
+class TestLoginManager : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void familyLoginEntersTheWall();
+    void staffLoginLoadsTheStaffSceneAndRemembers();
+    void wrongPasswordShowsTheBackendMessage();
+    void failedRequestShowsItsText_data();
+    void failedRequestShowsItsText();
+    void malformedAnswerShowsNothing();
+    void envelopeErrorShowsTheServiceError();
+    void enterOnlyActsOnTheLoginPanel();
+    void secondLoginAbandonsTheFirst();
+    void sameCredentialsWriteNothing();
+    void emptyTextsNeverOverwrite_data();
+    void emptyTextsNeverOverwrite();
+    void rememberOffKeepsTheRememberedCredentials();
+    void firstStartShowsEmptyFieldsAndToggleOff();
+    void rememberedCredentialsFillTheFields();
+    void legacyPasswordMovesToTheCredentialStore_data();
+    void legacyPasswordMovesToTheCredentialStore();
+    void autoLoginEntersWithoutRequests();
+    void logoutReturnsToTheLoginPanel();
+    void roleDecidesTheScene_data();
+    void roleDecidesTheScene();
+
+  private:
+    QString storedPassword();
+    void storePassword(const QString& password);
+    void removeStoredPassword();
+    void login(test::LoginScene& scene, const QString& email, const QString& password);
+    int requestsTo(const std::string& operation) const;
+    void waitForCredentialWrites();
+
+    std::unique_ptr<DemoServer> server_;
+    std::unique_ptr<test::TestPlatform> platform_;
+    QStringList logLines_;
+};
+
+void TestLoginManager::initTestCase() {
+    Log::install();
+    Log::addListener([this](const LogLine& line) { logLines_.push_back(line.message); });
+    server_ = std::make_unique<DemoServer>(DemoServer::Options{});
+    QVERIFY(server_->start());
+    pointServicesAt(QString::fromStdString(server_->baseUrl()));
+}
+
+void TestLoginManager::init() {
+    platform_ = std::make_unique<test::TestPlatform>();
+    removeStoredPassword();
+    server_->clearHooks();
+    server_->clearReceivedRequests();
+    AutoLoginController::setUserToken(QString());
+    AutoLoginController::setUserID(0);
+    AutoLoginController::performAutoLogin = false;
+    FirebaseController::setFCMToken(kPushToken);
+    logLines_.clear();
+}
+
+void TestLoginManager::cleanup() {
+    waitForCredentialWrites();
+    pointServicesAt(QString::fromStdString(server_->baseUrl()));
+    platform_.reset();
+}
+
+QString TestLoginManager::storedPassword() {
+    std::optional<std::optional<QString>> out;
+    Routines routines;
+    routines.start([](std::optional<std::optional<QString>>& result) -> Routine {
+        result = co_await Platform::instance().credentials().read("pass");
+    }(out));
+    [&] { QVERIFY(platform_->waitFor([&] { return out.has_value(); })); }();
+    return out && *out ? **out : QString();
+}
+
+void TestLoginManager::storePassword(const QString& password) {
+    std::optional<bool> written;
+    Routines routines;
+    routines.start([](QString secret, std::optional<bool>& result) -> Routine {
+        result = co_await Platform::instance().credentials().write("pass", secret);
+    }(password, written));
+    QVERIFY(platform_->waitFor([&] { return written.has_value(); }));
+    QVERIFY(*written);
+}
+
+void TestLoginManager::removeStoredPassword() {
+    bool done = false;
+    Routines routines;
+    routines.start([](bool& finished) -> Routine {
+        co_await Platform::instance().credentials().remove("pass");
+        finished = true;
+    }(done));
+    QVERIFY(platform_->waitFor([&] { return done; }));
+}
+
+void TestLoginManager::login(test::LoginScene& scene, const QString& email,
+                             const QString& password) {
+    scene.email.setText(email);
+    scene.pass.setText(password);
+    scene.loginButton.click();
+    QVERIFY(!scene.loginButton.interactable());
+    QVERIFY(platform_->waitFor([&] { return scene.loginButton.interactable(); }));
+}
+
+int TestLoginManager::requestsTo(const std::string& operation) const {
+    int count = 0;
+    for (const auto& request : server_->receivedRequests())
+        count += request.operation == operation ? 1 : 0;
+    return count;
+}
+
+void TestLoginManager::waitForCredentialWrites() {
+    QVERIFY(platform_->waitFor([] { return !LoginManager::isSavingLoginData(); }));
+}
+
+void TestLoginManager::familyLoginEntersTheWall() {
+    test::LoginScene scene;
+    scene.completeLogin();
+    login(scene, kFamily, kPassword);
+
+    QVERIFY(!AutoLoginController::UserToken().isEmpty());
+    QVERIFY(AutoLoginController::UserID() > 0);
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("wall"));
+    QVERIFY(scene.familyBars.active());
+    QVERIFY(!scene.loginView.active());
+    QVERIFY(scene.notifications.isChecking());
+    QCOMPARE(scene.notifications.checkValue(), QString("false"));
+    QCOMPARE(scene.notifications.startCount(), 1);
+    QVERIFY(!scene.alertLabel.active());
+
+    const auto requests = server_->receivedRequests();
+    QCOMPARE(requests.front().operation, std::string("login"));
+    const auto body = QJsonDocument::fromJson(QByteArray::fromStdString(requests.front().body));
+    QCOMPARE(body.object().value("email").toString(), QString(kFamily));
+    QCOMPARE(body.object().value("password").toString(), QString(kPassword));
+    QVERIFY(requests.front().authorization.empty());
+
+    QVERIFY(platform_->waitFor([&] { return !server_->pushTokensFor(kFamily).empty(); }));
+    QCOMPARE(server_->pushTokensFor(kFamily).front(), std::string(kPushToken));
+    for (const auto& request : server_->receivedRequests())
+        if (request.operation == "firebaseFCM")
+            QCOMPARE(QString::fromStdString(request.authorization),
+                     "Bearer " + AutoLoginController::UserToken());
+    for (const QString& line : std::as_const(logLines_)) {
+        QVERIFY(!line.contains(kPassword));
+        QVERIFY(!line.contains(kPushToken));
+        QVERIFY(!line.contains(AutoLoginController::UserToken()));
+    }
+}
+
+void TestLoginManager::staffLoginLoadsTheStaffSceneAndRemembers() {
+    QSignalSpy requested(SceneLoader::instance(), &SceneLoader::sceneRequested);
+    test::LoginScene scene;
+    scene.completeLogin();
+    QVERIFY(platform_->waitFor([&] { return !scene.remember.isOn(); }));  // nothing remembered
+    scene.remember.setIsOn(true);
+    login(scene, kTeacher, kPassword);
+
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(requested.front().front().toString(), QString("CreatePostScene"));
+    QVERIFY(!AutoLoginController::UserToken().isEmpty());
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
+    QCOMPARE(scene.notifications.startCount(), 0);
+    QVERIFY(!scene.familyBars.active());
+    QVERIFY(platform_->waitFor([&] { return requestsTo("firebaseFCM") == 1; }));
+
+    waitForCredentialWrites();
+    QCOMPARE(Platform::instance().settings().value("email").toString(), QString(kTeacher));
+    QCOMPARE(storedPassword(), QString(kPassword));
+    QVERIFY(!Platform::instance().settings().contains("pass"));
+    QVERIFY(logLines_.contains("remembered credentials updated"));
+}
+
+void TestLoginManager::wrongPasswordShowsTheBackendMessage() {
+    AutoLoginController::setUserToken("earlier-session");
+    test::LoginScene scene;
+    scene.completeLogin();
+    login(scene, kFamily, "otra-clave");
+
+    const QString message = "Correo o contraseña incorrectos";
+    QCOMPARE(scene.alertLabel.text(), message);
+    QVERIFY(scene.alertLabel.active());
+    QCOMPARE(scene.alertPanelText.text(), message);
+    QVERIFY(scene.alertPanelAnimator.getBool("active"));
+    QVERIFY(scene.loginButton.interactable());
+    QCOMPARE(AutoLoginController::UserToken(), QString("earlier-session"));
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
+    QCOMPARE(requestsTo("firebaseFCM"), 0);
+}
+
+void TestLoginManager::failedRequestShowsItsText_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("HTTP 500") << 500 << QString(LoginManager::kHttpErrorText);
+    QTest::newRow("HTTP 404") << 404 << QString(LoginManager::kHttpErrorText);
+    QTest::newRow("server stopped") << 0 << QString(LoginManager::kNetworkErrorText);
+}
+
+void TestLoginManager::failedRequestShowsItsText() {
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    DemoServer stopped(DemoServer::Options{});
+    if (status > 0) {
+        server_->setFailure("login", status);
+    } else {
+        QVERIFY(stopped.start());
+        const auto url = QString::fromStdString(stopped.baseUrl());
+        stopped.stop();
+        pointServicesAt(url);
+    }
+    test::LoginScene scene;
+    scene.completeLogin();
+    login(scene, kFamily, kPassword);
+
+    QCOMPARE(scene.alertLabel.text(), text);
+    QVERIFY(scene.alertLabel.active());
+    QCOMPARE(scene.alertPanelText.text(), text);
+    QVERIFY(scene.loginButton.interactable());
+    QVERIFY(AutoLoginController::UserToken().isEmpty());
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
+}
+
+void TestLoginManager::malformedAnswerShowsNothing() {
+    server_->setMalformed("login", true);
+    test::LoginScene scene;
+    scene.completeLogin();
+    login(scene, kFamily, kPassword);
+
+    QVERIFY(!scene.alertLabel.active());
+    QVERIFY(scene.alertLabel.text().isEmpty());
+    QVERIFY(!scene.alertPanelAnimator.getBool("active"));
+    QVERIFY(scene.loginButton.interactable());
+    QVERIFY(AutoLoginController::UserToken().isEmpty());
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
+}
+
+void TestLoginManager::envelopeErrorShowsTheServiceError() {
+    StubHttpServer stub(R"({"operations":[{"dataType":"LoginResponse",)"
+                        R"("errors":[{"message":"fallo interno","id":7}],"data":null}]})");
+    QVERIFY(stub.isListening());
+    pointServicesAt(stub.baseUrl());
+    test::LoginScene scene;
+    scene.completeLogin();
+    login(scene, kFamily, kPassword);
+
+    QCOMPARE(scene.alertLabel.text(), QString("Error en servicio de login"));
+    QVERIFY(scene.alertLabel.active());
+    QCOMPARE(scene.alertPanelText.text(), QString("Error en servicio de login"));
+    QVERIFY(scene.loginButton.interactable());
+    QVERIFY(AutoLoginController::UserToken().isEmpty());
+}
+
+void TestLoginManager::enterOnlyActsOnTheLoginPanel() {
+    test::LoginScene scene;
+    scene.completeLogin();
+    scene.email.setText(kFamily);
+    scene.pass.setText("otra-clave");
+
+    scene.navigation.ShowPanel("wall");
+    scene.pass.submit();
+    scene.email.submit();
+    platform_->tick(3);
+    QVERIFY(scene.loginButton.interactable());
+    QCOMPARE(requestsTo("login"), 0);
+
+    scene.navigation.ShowPanel("login");
+    scene.pass.submit();
+    QVERIFY(!scene.loginButton.interactable());
+    QVERIFY(platform_->waitFor([&] { return scene.loginButton.interactable(); }));
+    QCOMPARE(requestsTo("login"), 1);
+    QCOMPARE(scene.alertLabel.text(), QString("Correo o contraseña incorrectos"));
+}
+
+void TestLoginManager::secondLoginAbandonsTheFirst() {
+    server_->setDelay("login", 600);
+    test::LoginScene scene;
+    scene.completeLogin();
+    scene.email.setText(kFamily);
+    scene.pass.setText("otra-clave");
+    scene.login->Login();
+    QVERIFY(platform_->waitFor([&] { return requestsTo("login") == 1; }));
+    server_->clearHooks();
+
+    scene.pass.setText(kPassword);
+    scene.pass.submit();  // Enter while the first attempt is pending restarts with these texts
+    QVERIFY(platform_->waitFor([&] { return scene.navigation.GetActivePanelID() == "wall"; }));
+    // The first answer (a refusal) arrives afterwards and must not be handled.
+    QTest::qWait(900);
+    platform_->tick(3);
+    QCOMPARE(requestsTo("login"), 2);
+    QVERIFY(scene.alertLabel.text().isEmpty());
+    QVERIFY(!scene.alertLabel.active());
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("wall"));
+    QVERIFY(scene.loginButton.interactable());
+}
+
+void TestLoginManager::sameCredentialsWriteNothing() {
+    Platform::instance().settings().setValue("email", kFamily);
+    storePassword(kPassword);
+    test::LoginScene scene;
+    scene.completeLogin();
+    platform_->waitFor([&] { return scene.pass.text() == kPassword; });
+    login(scene, kFamily, kPassword);
+    waitForCredentialWrites();
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("wall"));
+    QVERIFY(!logLines_.contains("remembered credentials updated"));
+
+    LoginManager::ChangeLoginData(kFamily, "nueva-clave");
+    waitForCredentialWrites();
+    QVERIFY(logLines_.contains("remembered credentials updated"));
+    QCOMPARE(storedPassword(), QString("nueva-clave"));
+}
+
+void TestLoginManager::emptyTextsNeverOverwrite_data() {
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("pass");
+    QTest::newRow("empty password") << QString(kTeacher) << QString();
+    QTest::newRow("empty e-mail") << QString() << QString("nueva-clave");
+    QTest::newRow("both empty") << QString() << QString();
+}
+
+void TestLoginManager::emptyTextsNeverOverwrite() {
+    QFETCH(QString, email);
+    QFETCH(QString, pass);
+    Platform::instance().settings().setValue("email", kFamily);
+    storePassword(kPassword);
+    LoginManager::ChangeLoginData(email, pass);
+    waitForCredentialWrites();
+    QCOMPARE(Platform::instance().settings().value("email").toString(), QString(kFamily));
+    QCOMPARE(storedPassword(), QString(kPassword));
+}
+
+void TestLoginManager::rememberOffKeepsTheRememberedCredentials() {
+    Platform::instance().settings().setValue("email", kTeacher);
+    storePassword("clave-anterior");
+    test::LoginScene scene;
+    scene.completeLogin();
+    QVERIFY(platform_->waitFor([&] { return !scene.pass.text().isEmpty(); }));
+    scene.remember.setIsOn(false);
+    login(scene, kFamily, kPassword);
+    waitForCredentialWrites();
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("wall"));
+    QCOMPARE(Platform::instance().settings().value("email").toString(), QString(kTeacher));
+    QCOMPARE(storedPassword(), QString("clave-anterior"));
+}
+
+void TestLoginManager::firstStartShowsEmptyFieldsAndToggleOff() {
+    test::LoginScene scene;
+    scene.email.setText("algo");
+    scene.completeLogin();
+    QVERIFY(platform_->waitFor([&] { return !scene.remember.isOn(); }));
+    QVERIFY(scene.email.text().isEmpty());
+    QVERIFY(scene.pass.text().isEmpty());
+}
+
+void TestLoginManager::rememberedCredentialsFillTheFields() {
+    Platform::instance().settings().setValue("email", kFamily);
+    test::LoginScene scene;
+    scene.completeLogin();
+    QVERIFY(platform_->waitFor([&] { return scene.email.text() == kFamily; }));
+    platform_->tick(3);
+    QVERIFY(scene.pass.text().isEmpty());
+    QVERIFY(scene.remember.isOn());
+}
+
+void TestLoginManager::legacyPasswordMovesToTheCredentialStore_data() {
+    QTest::addColumn<QString>("alreadyStored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing stored") << QString() << QString("clave-vieja");
+    QTest::newRow("already stored") << QString("clave-actual") << QString("clave-actual");
+}
+
+void TestLoginManager::legacyPasswordMovesToTheCredentialStore() {
+    QFETCH(QString, alreadyStored);
+    QFETCH(QString, expected);
+    if (!alreadyStored.isEmpty())
+        storePassword(alreadyStored);
+    Platform::instance().settings().setValue("pass", "clave-vieja");
+    test::LoginScene scene;
+    scene.completeLogin();
+    QVERIFY(platform_->waitFor([&] { return scene.pass.text() == expected; }));
+    QVERIFY(!Platform::instance().settings().contains("pass"));
+    QCOMPARE(storedPassword(), expected);
+    QVERIFY(scene.remember.isOn());
+}
+
+void TestLoginManager::autoLoginEntersWithoutRequests() {
+    AutoLoginController::performAutoLogin = true;
+    AutoLoginController::setUserToken("earlier-session");
+    Platform::instance().settings().setValue("email", kFamily);
+    storePassword(kPassword);
+    test::LoginScene scene;
+    scene.remember.setIsOn(true);
+    scene.completeLogin();
+
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("wall"));
+    QVERIFY(scene.familyBars.active());
+    QCOMPARE(scene.notifications.checkValue(), QString("false"));
+    platform_->tick(5);
+    QTest::qWait(100);
+    QCOMPARE(requestsTo("login"), 0);
+    QCOMPARE(requestsTo("firebaseFCM"), 0);
+    QCOMPARE(AutoLoginController::UserToken(), QString("earlier-session"));
+    QVERIFY(AutoLoginController::performAutoLogin);
+    QVERIFY(!LoginManager::isSavingLoginData());
+    QVERIFY(!logLines_.contains("remembered credentials updated"));
+}
+
+void TestLoginManager::logoutReturnsToTheLoginPanel() {
+    test::LoginScene scene;
+    scene.completeLogin();
+    login(scene, kFamily, kPassword);
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("wall"));
+
+    scene.login->OnLogout();
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
+    QVERIFY(!scene.familyBars.active());
+    QVERIFY(!scene.notifications.isChecking());
+    QCOMPARE(scene.notifications.stopCount(), 1);
+    QVERIFY(!AutoLoginController::performAutoLogin);
+}
+
+void TestLoginManager::roleDecidesTheScene_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("staff");
+    QTest::newRow("parent") << "parent" << false;
+    QTest::newRow("PARENT") << "PARENT" << false;
+    QTest::newRow("Parent") << "Parent" << false;
+    QTest::newRow("pArEnT") << "pArEnT" << false;
+    QTest::newRow("teacher") << "teacher" << true;
+    QTest::newRow("admin") << "admin" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("parents") << "parents" << true;
+    QTest::newRow("padded") << " parent" << true;
+}
+
+void TestLoginManager::roleDecidesTheScene() {
+    QFETCH(QString, role);
+    QFETCH(bool, staff);
+    QCOMPARE(LoginManager::ShoulLoadTeacherScenes(role), staff);
+}
+
+QTEST_MAIN(TestLoginManager)
+#include "tst_login_manager.moc"

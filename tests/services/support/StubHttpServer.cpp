@@ -1,0 +1,186 @@
+#include "StubHttpServer.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+namespace jardin::test {
+
+namespace {
+std::optional<QByteArray> findHeader(const HttpHeaders& headers, const QByteArray& name) {
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return std::nullopt;
+}
+
+QByteArray reasonOf(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
+    }
+}
+}  // namespace
+
+std::optional<QByteArray> StubHttpServer::Request::header(const QByteArray& name) const {
+    return findHeader(headers, name);
+}
+
+QList<QByteArray> StubHttpServer::Request::headerNames() const {
+    QList<QByteArray> names;
+    for (const auto& h : headers)
+        names.push_back(h.first);
+    return names;
+}
+
+std::optional<QByteArray> MultipartPart::header(const QByteArray& name) const {
+    return findHeader(headers, name);
+}
+
+StubHttpServer::StubHttpServer(QObject* parent) : QObject(parent) {
+    setReply(200, R"({"operations":[]})");
+    connect(&server_, &QTcpServer::newConnection, this, &StubHttpServer::onConnection);
+}
+
+StubHttpServer::~StubHttpServer() {
+    for (auto* socket : held_)
+        socket->abort();
+}
+
+bool StubHttpServer::listen() {
+    return server_.listen(QHostAddress::LocalHost, 0);
+}
+
+quint16 StubHttpServer::port() const {
+    return server_.serverPort();
+}
+
+QString StubHttpServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+void StubHttpServer::setReply(const Reply& reply) {
+    handler_ = [reply](const Request&) { return reply; };
+}
+
+void StubHttpServer::setReply(int status, const QByteArray& body) {
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    setReply(reply);
+}
+
+void StubHttpServer::setHandler(std::function<Reply(const Request&)> handler) {
+    handler_ = std::move(handler);
+}
+
+void StubHttpServer::onConnection() {
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, this, [this, socket] { held_.removeAll(socket); });
+    }
+}
+
+void StubHttpServer::onReadable(QTcpSocket* socket) {
+    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+    for (;;) {
+        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            break;
+        Request request;
+        const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.target = first.value(1);
+        request.version = first.value(2);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                request.headers.push_back(
+                    {line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        }
+        const qsizetype length = request.header("Content-Length").value_or("0").toLongLong();
+        if (buffer.size() < headEnd + 4 + length)
+            break;
+        request.body = buffer.mid(headEnd + 4, length);
+        request.raw = buffer.left(headEnd + 4 + length);
+        buffer.remove(0, headEnd + 4 + length);
+        requests.push_back(request);
+
+        const Reply reply = handler_(request);
+        if (reply.hold) {
+            held_.push_back(socket);
+            continue;
+        }
+        write(socket, reply);
+    }
+    socket->setProperty("buffer", buffer);
+}
+
+void StubHttpServer::write(QTcpSocket* socket, const Reply& reply) {
+    QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) + "\r\n";
+    out += "Content-Type: " + reply.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    out += reply.body;
+    socket->write(out);
+    socket->disconnectFromHost();
+    ++answered;
+}
+
+void StubHttpServer::answerHeld(const Reply& reply) {
+    const auto sockets = std::exchange(held_, {});
+    for (QTcpSocket* socket : sockets)
+        write(socket, reply);
+}
+
+QList<MultipartPart> parseMultipart(const QByteArray& body, const QByteArray& contentType) {
+    QList<MultipartPart> parts;
+    const qsizetype at = contentType.indexOf("boundary=");
+    if (at < 0)
+        return parts;
+    QByteArray boundary = contentType.mid(at + 9);
+    if (boundary.startsWith('"'))
+        boundary = boundary.mid(1, boundary.indexOf('"', 1) - 1);
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype pos = body.indexOf(delimiter);
+    while (pos >= 0) {
+        pos += delimiter.size();
+        if (body.mid(pos, 2) == "--")
+            break;
+        pos += 2;  // CRLF after the delimiter
+        const qsizetype next = body.indexOf("\r\n" + delimiter, pos);
+        if (next < 0)
+            break;
+        const QByteArray chunk = body.mid(pos, next - pos);
+        const qsizetype headEnd = chunk.indexOf("\r\n\r\n");
+        MultipartPart part;
+        for (const QByteArray& line : chunk.left(headEnd).split('\n')) {
+            const QByteArray l = line.trimmed();
+            const qsizetype colon = l.indexOf(':');
+            if (colon > 0)
+                part.headers.push_back({l.left(colon).trimmed(), l.mid(colon + 1).trimmed()});
+        }
+        part.body = chunk.mid(headEnd + 4);
+        parts.push_back(part);
+        pos = next + 2;
+    }
+    return parts;
+}
+
+}  // namespace jardin::test

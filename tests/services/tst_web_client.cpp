@@ -1,0 +1,621 @@
+// Part 1.2 over real loopback HTTP: what the builders' requests look like on the wire, the
+// request task pattern's outcomes and logging, abandoning a request, TLS with the standard
+// validation and the pinned key, and the demo server as the backend.
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ServicesTestConfig.h"
+#include "StubHttpServer.h"
+#include "TestCertificates.h"
+#include "TestPlatform.h"
+#include "runtime/Component.h"
+#include "runtime/Log.h"
+#include "runtime/Platform.h"
+#include "services/AcceptAllCertificatesSignedWithASpecificKeyPublicKey.h"
+#include "services/Call.h"
+#include "services/GameServicesURLsManager.h"
+#include "services/SessionToken.h"
+#include "services/WebServicesUtility.h"
+#ifdef JARDIN_HAS_DEMO_SERVER
+#include "DemoBackend.h"
+#endif
+
+using namespace jardin;
+
+namespace jardin {
+struct Child {
+    QString name;
+    qint32 age = 0;
+};
+JARDIN_RECORD(Child, name, age)
+
+struct Credentials {
+    QString email;
+    QString password;
+};
+JARDIN_RECORD(Credentials, email, password)
+
+struct LoginAnswer {
+    bool success = false;
+    qint32 id = 0;
+    QString jwt;
+    QString message;
+    QString role;
+};
+JARDIN_RECORD(LoginAnswer, success, id, jwt, message, role)
+
+struct PushToken {
+    QString FcmToken;
+};
+JARDIN_RECORD(PushToken, FcmToken)
+}  // namespace jardin
+
+namespace {
+
+struct LogRecorder {
+    QStringList lines;
+    int id;
+    LogRecorder() {
+        id = Log::addListener([this](const LogLine& line) { lines << line.message; });
+    }
+    ~LogRecorder() { Log::removeListener(id); }
+    bool contains(const QString& text) const {
+        for (const auto& l : lines)
+            if (l.contains(text))
+                return true;
+        return false;
+    }
+    QString all() const { return lines.join('\n'); }
+};
+
+class Caller : public Component {
+    Q_OBJECT
+  public:
+    QStringList trace;
+
+    template <typename T>
+    Routine callRoutine(WebRequest request, std::optional<CallResult<T>>* out) {
+        trace << "sent";
+        auto result = co_await call<T>(std::move(request));
+        trace << "answered";
+        *out = std::move(result);
+    }
+    Routine sendRoutine(WebRequest request, std::optional<WebResponse>* out) {
+        trace << "sent";
+        *out = co_await send(std::move(request));
+        trace << "answered";
+    }
+};
+
+QString freePortUrl() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+QByteArray envelope(const QByteArray& data, const QByteArray& errors = "[]") {
+    return R"({"operations":[{"dataType":"T","errors":)" + errors + R"(,"data":)" + data + "}]}";
+}
+
+}  // namespace
+
+class WebClientTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        platform = std::make_unique<test::TestPlatform>();
+        stub = std::make_unique<test::StubHttpServer>();
+        QVERIFY(stub->listen());
+        test::ServicesTestConfig::pointAt(stub->baseUrl());
+        SessionToken::set("header.payload.signature");
+    }
+    void cleanup() {
+        stub.reset();
+        SessionToken::clear();
+        test::ServicesTestConfig::reset();
+        QSslConfiguration::setDefaultConfiguration(defaultSsl);
+        platform.reset();
+    }
+    void initTestCase() { defaultSsl = QSslConfiguration::defaultConfiguration(); }
+
+    // --- on the wire ------------------------------------------------------------------------
+
+    void getOnTheWire() {
+        const auto response = perform(WebServicesUtility::GetGetWebRequest(
+            GameServices::post,
+            {{"DATE", "fromdate=638451936000000000"}, {"AMOUNT", "amount=10"}}));
+        QCOMPARE(response.httpStatus, 200);
+        QCOMPARE(stub->requests.size(), 1);
+        const auto& r = stub->requests.first();
+        QCOMPARE(r.method, QByteArray("GET"));
+        QCOMPARE(r.target, QByteArray("/api/post?fromdate=638451936000000000&amount=10"));
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(r.header("Accept"), QByteArray("text/json"));
+        QCOMPARE(r.header("Authorization"), QByteArray("Bearer header.payload.signature"));
+        const auto names = r.headerNames();
+        QVERIFY(names.indexOf("Content-Type") < names.indexOf("Accept"));
+        QVERIFY(names.indexOf("Accept") < names.indexOf("Authorization"));
+        QVERIFY(r.body.isEmpty());
+    }
+
+    // Before login the token is empty: the header goes out as "Bearer " and nothing after it.
+    void emptyBearerOnTheWire() {
+        SessionToken::clear();
+        perform(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
+        QVERIFY2(stub->requests.first().raw.contains("\r\nAuthorization: Bearer \r\n"),
+                 stub->requests.first().raw.constData());
+    }
+
+    void jsonPostOnTheWire() {
+        const QString json = encodeJson(Credentials{QString::fromUtf8("ñandú@x"), "p w"}, true);
+        perform(WebServicesUtility::GetPostWebRequest(GameServices::login, json, false));
+        const auto& r = stub->requests.first();
+        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(r.target, QByteArray("/api/login"));
+        QCOMPARE(r.body, json.toUtf8());
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(r.header("Accept"), QByteArray("text/json"));
+        QVERIFY(!r.header("Authorization"));
+    }
+
+    void putAndDeleteOnTheWire() {
+        perform(
+            WebServicesUtility::GetPutWebRequest(GameServices::putInfoChild, "{\"a\":1}", true));
+        perform(
+            WebServicesUtility::GetDeleteWebRequest(GameServices::deletePost, {{"POSTID", "8"}}));
+        QCOMPARE(stub->requests.size(), 2);
+        QCOMPARE(stub->requests[0].method, QByteArray("PUT"));
+        QCOMPARE(stub->requests[0].body, QByteArray("{\"a\":1}"));
+        QCOMPARE(stub->requests[0].header("Authorization"),
+                 QByteArray("Bearer header.payload.signature"));
+        QCOMPARE(stub->requests[1].method, QByteArray("DELETE"));
+        QCOMPARE(stub->requests[1].target, QByteArray("/api/post/delete?id=8"));
+        QCOMPARE(stub->requests[1].header("Authorization"),
+                 QByteArray("Bearer header.payload.signature"));
+    }
+
+    void urlEncodedFormOnTheWire() {
+        WebForm form;
+        form.addField("ConversationId", "12");
+        form.addField("Message", QString::fromUtf8("¿Vienes? sí & no"));
+        form.addField("CreationDate", "638451936000000000");
+        perform(WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form));
+        const auto& r = stub->requests.first();
+        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(r.body, form.urlEncoded());
+        QCOMPARE(r.header("Authorization"), QByteArray("Bearer header.payload.signature"));
+    }
+
+    void multipartFormOnTheWire() {
+        const QByteArray bytes("\x00\x01\r\n--binary\xff", 13);
+        WebForm form;
+        form.addField("PostId", "31");
+        form.addBinaryData("Multimedia.File", bytes, "7_5/3/24_9:07_4_45", "image/jpeg");
+        form.addField("Multimedia.FileName", QString::fromUtf8("nombre ñ"));
+        form.addBinaryData("Multimedia.Thumbnail", "jpeg", "thumbnail.jpg", "image/jpeg");
+        perform(WebServicesUtility::GetFormPostWebRequest(GameServices::addMultimediaToPost, form));
+        const auto& r = stub->requests.first();
+        const QByteArray type = r.header("Content-Type").value_or("");
+        QVERIFY2(type.startsWith("multipart/form-data; boundary="), type.constData());
+        QCOMPARE(r.header("Authorization"), QByteArray("Bearer header.payload.signature"));
+        const auto parts = test::parseMultipart(r.body, type);
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts[0].header("Content-Disposition"), QByteArray("form-data; name=\"PostId\""));
+        QCOMPARE(parts[0].body, QByteArray("31"));
+        QCOMPARE(
+            parts[1].header("Content-Disposition"),
+            QByteArray("form-data; name=\"Multimedia.File\"; filename=\"7_5/3/24_9:07_4_45\""));
+        QCOMPARE(parts[1].header("Content-Type"), QByteArray("image/jpeg"));
+        QCOMPARE(parts[1].body, bytes);
+        QCOMPARE(parts[2].body, QString::fromUtf8("nombre ñ").toUtf8());
+        QVERIFY(!parts[2].header("Content-Type"));
+        QCOMPARE(
+            parts[3].header("Content-Disposition"),
+            QByteArray("form-data; name=\"Multimedia.Thumbnail\"; filename=\"thumbnail.jpg\""));
+    }
+
+    // --- the request task pattern -----------------------------------------------------------
+
+    void outcomes_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("logged");
+        using O = CallOutcome;
+        QTest::newRow("data") << 200 << envelope(R"({"name":"Ana","age":3})") << int(O::Data)
+                              << QString();
+        QTest::newRow("null data") << 200 << envelope("null") << int(O::NoData) << QString();
+        QTest::newRow("absent data") << 200 << QByteArray(R"({"operations":[{"errors":[]}]})")
+                                     << int(O::NoData) << QString();
+        QTest::newRow("empty operations")
+            << 200 << QByteArray(R"({"operations":[]})") << int(O::NoOperations) << QString();
+        QTest::newRow("no operations")
+            << 200 << QByteArray(R"({"result":1})") << int(O::NoOperations) << QString();
+        QTest::newRow("envelope errors")
+            << 200 << envelope(R"({"name":"x"})", R"([{"message":"Sin permiso","id":4}])")
+            << int(O::EnvelopeErrors) << "Error: Sin permiso";
+        QTest::newRow("empty first error")
+            << 200 << envelope(R"({"name":"x"})", R"([{"message":""},{"message":"second"}])")
+            << int(O::Data) << QString();
+        QTest::newRow("not json") << 200 << QByteArray("<html>proxy</html>") << int(O::NoOperations)
+                                  << "could not decode the answer of getFilters";
+        QTest::newRow("wrong type") << 200 << envelope(R"({"name":5})") << int(O::NoOperations)
+                                    << "could not decode the answer of getFilters";
+        QTest::newRow("empty body")
+            << 200 << QByteArray() << int(O::NoOperations) << "could not decode";
+        QTest::newRow("server error")
+            << 500 << envelope(R"({"name":"x"})") << int(O::HttpError) << "Internal Server Error";
+        QTest::newRow("not found") << 404 << QByteArray("nope") << int(O::HttpError) << "Not Found";
+        QTest::newRow("bad request with errors")
+            << 400 << envelope("null", R"([{"message":"mal"}])") << int(O::HttpError)
+            << "Bad Request";
+    }
+    void outcomes() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, outcome);
+        QFETCH(QString, logged);
+        stub->setReply(status, body);
+        LogRecorder log;
+        const auto result =
+            callNow<Child>(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
+        QCOMPARE(int(result.outcome), outcome);
+        QCOMPARE(result.response.httpStatus, status);
+        QCOMPARE(result.response.body, body);
+        if (logged.isEmpty())
+            QVERIFY2(log.lines.isEmpty(), qPrintable(log.all()));
+        else
+            QVERIFY2(log.contains(logged), qPrintable(log.all()));
+        // HTTP failures are not decoded, envelope errors do not reach the data.
+        if (result.outcome == CallOutcome::HttpError) {
+            QVERIFY(!result.envelope);
+            QVERIFY(!log.contains("Error: "));
+            QVERIFY(result.response.isHttpError());
+            QVERIFY(!result.response.isNetworkError());
+        }
+        if (result.outcome == CallOutcome::Data) {
+            QVERIFY(result.data());
+            QVERIFY(!result.data()->name.isEmpty());
+        } else {
+            QVERIFY(!result.data());
+        }
+        QCOMPARE(result.undecodable, logged.startsWith("could not decode"));
+    }
+
+    void scalarData() {
+        stub->setReply(200, envelope("true"));
+        auto flag = callNow<bool>(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
+        QCOMPARE(flag.outcome, CallOutcome::Data);
+        QCOMPARE(*flag.data(), true);
+        stub->setReply(200, envelope("57"));
+        auto number =
+            callNow<qint32>(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
+        QCOMPARE(*number.data(), 57);
+    }
+
+    void transportError() {
+        test::ServicesTestConfig::pointAt(freePortUrl());
+        LogRecorder log;
+        const auto result =
+            callNow<Child>(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
+        QCOMPARE(result.outcome, CallOutcome::TransportError);
+        QVERIFY(result.response.isNetworkError());
+        QVERIFY(!result.response.isHttpError());
+        QCOMPARE(result.response.error, QNetworkReply::ConnectionRefusedError);
+        QCOMPARE(result.response.httpStatus, 0);
+        QVERIFY(!result.envelope);
+        QVERIFY(!result.response.errorString.isEmpty());
+        QCOMPARE(log.lines, QStringList{result.response.errorString});
+    }
+
+    void nameResolutionError() {
+        test::ServicesTestConfig::pointAt("http://nonexistent.invalid");
+        const auto result =
+            callNow<Child>(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
+        QCOMPARE(result.outcome, CallOutcome::TransportError);
+        QVERIFY(result.response.isNetworkError());
+    }
+
+    void loginBodiesStayOutOfTheLog() {
+        stub->setReply(200, R"({"operations":[{"data":{"jwt":"secret.jwt.value",)");
+        LogRecorder log;
+        const auto result = callNow<LoginAnswer>(
+            WebServicesUtility::GetPostWebRequest(GameServices::login, "{}", false));
+        QCOMPARE(result.outcome, CallOutcome::NoOperations);
+        QVERIFY(result.undecodable);
+        QCOMPARE(log.lines, QStringList{"could not decode the answer of login"});
+    }
+
+    void timeOut() {
+        stub->setReply(test::StubHttpServer::Reply{200, {}, {}, true});
+        WebRequest request = WebServicesUtility::GetGetWebRequest(GameServices::getFilters);
+        request.timeoutMs = 150;
+        const auto result = callNow<Child>(request);
+        QCOMPARE(result.outcome, CallOutcome::TransportError);
+        QCOMPARE(result.response.error, QNetworkReply::OperationCanceledError);
+    }
+
+    // Stopping the task drops the answer; the request finishes on the wire.
+    void stoppedWhileWaiting() {
+        stub->setReply(test::StubHttpServer::Reply{200, {}, {}, true});
+        Caller caller;
+        std::optional<CallResult<Child>> result;
+        caller.routines.start(caller.callRoutine<Child>(
+            WebServicesUtility::GetGetWebRequest(GameServices::getFilters), &result));
+        QVERIFY(platform->waitFor([&] { return stub->heldCount() == 1; }));
+        QCOMPARE(WebClient::inFlight(), 1);
+        caller.routines.stopAll();
+        QCOMPARE(caller.routines.count(), 0);
+        QCOMPARE(WebClient::inFlight(), 1);
+        stub->answerHeld({200, envelope(R"({"name":"late"})")});
+        QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }));
+        platform->tick(2);
+        QCOMPARE(caller.trace, QStringList{"sent"});
+        QVERIFY(!result);
+    }
+
+    void componentDestroyedWhileWaiting() {
+        stub->setReply(test::StubHttpServer::Reply{200, {}, {}, true});
+        std::optional<WebResponse> response;
+        auto caller = std::make_unique<Caller>();
+        caller->routines.start(caller->sendRoutine(
+            WebServicesUtility::GetGetWebRequest(GameServices::getFilters), &response));
+        QVERIFY(platform->waitFor([&] { return stub->heldCount() == 1; }));
+        caller.reset();
+        stub->answerHeld({200, envelope("null")});
+        QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }));
+        QVERIFY(!response);
+    }
+
+    void severalTasksWaitAtOnce() {
+        stub->setHandler([](const test::StubHttpServer::Request& r) {
+            const QByteArray id = r.target.mid(r.target.indexOf("id=") + 3);
+            return test::StubHttpServer::Reply{200, envelope(R"({"name":")" + id + R"("})")};
+        });
+        Caller caller;
+        std::optional<CallResult<Child>> a, b, c;
+        caller.routines.start(caller.callRoutine<Child>(
+            WebServicesUtility::GetGetWebRequest(GameServices::parent, {{"PARENTID", "1"}}), &a));
+        caller.routines.start(caller.callRoutine<Child>(
+            WebServicesUtility::GetGetWebRequest(GameServices::parent, {{"PARENTID", "2"}}), &b));
+        caller.routines.start(caller.callRoutine<Child>(
+            WebServicesUtility::GetGetWebRequest(GameServices::parent, {{"PARENTID", "3"}}), &c));
+        QCOMPARE(caller.routines.count(), 3);
+        QVERIFY(platform->waitFor([&] { return a && b && c; }));
+        QCOMPARE(a->data()->name, QString("1"));
+        QCOMPARE(b->data()->name, QString("2"));
+        QCOMPARE(c->data()->name, QString("3"));
+        QCOMPARE(caller.routines.count(), 0);
+    }
+
+    void plainDownload() {
+        stub->setReply({200, "\x89PNG-bytes", "image/png"});
+        const auto response = perform(WebRequest::get(stub->baseUrl() + "/media/p.png"));
+        QCOMPARE(response.body, QByteArray("\x89PNG-bytes"));
+        QCOMPARE(stub->requests.first().target, QByteArray("/media/p.png"));
+        QVERIFY(!stub->requests.first().header("Authorization"));
+        QVERIFY(!stub->requests.first().header("Accept"));
+    }
+
+    // --- TLS ----------------------------------------------------------------------------------
+
+#ifdef JARDIN_HAS_DEMO_SERVER
+    void tlsStandardValidationAndPinnedKey() {
+        QTemporaryDir dir;
+        test::TestCertificate cert, other;
+        QVERIFY(test::writeTestCertificate(dir.path(), "server", "IP:127.0.0.1,DNS:localhost",
+                                           false, cert));
+        QVERIFY(test::writeTestCertificate(dir.path(), "other", "IP:127.0.0.1", false, other));
+        test::DemoBackend::Options options;
+        options.certFile = cert.certPath.toStdString();
+        options.keyFile = cert.keyPath.toStdString();
+        test::DemoBackend backend(options);
+        QVERIFY(backend.start());
+        QVERIFY(backend.baseUrl().startsWith("https://127.0.0.1:"));
+        const auto login = [] {
+            return WebServicesUtility::GetPostWebRequest(
+                GameServices::login,
+                encodeJson(Credentials{"familia.gomez@jardin.demo", "jardin123"}), false);
+        };
+
+        // Nobody trusts the certificate: refused by standard validation.
+        auto untrusted = callNow<LoginAnswer>(login());
+        QCOMPARE(untrusted.outcome, CallOutcome::TransportError);
+        QCOMPARE(untrusted.response.error, QNetworkReply::SslHandshakeFailedError);
+        QVERIFY(!untrusted.response.certificateRefused);
+
+        Platform::instance().network().clearConnectionCache();
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(QSslCertificate::fromData(cert.pem, QSsl::Pem));
+        QSslConfiguration::setDefaultConfiguration(ssl);
+
+        // Trusted, no pinned key.
+        auto trusted = callNow<LoginAnswer>(login());
+        QCOMPARE(trusted.outcome, CallOutcome::Data);
+        QVERIFY(trusted.data()->success);
+
+        // The pinned key matches (also on a reused connection).
+        auto& settings = Platform::instance().settings();
+        settings.setValue("PUB_KEY", QString::fromLatin1(cert.publicKeyBits.toHex()));
+        QCOMPARE(callNow<LoginAnswer>(login()).outcome, CallOutcome::Data);
+        QCOMPARE(callNow<LoginAnswer>(login()).outcome, CallOutcome::Data);
+
+        // Another key is pinned: refused, whether the connection is new or reused.
+        settings.setValue("PUB_KEY", QString::fromLatin1(other.publicKeyBits.toHex()));
+        LogRecorder log;
+        auto reused = callNow<LoginAnswer>(login());
+        QCOMPARE(reused.outcome, CallOutcome::TransportError);
+        QVERIFY(reused.response.certificateRefused);
+        QVERIFY(reused.response.isNetworkError());
+        QVERIFY(!reused.data());
+        QVERIFY(log.contains("pinned key"));
+        Platform::instance().network().clearConnectionCache();
+        auto fresh = callNow<LoginAnswer>(login());
+        QCOMPARE(fresh.outcome, CallOutcome::TransportError);
+        QVERIFY(fresh.response.certificateRefused);
+        QVERIFY(fresh.response.body.isEmpty());
+
+        // A request without the validator (a media download) gets standard validation only.
+        const auto download = perform(WebRequest::get(backend.baseUrl() + "/api/login"));
+        QVERIFY(!download.certificateRefused);
+        QVERIFY(download.httpStatus > 0);
+
+        // Plain HTTP has no certificate to pin.
+        test::ServicesTestConfig::pointAt(stub->baseUrl());
+        stub->setReply(200, envelope(R"({"success":true})"));
+        QCOMPARE(callNow<LoginAnswer>(login()).outcome, CallOutcome::Data);
+    }
+
+    void tlsHostNameMustMatch() {
+        QTemporaryDir dir;
+        test::TestCertificate cert;
+        QVERIFY(test::writeTestCertificate(dir.path(), "elsewhere", "DNS:elsewhere.example", false,
+                                           cert));
+        test::DemoBackend::Options options;
+        options.certFile = cert.certPath.toStdString();
+        options.keyFile = cert.keyPath.toStdString();
+        test::DemoBackend backend(options);
+        QVERIFY(backend.start());
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(QSslCertificate::fromData(cert.pem, QSsl::Pem));
+        QSslConfiguration::setDefaultConfiguration(ssl);
+        Platform::instance().settings().setValue("PUB_KEY",
+                                                 QString::fromLatin1(cert.publicKeyBits.toHex()));
+        const auto result = callNow<LoginAnswer>(
+            WebServicesUtility::GetPostWebRequest(GameServices::login, "{}", false));
+        QCOMPARE(result.outcome, CallOutcome::TransportError);
+        QCOMPARE(result.response.error, QNetworkReply::SslHandshakeFailedError);
+    }
+
+    // --- the demo server ------------------------------------------------------------------
+
+    void demoLoginAndBearerToken() {
+        test::DemoBackend backend;
+        QVERIFY(backend.start());
+        SessionToken::clear();
+        LogRecorder log;
+
+        const auto wrong = callNow<LoginAnswer>(WebServicesUtility::GetPostWebRequest(
+            GameServices::login, encodeJson(Credentials{"familia.gomez@jardin.demo", "nope"}, true),
+            false));
+        QCOMPARE(wrong.outcome, CallOutcome::Data);
+        QVERIFY(!wrong.data()->success);
+        QVERIFY(!wrong.data()->message.isEmpty());
+
+        const auto login = callNow<LoginAnswer>(WebServicesUtility::GetPostWebRequest(
+            GameServices::login,
+            encodeJson(Credentials{"familia.gomez@jardin.demo", "jardin123"}, true), false));
+        QCOMPARE(login.outcome, CallOutcome::Data);
+        QVERIFY(login.data()->success);
+        QCOMPARE(login.data()->role, QString("parent"));
+        const QString jwt = login.data()->jwt;
+        QVERIFY(!jwt.isEmpty());
+        QVERIFY(login.data()->id > 0);
+        const auto received = backend.received("login");
+        QCOMPARE(received.size(), 2);
+        QCOMPARE(received.back().method, std::string("POST"));
+        QVERIFY(received.back().authorization.empty());
+
+        // Without a token the backend refuses.
+        const auto anonymous = callNow<bool>(WebServicesUtility::GetPostWebRequest(
+            GameServices::firebaseFCM, encodeJson(PushToken{"push-1"}), true));
+        QCOMPARE(anonymous.outcome, CallOutcome::HttpError);
+        QCOMPARE(anonymous.response.httpStatus, 401);
+
+        SessionToken::set(jwt);
+        const auto upload = callNow<bool>(WebServicesUtility::GetPostWebRequest(
+            GameServices::firebaseFCM, encodeJson(PushToken{"push-2"}), true));
+        QCOMPARE(upload.outcome, CallOutcome::Data);
+        QCOMPARE(*upload.data(), true);
+        QCOMPARE(backend.received("firebaseFCM").back().authorization,
+                 ("Bearer " + jwt).toStdString());
+        QCOMPARE(backend.server().pushTokensFor("familia.gomez@jardin.demo").front(),
+                 std::string("push-2"));
+
+        // Neither the token, the password nor the push token reach the log.
+        QVERIFY(!log.contains(jwt));
+        QVERIFY(!log.contains("jardin123"));
+        QVERIFY(!log.contains("push-2"));
+    }
+
+    void demoHooks() {
+        test::DemoBackend backend;
+        QVERIFY(backend.start());
+        QVERIFY(backend.signIn("maestra.ana@jardin.demo"));
+        QVERIFY(!SessionToken::value().isEmpty());
+        const auto login = [] {
+            return WebServicesUtility::GetPostWebRequest(
+                GameServices::login,
+                encodeJson(Credentials{"maestra.ana@jardin.demo", "jardin123"}), false);
+        };
+
+        backend.server().setFailure("login", 503);
+        auto failed = callNow<LoginAnswer>(login());
+        QCOMPARE(failed.outcome, CallOutcome::HttpError);
+        QCOMPARE(failed.response.httpStatus, 503);
+
+        backend.server().clearHooks();
+        backend.server().setMalformed("login", true);
+        LogRecorder log;
+        auto malformed = callNow<LoginAnswer>(login());
+        QCOMPARE(malformed.outcome, CallOutcome::NoOperations);
+        QVERIFY(malformed.undecodable);
+        QCOMPARE(log.lines, QStringList{"could not decode the answer of login"});
+
+        // A slow answer of an abandoned task is dropped.
+        backend.server().clearHooks();
+        backend.server().setDelay("login", 300);
+        Caller caller;
+        std::optional<CallResult<LoginAnswer>> result;
+        caller.routines.start(caller.callRoutine<LoginAnswer>(login(), &result));
+        QVERIFY(platform->waitFor([&] { return backend.received("login").size() == 3; }));
+        caller.routines.stopAll();
+        QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }, 5000));
+        QCOMPARE(caller.trace, QStringList{"sent"});
+        QVERIFY(!result);
+    }
+
+    void demoBackendRestoresTheConfiguration() {
+        {
+            test::DemoBackend backend;
+            QVERIFY(backend.start());
+            QVERIFY(GameServicesURLsManager::GetServiceUrl(GameServices::login)
+                        .startsWith(backend.baseUrl()));
+            QVERIFY(!backend.signIn("nobody@jardin.demo"));
+        }
+        QVERIFY(!GameServicesURLsConfig::hasOverride());
+        QVERIFY(SessionToken::value().isEmpty());
+    }
+#endif
+
+  private:
+    WebResponse perform(WebRequest request) {
+        Caller caller;
+        std::optional<WebResponse> response;
+        caller.routines.start(caller.sendRoutine(std::move(request), &response));
+        if (!platform->waitFor([&] { return response.has_value(); }, 10000))
+            qFatal("no answer");
+        return *response;
+    }
+    template <typename T>
+    CallResult<T> callNow(WebRequest request) {
+        Caller caller;
+        std::optional<CallResult<T>> result;
+        caller.routines.start(caller.callRoutine<T>(std::move(request), &result));
+        if (!platform->waitFor([&] { return result.has_value(); }, 10000))
+            qFatal("no answer");
+        return std::move(*result);
+    }
+
+    std::unique_ptr<test::TestPlatform> platform;
+    std::unique_ptr<test::StubHttpServer> stub;
+    QSslConfiguration defaultSsl;
+};
+
+QTEST_GUILESS_MAIN(WebClientTest)
+#include "tst_web_client.moc"

@@ -1,0 +1,593 @@
+// Part 1.2 without a network: request builders, URL placeholders, content types, date texts,
+// the JSON reader and writer, the response envelope and the certificate validator.
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ServicesTestConfig.h"
+#include "TestCertificates.h"
+#include "TestPlatform.h"
+#include "runtime/Log.h"
+#include "runtime/Platform.h"
+#include "services/AcceptAllCertificatesSignedWithASpecificKeyPublicKey.h"
+#include "services/DateParser.h"
+#include "services/Envelope.h"
+#include "services/GameServicesURLsManager.h"
+#include "services/Json.h"
+#include "services/SessionToken.h"
+#include "services/WebServicesUtility.h"
+
+using namespace jardin;
+
+namespace jardin {
+
+// Records of the kind the screens declare.
+enum class Kind : qint32 { image = 0, video = 1, none = 2 };
+
+struct Child {
+    QString name;
+    qint32 age = 0;
+};
+JARDIN_RECORD(Child, name, age)
+
+struct Sample {
+    QString title = "default";
+    qint32 count = 7;
+    qint64 ticks = 0;
+    bool flag = true;
+    double ratio = 0.5;
+    QList<QString> tags;
+    QList<Child> children;
+    std::optional<QString> note;
+    std::optional<QList<qint32>> numbers;
+    Child child;
+    Kind kind = Kind::none;
+};
+JARDIN_RECORD(Sample, title, count, ticks, flag, ratio, tags, children, note, numbers, child, kind)
+
+}  // namespace jardin
+
+namespace {
+
+struct LogRecorder {
+    QStringList lines;
+    int id;
+    LogRecorder() {
+        id = Log::addListener([this](const LogLine& line) { lines << line.message; });
+    }
+    ~LogRecorder() { Log::removeListener(id); }
+};
+
+using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+}  // namespace
+
+class WebRequestsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        platform = std::make_unique<test::TestPlatform>();
+        test::ServicesTestConfig::pointAt("https://backend.test");
+        SessionToken::set("tok.en");
+    }
+    void cleanup() {
+        SessionToken::clear();
+        test::ServicesTestConfig::reset();
+        platform.reset();
+    }
+
+    // --- builders ---------------------------------------------------------------------------
+
+    void postBuilder() {
+        const WebRequest r = WebServicesUtility::GetPostWebRequest(
+            GameServices::getReceiversByFilter, QString::fromUtf8(R"({"a":"ñ"})"), true);
+        QCOMPARE(r.method, HttpMethod::Post);
+        QCOMPARE(r.methodName(), QByteArray("POST"));
+        QCOMPARE(r.url, GameServicesURLsManager::GetServiceUrl(GameServices::getReceiversByFilter));
+        QVERIFY(r.url.startsWith("https://backend.test/"));
+        QCOMPARE(r.body, QString::fromUtf8(R"({"a":"ñ"})").toUtf8());
+        QCOMPARE(r.headers, (Headers{{"Content-Type", "application/json"},
+                                     {"Accept", "text/json"},
+                                     {"Authorization", "Bearer tok.en"}}));
+        QVERIFY(!r.form);
+        QVERIFY(!r.timeoutMs);
+        QVERIFY(r.certificateHandler);
+        QCOMPARE(r.service, GameServices::getReceiversByFilter);
+    }
+
+    void postWithoutToken() {
+        const WebRequest r =
+            WebServicesUtility::GetPostWebRequest(GameServices::login, "{}", false);
+        QCOMPARE(r.headers,
+                 (Headers{{"Content-Type", "application/json"}, {"Accept", "text/json"}}));
+        QVERIFY(!r.hasHeader("authorization"));
+        // No substitution for POST: the URL is used as configured.
+        QCOMPARE(r.url, GameServicesURLsManager::GetServiceUrl(GameServices::login));
+    }
+
+    void putBuilder() {
+        const WebRequest r =
+            WebServicesUtility::GetPutWebRequest(GameServices::putInfoChild, "{\"x\":1}", true);
+        QCOMPARE(r.method, HttpMethod::Put);
+        QCOMPARE(r.body, QByteArray("{\"x\":1}"));
+        QCOMPARE(r.headers, (Headers{{"Content-Type", "application/json"},
+                                     {"Accept", "text/json"},
+                                     {"Authorization", "Bearer tok.en"}}));
+        const WebRequest noToken =
+            WebServicesUtility::GetPutWebRequest(GameServices::putInfoChild, "{}", false);
+        QVERIFY(!noToken.hasHeader("Authorization"));
+    }
+
+    void formBuilder() {
+        WebForm form;
+        form.addField("ConversationId", "12");
+        form.addField("Message", "hola");
+        const WebRequest r =
+            WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form);
+        QCOMPARE(r.method, HttpMethod::Post);
+        QCOMPARE(r.url, GameServicesURLsManager::GetServiceUrl(GameServices::sendMessage));
+        // Only the bearer header: the content type is the form encoder's own.
+        QCOMPARE(r.headers, (Headers{{"Authorization", "Bearer tok.en"}}));
+        QVERIFY(r.form);
+        QVERIFY(r.body.isEmpty());
+        QCOMPARE(r.form->contentType(), QByteArray("application/x-www-form-urlencoded"));
+        QVERIFY(r.certificateHandler);
+
+        form.addBinaryData("File", "bytes", "7_x.jpg", "image/jpeg");
+        const WebRequest withFile =
+            WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form);
+        QCOMPARE(withFile.form->contentType(), QByteArray("multipart/form-data"));
+        QCOMPARE(withFile.form->fields().size(), 3);
+
+        // The token is sent even when it is empty (before login).
+        SessionToken::clear();
+        const WebRequest anonymous =
+            WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form);
+        QCOMPARE(anonymous.header("Authorization"), QByteArray("Bearer "));
+    }
+
+    void getBuilder() {
+        const WebRequest plain = WebServicesUtility::GetGetWebRequest(GameServices::post);
+        QCOMPARE(plain.method, HttpMethod::Get);
+        QCOMPARE(plain.url, QString("https://backend.test/api/post?DATE&AMOUNT"));
+        QCOMPARE(plain.headers, (Headers{{"Content-Type", "application/json"},
+                                         {"Accept", "text/json"},
+                                         {"Authorization", "Bearer tok.en"}}));
+        QVERIFY(plain.body.isEmpty());
+        QVERIFY(plain.certificateHandler);
+        QVERIFY(!plain.timeoutMs);
+
+        const WebRequest paged = WebServicesUtility::GetGetWebRequest(
+            GameServices::post, {{"DATE", "fromdate=638451936000000000"}, {"AMOUNT", "amount=10"}});
+        QCOMPARE(paged.url,
+                 QString("https://backend.test/api/post?fromdate=638451936000000000&amount=10"));
+
+        // An empty map changes nothing either.
+        QCOMPARE(WebServicesUtility::GetGetWebRequest(GameServices::post, UrlParams{}).url,
+                 plain.url);
+    }
+
+    void deleteBuilder() {
+        const WebRequest r = WebServicesUtility::GetDeleteWebRequest(GameServices::deleteMessage,
+                                                                     {{"CONVERSATIONID", "55"}});
+        QCOMPARE(r.method, HttpMethod::Delete);
+        QCOMPARE(r.methodName(), QByteArray("DELETE"));
+        QCOMPARE(r.url, QString("https://backend.test/api/message/delete?id=55"));
+        QCOMPARE(r.headers, (Headers{{"Content-Type", "application/json"},
+                                     {"Accept", "text/json"},
+                                     {"Authorization", "Bearer tok.en"}}));
+        QCOMPARE(WebServicesUtility::GetDeleteWebRequest(GameServices::deletePost).url,
+                 QString("https://backend.test/api/post/delete?id=POSTID"));
+    }
+
+    void tokenIsReadWhenBuilt() {
+        SessionToken::set("first");
+        const WebRequest r = WebServicesUtility::GetGetWebRequest(GameServices::getFilters);
+        SessionToken::set("second");
+        QCOMPARE(r.header("Authorization"), QByteArray("Bearer first"));
+        QCOMPARE(
+            WebServicesUtility::GetGetWebRequest(GameServices::getFilters).header("Authorization"),
+            QByteArray("Bearer second"));
+        SessionToken::clear();
+        QCOMPARE(
+            WebServicesUtility::GetGetWebRequest(GameServices::getFilters).header("Authorization"),
+            QByteArray("Bearer "));
+    }
+
+    void eachRequestHasItsOwnValidator() {
+        const WebRequest a = WebServicesUtility::GetGetWebRequest(GameServices::getFilters);
+        const WebRequest b = WebServicesUtility::GetGetWebRequest(GameServices::getFilters);
+        QVERIFY(a.certificateHandler && b.certificateHandler);
+        QVERIFY(a.certificateHandler != b.certificateHandler);
+        // A plain download has none: standard validation only.
+        QVERIFY(!WebRequest::get("https://cdn.test/p.jpg").certificateHandler);
+        QVERIFY(WebRequest::get("https://cdn.test/p.jpg").headers.isEmpty());
+    }
+
+    void buildersThrowOnConfigurationErrors() {
+        GameServicesURLsConfig config;
+        config.activeDataBase = DatabaseToAim::production;
+        GameServicesURLsConfig::setOverride(config);
+        QVERIFY_THROWS_EXCEPTION(ConfigurationError,
+                                 WebServicesUtility::GetGetWebRequest(GameServices::post));
+        QVERIFY_THROWS_EXCEPTION(ConfigurationError, WebServicesUtility::GetPostWebRequest(
+                                                         GameServices::login, "{}", false));
+        QVERIFY_THROWS_EXCEPTION(ConfigurationError, WebServicesUtility::GetFormPostWebRequest(
+                                                         GameServices::sendMessage, WebForm{}));
+        QVERIFY_THROWS_EXCEPTION(ConfigurationError,
+                                 WebServicesUtility::GetDeleteWebRequest(GameServices::deletePost));
+        QVERIFY_THROWS_EXCEPTION(ConfigurationError, WebServicesUtility::GetPutWebRequest(
+                                                         GameServices::putInfoChild, "{}", true));
+    }
+
+    // --- forms ------------------------------------------------------------------------------
+
+    void urlEncodedForm() {
+        WebForm form;
+        form.addField("Message", QString::fromUtf8("¿Qué tal? a+b & c=d/é"));
+        form.addField("CreationDate", "638451936000000000");
+        form.addField("Empty", "");
+        QVERIFY(!form.hasFiles());
+        QCOMPARE(form.urlEncoded(),
+                 QByteArray("Message=%C2%BFQu%C3%A9%20tal%3F%20a%2Bb%20%26%20c%3Dd%2F%C3%A9"
+                            "&CreationDate=638451936000000000&Empty="));
+        QCOMPARE(form.value("Message"), QString::fromUtf8("¿Qué tal? a+b & c=d/é"));
+        QVERIFY(!form.value("Missing"));
+    }
+
+    void fileDefaults() {
+        WebForm form;
+        form.addBinaryData("File", "x");
+        QCOMPARE(form.field("File")->fileName, QString("file.dat"));
+        QCOMPARE(form.field("File")->mimeType, QString("application/octet-stream"));
+        QVERIFY(form.field("File")->isFile);
+        QVERIFY(!form.value("File"));
+    }
+
+    // --- placeholders -----------------------------------------------------------------------
+
+    void placeholderOrder() {
+        // "DATE" first, then "AMOUNT"; a value containing a later key is replaced again.
+        QCOMPARE(WebServicesUtility::GetFormatedServiceUrl(
+                     "/api/x?DATE&AMOUNT", {{"DATE", "d=AMOUNT"}, {"AMOUNT", "a=5"}}),
+                 QString("/api/x?d=a=5&a=5"));
+        // The other order: "AMOUNT" is replaced first and the DATE value's AMOUNT stays.
+        QCOMPARE(WebServicesUtility::GetFormatedServiceUrl(
+                     "/api/x?DATE&AMOUNT", {{"AMOUNT", "a=5"}, {"DATE", "d=AMOUNT"}}),
+                 QString("/api/x?d=AMOUNT&a=5"));
+    }
+
+    void placeholderEveryOccurrence() {
+        QCOMPARE(WebServicesUtility::GetFormatedServiceUrl("/a/ID/b/ID?x=ID", {{"ID", "9"}}),
+                 QString("/a/9/b/9?x=9"));
+        // Non-overlapping, left to right.
+        QCOMPARE(WebServicesUtility::GetFormatedServiceUrl("AAA", {{"AA", "b"}}), QString("bA"));
+    }
+
+    void placeholderCaseAndEscaping() {
+        QCOMPARE(WebServicesUtility::GetFormatedServiceUrl("/p?date&DATE", {{"DATE", "x y&z"}}),
+                 QString("/p?date&x y&z"));
+        QCOMPARE(WebServicesUtility::GetFormatedServiceUrl("/p?MONTH", {{"YEAR", "2024"}}),
+                 QString("/p?MONTH"));
+        QCOMPARE(WebServicesUtility::GetFormatedServiceUrl("/p", {{"", "x"}}), QString("/p"));
+        // The notifications flag placeholder is the text "true".
+        QCOMPARE(WebServicesUtility::GetFormatedServiceUrl("/api/notifications/read?read=true",
+                                                           {{"true", "false"}}),
+                 QString("/api/notifications/read?read=false"));
+    }
+
+    // --- content types ----------------------------------------------------------------------
+
+    void contentTypes_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("png") << ".png"
+                             << "image/png";
+        QTest::newRow("PNG") << "photo.PNG"
+                             << "image/png";
+        QTest::newRow("heic") << ".heic"
+                              << "image/heic";
+        QTest::newRow("HEIC") << ".HEIC"
+                              << "image/heic";
+        QTest::newRow("jpeg") << ".jpeg"
+                              << "image/jpeg";
+        QTest::newRow("JPEG") << ".JPEG"
+                              << "image/jpeg";
+        QTest::newRow("JPG") << ".JPG"
+                             << "image/jpeg";
+        QTest::newRow("jpg") << ".jpg"
+                             << "image/jpeg";
+        QTest::newRow("mp4") << ".mp4"
+                             << "video/mp4";
+        QTest::newRow("MP4") << ".MP4"
+                             << "video/mp4";
+        QTest::newRow("mov") << ".mov"
+                             << "video/quicktime";
+        QTest::newRow("MOV") << "clip.MOV"
+                             << "video/quicktime";
+        QTest::newRow("pdf") << ".pdf"
+                             << "application/pdf";
+        QTest::newRow("PDF") << ".PDF"
+                             << "application/pdf";
+        QTest::newRow("Pdf") << "scan.Pdf"
+                             << "application/octet-stream";
+        QTest::newRow("Jpg") << ".Jpg"
+                             << "application/octet-stream";
+        QTest::newRow("jpg before mp4") << ".jpg.mp4"
+                                        << "image/jpeg";
+        QTest::newRow("png before heic") << ".heic.png"
+                                         << "image/png";
+        QTest::newRow("txt") << ".txt"
+                             << "application/octet-stream";
+        QTest::newRow("empty") << ""
+                               << "application/octet-stream";
+    }
+    void contentTypes() {
+        QFETCH(QString, argument);
+        QFETCH(QString, type);
+        LogRecorder log;
+        QCOMPARE(WebServicesUtility::GetFileContentType(argument), type);
+        QCOMPARE(log.lines, QStringList{"fileExtension: " + argument});
+    }
+
+    // --- dates ------------------------------------------------------------------------------
+
+    void formatedDate_data() {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("example") << "2021-03-04T09:05:00"
+                                 << "04 de marzo a las 09:05";
+        QTest::newRow("christmas") << "2021-12-25T18:30:00"
+                                   << "25 de diciembre a las 18:30";
+        QTest::newRow("unparseable") << "mañana"
+                                     << "01 de enero a las 00:00";
+        QTest::newRow("empty") << ""
+                               << "01 de enero a las 00:00";
+        QTest::newRow("fraction") << "2024-09-01T23:59:59.1234567"
+                                  << "01 de septiembre a las 23:59";
+        QTest::newRow("utc kept") << "2024-06-10T08:00:00Z"
+                                  << "10 de junio a las 08:00";
+        QTest::newRow("offset kept") << "2024-06-10T08:00:00+05:00"
+                                     << "10 de junio a las 08:00";
+        QTest::newRow("space") << "2024-02-29 07:03:00"
+                               << "29 de febrero a las 07:03";
+        QTest::newRow("date only") << "2024-05-02"
+                                   << "02 de mayo a las 00:00";
+        QTest::newRow("day first") << "04/03/2021 09:05:00"
+                                   << "04 de marzo a las 09:05";
+        QTest::newRow("invalid day") << "2021-02-30T10:00:00"
+                                     << "01 de enero a las 00:00";
+    }
+    void formatedDate() {
+        QFETCH(QString, raw);
+        QFETCH(QString, text);
+        QCOMPARE(WebServicesUtility::GetFormatedDate(raw), text);
+    }
+
+    void dateParser() {
+        QCOMPARE(DateParser::parse("2021-03-04T09:05:07.250"),
+                 QDateTime(QDate(2021, 3, 4), QTime(9, 5, 7, 250)));
+        QCOMPARE(DateParser::parse("  2021-03-04T09:05  "),
+                 QDateTime(QDate(2021, 3, 4), QTime(9, 5)));
+        QVERIFY(!DateParser::parse("not a date"));
+        QVERIFY(!DateParser::parse("2021-13-01"));
+        QCOMPARE(DateParser::parseOrMinimum("x"), QDateTime(QDate(1, 1, 1), QTime(0, 0)));
+        QCOMPARE(DateParser::parse("Thu, 04 Mar 2021 09:05:00 GMT"),
+                 QDateTime(QDate(2021, 3, 4), QTime(9, 5)));
+        QCOMPARE(DateParser::parse("Thu, 04 Mar 2021 09:05:00 +0100"),
+                 QDateTime(QDate(2021, 3, 4), QTime(9, 5)));
+    }
+
+    // --- JSON reader and writer -------------------------------------------------------------
+
+    void readerDefaults() {
+        const auto absent = decodeJson<Sample>(QByteArray("{}"));
+        QVERIFY(absent);
+        QCOMPARE(absent->title, QString("default"));
+        QCOMPARE(absent->count, 7);
+        QCOMPARE(absent->flag, true);
+        QVERIFY(!absent->note);
+        QVERIFY(!absent->numbers);
+        QCOMPARE(absent->kind, Kind::none);
+
+        const auto nulls = decodeJson<Sample>(QByteArray(
+            R"({"title":null,"count":null,"flag":null,"tags":null,"children":null,"note":null,
+                "numbers":null,"child":null,"kind":null,"unknown":{"deep":[1,2]}})"));
+        QVERIFY(nulls);
+        QCOMPARE(nulls->title, QString("default"));
+        QCOMPARE(nulls->count, 7);
+        QVERIFY(nulls->tags.isEmpty());
+        QVERIFY(!nulls->note);
+    }
+
+    void readerValues() {
+        const auto s = decodeJson<Sample>(QString::fromUtf8(
+            R"({"title":"Año","count":-3,"ticks":638451936000000000,"flag":false,"ratio":2,
+                "tags":["a",null,"c"],"children":[{"name":"Sofía","age":4},null,{"age":5}],
+                "note":"","numbers":[],"child":{"name":"Mateo"},"kind":1})"));
+        QVERIFY(s);
+        QCOMPARE(s->title, QString::fromUtf8("Año"));
+        QCOMPARE(s->count, -3);
+        QCOMPARE(s->ticks, Q_INT64_C(638451936000000000));
+        QCOMPARE(s->flag, false);
+        QCOMPARE(s->ratio, 2.0);
+        QCOMPARE(s->tags, (QStringList{"a", "", "c"}));
+        QCOMPARE(s->children.size(), 3);
+        QCOMPARE(s->children[0].name, QString::fromUtf8("Sofía"));
+        QCOMPARE(s->children[1].age, 0);
+        QCOMPARE(s->children[2].age, 5);
+        // Absent and empty differ for optional fields.
+        QVERIFY(s->note && s->note->isEmpty());
+        QVERIFY(s->numbers && s->numbers->isEmpty());
+        QCOMPARE(s->child.name, QString("Mateo"));
+        QCOMPARE(s->kind, Kind::video);
+    }
+
+    void readerRejectsWrongTypes_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not json") << QByteArray("<html>oops</html>");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("truncated") << QByteArray(R"({"title":"x")");
+        QTest::newRow("text as number") << QByteArray(R"({"count":"3"})");
+        QTest::newRow("number as text") << QByteArray(R"({"title":3})");
+        QTest::newRow("number as bool") << QByteArray(R"({"flag":1})");
+        QTest::newRow("object as list") << QByteArray(R"({"tags":{}})");
+        QTest::newRow("list as object") << QByteArray(R"({"child":[]})");
+        QTest::newRow("deep") << QByteArray(R"({"children":[{"name":false}]})");
+        QTest::newRow("top list") << QByteArray(R"([1,2])");
+        QTest::newRow("enum as text") << QByteArray(R"({"kind":"video"})");
+    }
+    void readerRejectsWrongTypes() {
+        QFETCH(QByteArray, body);
+        QString error;
+        QVERIFY(!decodeJson<Sample>(body, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void writerWritesEveryFieldInOrder() {
+        Sample s;
+        s.tags = {"x"};
+        s.children = {{"Ana", 3}};
+        s.numbers = QList<qint32>{1, 2};
+        s.kind = Kind::image;
+        QCOMPARE(encodeJson(s),
+                 QString(R"({"title":"default","count":7,"ticks":0,"flag":true,"ratio":0.5,)"
+                         R"("tags":["x"],"children":[{"name":"Ana","age":3}],"note":null,)"
+                         R"("numbers":[1,2],"child":{"name":"","age":0},"kind":0})"));
+        const Child c{QString::fromUtf8("Sofía \"S\""), 4};
+        QCOMPARE(encodeJson(c, true),
+                 QString::fromUtf8("{\n  \"name\": \"Sofía \\\"S\\\"\",\n  \"age\": 4\n}"));
+        // What the writer writes, the reader reads back.
+        const auto back = decodeJson<Sample>(encodeJson(s));
+        QVERIFY(back);
+        QCOMPARE(back->children[0].name, QString("Ana"));
+        QCOMPARE(*back->numbers, (QList<qint32>{1, 2}));
+        QVERIFY(!back->note);
+    }
+
+    void scalars() {
+        QCOMPARE(encodeJson(true), QString("true"));
+        QCOMPARE(encodeJson(QString("a")), QString("\"a\""));
+        QCOMPARE(decodeJson<qint32>(QByteArray("12")), 12);
+        QCOMPARE(decodeJson<QList<QString>>(QByteArray(R"(["a"])")), QStringList{"a"});
+    }
+
+    // --- envelope ---------------------------------------------------------------------------
+
+    void envelopeDecoding() {
+        const auto e = decodeJson<WebServiceOperation<Child>>(QByteArray(
+            R"({"operations":[{"dataType":"Child","errors":[],"data":{"name":"Ana","age":3}}]})"));
+        QVERIFY(e && e->operations);
+        QCOMPARE(e->operations->size(), 1);
+        QCOMPARE(e->operations->first().dataType, QString("Child"));
+        QVERIFY(!e->ErrorInOperation());
+        QCOMPARE(e->firstData()->name, QString("Ana"));
+
+        const auto noOps = decodeJson<WebServiceOperation<Child>>(QByteArray(R"({"other":1})"));
+        QVERIFY(noOps && !noOps->operations);
+        QVERIFY(!noOps->ErrorInOperation());
+        QVERIFY(!noOps->firstData());
+
+        const auto noData = decodeJson<WebServiceOperation<Child>>(
+            QByteArray(R"({"operations":[{"errors":null,"data":null}]})"));
+        QVERIFY(noData && noData->operations && !noData->firstData());
+
+        const auto flag =
+            decodeJson<WebServiceOperation<bool>>(QByteArray(R"({"operations":[{"data":true}]})"));
+        QCOMPARE(*flag->firstData(), true);
+        const auto number =
+            decodeJson<WebServiceOperation<qint32>>(QByteArray(R"({"operations":[{"data":42}]})"));
+        QCOMPARE(*number->firstData(), 42);
+        // The wrong type for the data is a body that cannot be decoded.
+        QVERIFY(
+            !decodeJson<WebServiceOperation<bool>>(QByteArray(R"({"operations":[{"data":[]}]})")));
+        QVERIFY(!decodeJson<WebServiceOperation<Child>>(QByteArray(R"({"operations":{}})")));
+    }
+
+    void errorInOperation_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QStringList>("logged");
+        QTest::newRow("none") << QByteArray(R"({"operations":[{"errors":[]}]})") << false
+                              << QStringList{};
+        QTest::newRow("absent") << QByteArray(R"({"operations":[{"data":1}]})") << false
+                                << QStringList{};
+        QTest::newRow("one") << QByteArray(
+                                    R"({"operations":[{"errors":[{"message":"boom","id":3}]}]})")
+                             << true << QStringList{"Error: boom"};
+        QTest::newRow("first empty, second set")
+            << QByteArray(R"({"operations":[{"errors":[{"message":""},{"message":"second"}]}]})")
+            << false << QStringList{"Error: ", "Error: second"};
+        QTest::newRow("first without message")
+            << QByteArray(R"({"operations":[{"errors":[{"id":1},{"message":"second"}]}]})") << false
+            << QStringList{"Error: ", "Error: second"};
+        QTest::newRow("later operation")
+            << QByteArray(
+                   R"({"operations":[{"errors":[]},{"errors":[{"message":"late"},{"message":"more"}]}]})")
+            << true << QStringList{"Error: late", "Error: more"};
+        QTest::newRow("empty list") << QByteArray(R"({"operations":[]})") << false << QStringList{};
+        QTest::newRow("no operations") << QByteArray(R"({})") << false << QStringList{};
+    }
+    void errorInOperation() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, error);
+        QFETCH(QStringList, logged);
+        const auto e = decodeJson<WebServiceOperation<qint32>>(body);
+        QVERIFY(e);
+        QCOMPARE(e->ErrorInOperation(), error);
+        LogRecorder log;
+        e->DebugErrorsInOperation();
+        QCOMPARE(log.lines, logged);
+    }
+
+    // --- certificate validator --------------------------------------------------------------
+
+    void subjectPublicKey_data() {
+        QTest::addColumn<bool>("rsa");
+        QTest::newRow("P-256") << false;
+        QTest::newRow("RSA") << true;
+    }
+    void subjectPublicKey() {
+        QFETCH(bool, rsa);
+        QTemporaryDir dir;
+        test::TestCertificate cert;
+        QVERIFY(test::writeTestCertificate(dir.path(), "k", "IP:127.0.0.1", rsa, cert));
+        QCOMPARE(AcceptAllCertificatesSignedWithASpecificKeyPublicKey::subjectPublicKey(cert.der),
+                 cert.publicKeyBits);
+        QVERIFY(AcceptAllCertificatesSignedWithASpecificKeyPublicKey::subjectPublicKey("junk")
+                    .isEmpty());
+        QVERIFY(AcceptAllCertificatesSignedWithASpecificKeyPublicKey::subjectPublicKey(
+                    cert.der.left(cert.der.size() / 2))
+                    .isEmpty());
+    }
+
+    void validateCertificate() {
+        QTemporaryDir dir;
+        test::TestCertificate cert, other;
+        QVERIFY(test::writeTestCertificate(dir.path(), "a", "IP:127.0.0.1", false, cert));
+        QVERIFY(test::writeTestCertificate(dir.path(), "b", "IP:127.0.0.1", false, other));
+        auto& settings = Platform::instance().settings();
+        const AcceptAllCertificatesSignedWithASpecificKeyPublicKey validator;
+
+        // Not configured: every certificate that passed standard validation is accepted.
+        QVERIFY(AcceptAllCertificatesSignedWithASpecificKeyPublicKey::PUB_KEY().isEmpty());
+        QVERIFY(validator.ValidateCertificate(cert.der));
+        QVERIFY(validator.ValidateCertificate(other.der));
+
+        // Configured: the hexadecimal key text, compared case-insensitively.
+        settings.setValue("PUB_KEY", QString::fromLatin1(cert.publicKeyBits.toHex().toUpper()));
+        QVERIFY(validator.ValidateCertificate(cert.der));
+        QVERIFY(!validator.ValidateCertificate(other.der));
+        QVERIFY(!validator.ValidateCertificate(QByteArray("not a certificate")));
+        settings.setValue("PUB_KEY", " " + QString::fromLatin1(cert.publicKeyBits.toHex()) + "\n");
+        QVERIFY(validator.ValidateCertificate(cert.der));
+        settings.setValue("PUB_KEY", QString());
+        QVERIFY(validator.ValidateCertificate(other.der));
+    }
+
+  private:
+    std::unique_ptr<test::TestPlatform> platform;
+};
+
+QTEST_GUILESS_MAIN(WebRequestsTest)
+#include "tst_web_requests.moc"

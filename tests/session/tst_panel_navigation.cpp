@@ -1,0 +1,322 @@
+#include <QJSEngine>
+#include <QTest>
+#include <memory>
+
+#include "TestPlatform.h"
+#include "runtime/view/Animator.h"
+#include "runtime/view/Picture.h"
+#include "session/ContentPanelObject.h"
+#include "session/MenusManager.h"
+#include "session/PanelNavigationManager.h"
+
+using namespace jardin;
+
+namespace {
+
+// Counts what the component life cycle reports, as a screen panel would see it.
+class CountingPanel : public PanelObject {
+  public:
+    int enables = 0;
+    int disables = 0;
+    QList<bool> statuses;
+    void SetPanelStatus(bool status) override {
+        statuses.push_back(status);
+        PanelObject::SetPanelStatus(status);
+    }
+
+  protected:
+    void onEnable() override { ++enables; }
+    void onDisable() override { ++disables; }
+};
+
+// A scene of panels. An id written "*id" makes a content panel whose actions count into `runs`.
+struct PanelScene {
+    QJSEngine js;
+    ViewObject root;
+    PanelNavigationManager navigation;
+    QList<PanelObject*> panels;
+
+    explicit PanelScene(const QStringList& ids, const QString& active = {}) {
+        js.globalObject().setProperty("runs", 0);
+        for (QString id : ids) {
+            PanelObject* panel;
+            if (id.startsWith('*')) {
+                id.remove(0, 1);
+                auto* content = new ContentPanelObject(&root);
+                content->setEvents(js.evaluate("[function () { runs++; }]"));
+                panel = content;
+            } else {
+                panel = new CountingPanel;
+                panel->setParent(&root);
+            }
+            auto* object = new ViewObject(&root);
+            object->setActive(id == active);
+            panel->setViewObject(object);
+            panel->setPanelID(id);
+            panel->complete();
+            panels.push_back(panel);
+        }
+        navigation.setPanelObjects(panels);
+        navigation.complete();
+    }
+    int runs() { return js.globalObject().property("runs").toInt(); }
+    QStringList activeIds() const {
+        QStringList out;
+        for (auto* panel : panels)
+            if (panel->viewObject()->active())
+                out << panel->panelID();
+        return out;
+    }
+};
+
+struct Menus {
+    ViewObject root;
+    Animator* side = new Animator(&root);
+    Animator* bottom = new Animator(&root);
+    Picture* detector = new Picture(&root);
+    MenusManager manager;
+    Menus() {
+        detector->setEnabled(false);
+        manager.setSideMenuAnim(side);
+        manager.setBottomMenuAnim(bottom);
+        manager.setClosePanelDetector(detector);
+        manager.complete();
+    }
+    bool sideOpen() const { return side->getBool("active"); }
+    bool bottomOpen() const { return bottom->getBool("active"); }
+};
+
+}  // namespace
+
+class PanelNavigationTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void showPanel_data() {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QStringList>("expectedActive");
+        QTest::addColumn<int>("expectedRuns");
+
+        const QStringList family{"login", "wall", "allmessages", "*content", "*kids", "*gallery"};
+        QTest::newRow("switches to the requested panel") << family << "login"
+                                                         << "wall" << QStringList{"wall"} << 3;
+        QTest::newRow("same panel again is ignored") << family << "wall"
+                                                     << "wall" << QStringList{"wall"} << 0;
+        QTest::newRow("part of the active id is ignored")
+            << family << "allmessages"
+            << "messages" << QStringList{"allmessages"} << 0;
+        QTest::newRow("longer id than the active one switches")
+            << QStringList{"wall", "wallpaper"} << "wall"
+            << "wallpaper" << QStringList{"wallpaper"} << 0;
+        QTest::newRow("comparison is case-sensitive") << family << "wall"
+                                                      << "Wall" << QStringList{} << 3;
+        QTest::newRow("unknown id hides every panel") << family << "wall"
+                                                      << "nothing" << QStringList{} << 3;
+        QTest::newRow("content again switches and runs every content panel once")
+            << family << "content"
+            << "content" << QStringList{"content"} << 3;
+        QTest::newRow("kids switches even for a part of its id") << family << "kids"
+                                                                 << "ki" << QStringList{} << 3;
+        QTest::newRow("from content to a plain panel") << family << "content"
+                                                       << "login" << QStringList{"login"} << 3;
+        QTest::newRow("no panel active switches") << family << ""
+                                                  << "kids" << QStringList{"kids"} << 3;
+    }
+
+    void showPanel() {
+        QFETCH(QStringList, ids);
+        QFETCH(QString, active);
+        QFETCH(QString, requested);
+        QFETCH(QStringList, expectedActive);
+        QFETCH(int, expectedRuns);
+        test::TestPlatform platform;
+        PanelScene scene(ids, active);
+
+        scene.navigation.ShowPanel(requested);
+
+        QCOMPARE(scene.activeIds(), expectedActive);
+        QCOMPARE(scene.runs(), expectedRuns);
+        QCOMPARE(scene.navigation.GetActivePanelID(), expectedActive.value(0));
+    }
+
+    void getActivePanelIdTakesFirstInListOrder() {
+        test::TestPlatform platform;
+        PanelScene scene({"login", "wall", "messages"});
+        QCOMPARE(scene.navigation.GetActivePanelID(), QString());
+        scene.panels[2]->viewObject()->setActive(true);
+        scene.panels[1]->viewObject()->setActive(true);
+        QCOMPARE(scene.navigation.GetActivePanelID(), QString("wall"));
+    }
+
+    void getActivePanelIdLooksAtThePanelObjectItself() {
+        test::TestPlatform platform;
+        ViewObject hiddenParent;
+        hiddenParent.setActive(false);
+        PanelScene scene({"login", "wall"});
+        scene.panels[1]->viewObject()->setParent(&hiddenParent);
+        scene.panels[1]->viewObject()->setActive(true);
+        QCOMPARE(scene.navigation.GetActivePanelID(), QString("wall"));
+        scene.panels[1]->viewObject()->setParent(&scene.root);
+    }
+
+    void panelsAreEnabledAndDisabledWithTheirObject() {
+        test::TestPlatform platform;
+        PanelScene scene({"login", "wall"}, "login");
+        auto* login = static_cast<CountingPanel*>(scene.panels[0]);
+        auto* wall = static_cast<CountingPanel*>(scene.panels[1]);
+        QCOMPARE(login->enables, 1);
+        QCOMPARE(wall->enables, 0);
+
+        scene.navigation.ShowPanel("wall");
+        QCOMPARE(login->disables, 1);
+        QCOMPARE(wall->enables, 1);
+        QCOMPARE(wall->statuses, (QList<bool>{true}));
+        QCOMPARE(login->statuses, (QList<bool>{false}));
+
+        scene.navigation.ShowPanel("wall");
+        QCOMPARE(wall->statuses, (QList<bool>{true}));
+        QCOMPARE(wall->enables, 1);
+    }
+
+    void contentPanelRunsItsActionsWhenShownAndWhenHidden() {
+        test::TestPlatform platform;
+        QJSEngine js;
+        js.globalObject().setProperty("log", js.newArray());
+        ViewObject object;
+        ContentPanelObject panel;
+        panel.setViewObject(&object);
+        panel.setEvents(
+            js.evaluate("[function () { log.push('a'); }, 7, "
+                        "function () { throw new Error('boom'); }, "
+                        "function () { log.push('b'); }]"));
+        panel.complete();
+
+        QTest::ignoreMessage(QtWarningMsg, "Panel action failed: \"Error: boom\"");
+        panel.SetPanelStatus(false);
+        QVERIFY(!object.active());
+        QTest::ignoreMessage(QtWarningMsg, "Panel action failed: \"Error: boom\"");
+        panel.SetPanelStatus(true);
+        QVERIFY(object.active());
+        QCOMPARE(js.globalObject().property("log").toVariant().toStringList(),
+                 (QStringList{"a", "b", "a", "b"}));
+    }
+
+    void contentPanelWithoutActionsOrWithOneFunction() {
+        test::TestPlatform platform;
+        QJSEngine js;
+        js.globalObject().setProperty("runs", 0);
+        ViewObject object;
+        ContentPanelObject panel;
+        panel.setViewObject(&object);
+        panel.complete();
+        panel.SetPanelStatus(false);
+        QVERIFY(!object.active());
+        panel.setEvents(js.evaluate("(function () { runs++; })"));
+        panel.SetPanelStatus(true);
+        QCOMPARE(js.globalObject().property("runs").toInt(), 1);
+    }
+
+    void showPanelClosesMenusEvenWhenIgnored() {
+        test::TestPlatform platform;
+        Menus menus;
+        PanelScene scene({"login", "wall"}, "wall");
+        menus.manager.SwitchSideMenuStatus();
+        QVERIFY(menus.detector->enabled());
+
+        scene.navigation.ShowPanel("wall");
+
+        QCOMPARE(scene.activeIds(), QStringList{"wall"});
+        QVERIFY(!menus.sideOpen());
+        QVERIFY(!menus.detector->enabled());
+        QCOMPARE(scene.navigation.menusManager(), &menus.manager);
+    }
+
+    void showPanelPrefersTheBoundMenusAndReplacesADestroyedOne() {
+        test::TestPlatform platform;
+        Menus first;
+        PanelScene scene({"login", "wall"}, "login");
+        {
+            Menus bound;
+            scene.navigation.setMenusManager(&bound.manager);
+            bound.manager.SwitchBottomMenuStatus();
+            first.manager.SwitchBottomMenuStatus();
+            scene.navigation.ShowPanel("wall");
+            QVERIFY(!bound.bottomOpen());
+            QVERIFY(first.bottomOpen());
+        }
+        scene.navigation.ShowPanel("login");
+        QCOMPARE(scene.navigation.menusManager(), &first.manager);
+        QVERIFY(!first.bottomOpen());
+    }
+
+    void showPanelWithoutAnyMenus() {
+        test::TestPlatform platform;
+        PanelScene scene({"login", "wall"}, "login");
+        scene.navigation.ShowPanel("wall");
+        QCOMPARE(scene.activeIds(), QStringList{"wall"});
+        QCOMPARE(scene.navigation.menusManager(), nullptr);
+    }
+
+    void menusOpenAndCloseWithTheTouchCatcher() {
+        test::TestPlatform platform;
+        Menus menus;
+        menus.manager.SwitchSideMenuStatus();
+        QVERIFY(menus.sideOpen());
+        QVERIFY(menus.detector->enabled());
+        menus.manager.SwitchSideMenuStatus();
+        QVERIFY(!menus.sideOpen());
+        QVERIFY(!menus.detector->enabled());
+
+        menus.manager.SwitchBottomMenuStatus();
+        QVERIFY(menus.bottomOpen());
+        QVERIFY(menus.detector->enabled());
+        menus.manager.SwitchSideMenuStatus();
+        menus.manager.HideAllMenus();
+        QVERIFY(!menus.sideOpen());
+        QVERIFY(!menus.bottomOpen());
+        QVERIFY(!menus.detector->enabled());
+    }
+
+    void menusWithoutBindingsDoNothing() {
+        test::TestPlatform platform;
+        MenusManager menus;
+        menus.complete();
+        menus.SwitchSideMenuStatus();
+        menus.SwitchBottomMenuStatus();
+        menus.HideAllMenus();
+        QCOMPARE(menus.sideMenuAnim(), nullptr);
+    }
+
+    void switchObjectAndBottomPanel() {
+        test::TestPlatform platform;
+        PanelScene scene({"login"});
+        ViewObject object;
+        scene.navigation.SwitchObjectEnabledStatus(&object);
+        QVERIFY(!object.active());
+        scene.navigation.SwitchObjectEnabledStatus(&object);
+        QVERIFY(object.active());
+        scene.navigation.SwitchObjectEnabledStatus(nullptr);
+
+        Animator bottom;
+        scene.navigation.SwitchBottomPanelStatus();
+        scene.navigation.setBottomPanel(&bottom);
+        scene.navigation.SwitchBottomPanelStatus();
+        QVERIFY(bottom.getBool("active"));
+        scene.navigation.SwitchBottomPanelStatus();
+        QVERIFY(!bottom.getBool("active"));
+    }
+
+    void destroyedPanelsLeaveTheList() {
+        test::TestPlatform platform;
+        PanelScene scene({"login", "wall"}, "wall");
+        delete scene.panels.takeLast();
+        QCOMPARE(scene.navigation.panelObjects().size(), 1);
+        QCOMPARE(scene.navigation.GetActivePanelID(), QString());
+        scene.navigation.ShowPanel("login");
+        QCOMPARE(scene.activeIds(), QStringList{"login"});
+    }
+};
+
+QTEST_GUILESS_MAIN(PanelNavigationTest)
+#include "tst_panel_navigation.moc"

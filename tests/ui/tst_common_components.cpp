@@ -1,0 +1,182 @@
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "TestPlatform.h"
+#include "runtime/Log.h"
+#include "runtime/view/TextLabel.h"
+#include "ui/BuildVersionUI.h"
+#include "ui/CopyTextToClipboard.h"
+#include "ui/InfoPanel.h"
+#include "ui/LoadingIcon.h"
+#include "ui/RecyclerViewController.h"
+#include "ui/ReloadLayout.h"
+#include "ui/SafeArea.h"
+
+using namespace jardin;
+
+class CommonComponentsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void loadingIconTurnsOnlyWhileShown() {
+        test::TestPlatform platform;
+        ViewObject object;
+        LoadingIcon icon;
+        icon.setViewObject(&object);
+        icon.complete();
+
+        platform.tick(60);
+        QVERIFY2(qAbs(icon.angle() - 18.0) < 1e-9, qPrintable(QString::number(icon.angle())));
+
+        object.setActive(false);
+        QCOMPARE(icon.routines.count(), 0);
+        QCOMPARE(platform.frames().waiting(), 0);
+        platform.tick(10);
+        QVERIFY(qAbs(icon.angle() - 18.0) < 1e-9);
+
+        object.setActive(true);
+        platform.tick(10);
+        QVERIFY(qAbs(icon.angle() - 21.0) < 1e-9);
+    }
+
+    void loadingIconHiddenFromTheStartDoesNotTurn() {
+        test::TestPlatform platform;
+        ViewObject object;
+        object.setActive(false);
+        LoadingIcon icon;
+        icon.setViewObject(&object);
+        icon.complete();
+        platform.tick(5);
+        QCOMPARE(icon.angle(), 0.0);
+        QCOMPARE(platform.frames().waiting(), 0);
+    }
+
+    void infoPanelFillsAndClears() {
+        test::TestPlatform platform;
+        TextLabel content;
+        InfoPanel panel;
+        panel.setContent(&content);
+        panel.complete();
+        QSignalSpy rebuilds(&panel, &InfoPanel::layoutRebuildRequested);
+
+        panel.FillInfoPanel("ID de la conversacion: 5\nFecha: hoy");
+        QCOMPARE(content.text(), QString("ID de la conversacion: 5\nFecha: hoy"));
+        QCOMPARE(rebuilds.count(), 1);
+        panel.ClearInfoPanel();
+        QCOMPARE(content.text(), QString());
+        QCOMPARE(rebuilds.count(), 1);
+    }
+
+    void safeAreaAnchors_data() {
+        QTest::addColumn<QRectF>("safeArea");
+        QTest::addColumn<QSizeF>("screen");
+        QTest::addColumn<QPointF>("minAnchor");
+        QTest::addColumn<QPointF>("maxAnchor");
+        QTest::newRow("full screen")
+            << QRectF(0, 0, 1080, 1920) << QSizeF(1080, 1920) << QPointF(0, 0) << QPointF(1, 1);
+        QTest::newRow("notch and home bar") << QRectF(0, 96, 1080, 1728) << QSizeF(1080, 1920)
+                                            << QPointF(0, 0.05) << QPointF(1, 0.95);
+        QTest::newRow("landscape side insets")
+            << QRectF(100, 0, 1720, 1080) << QSizeF(1920, 1080) << QPointF(100.0 / 1920, 0)
+            << QPointF(1820.0 / 1920, 1);
+        QTest::newRow("no screen") << QRectF() << QSizeF() << QPointF(0, 0) << QPointF(1, 1);
+    }
+
+    void safeAreaAnchors() {
+        QFETCH(QRectF, safeArea);
+        QFETCH(QSizeF, screen);
+        QFETCH(QPointF, minAnchor);
+        QFETCH(QPointF, maxAnchor);
+        const auto [min, max] = SafeArea::anchorsFor(safeArea, screen);
+        QCOMPARE(min, minAnchor);
+        QCOMPARE(max, maxAnchor);
+    }
+
+    void safeAreaActsOnceOnItsFirstFrame() {
+        test::TestPlatform platform;
+        SafeArea::setDeviceAreaSource([] {
+            return SafeArea::DeviceArea{QRectF(0, 96, 1080, 1728), QSizeF(1080, 1920)};
+        });
+        SafeArea area;
+        area.complete();
+        QCOMPARE(area.maxAnchor(), QPointF(1, 1));
+        platform.tick();
+        QCOMPARE(area.minAnchor(), QPointF(0, 0.05));
+        QCOMPARE(area.maxAnchor(), QPointF(1, 0.95));
+        QCOMPARE(area.safeArea(), QRectF(0, 96, 1080, 1728));
+
+        SafeArea::setDeviceAreaSource([] {
+            return SafeArea::DeviceArea{QRectF(0, 0, 1920, 1080), QSizeF(1920, 1080)};
+        });
+        platform.tick(3);
+        QCOMPARE(area.minAnchor(), QPointF(0, 0.05));
+        SafeArea::setDeviceAreaSource({});
+    }
+
+    void copyTextToClipboard() {
+        test::TestPlatform platform;
+        Log::install();
+        QStringList lines;
+        const int listener = Log::addListener([&](const LogLine& line) {
+            if (line.category == "jardin.ui")
+                lines << line.message;
+        });
+        CopyTextToClipboard copy;
+        copy.setTextToCopy("https://jardin.demo/documento/12");
+        copy.complete();
+        copy.CopyToClipboard();
+        Log::removeListener(listener);
+        QCOMPARE(platform.copied, QStringList{"https://jardin.demo/documento/12"});
+        QCOMPARE(lines, QStringList{"text copied to clipboard"});
+    }
+
+    void versionLabelOnFirstFrame() {
+        test::TestPlatform platform;
+        QCoreApplication::setApplicationVersion("2.5.1");
+        TextLabel label;
+        BuildVersionUI version;
+        version.setVersionText(&label);
+        version.complete();
+        QCOMPARE(label.text(), QString());
+        platform.tick();
+        QCOMPARE(label.text(), QString("version 2.5.1"));
+    }
+
+    void recyclerKeepsTheCellsInArrivalOrder() {
+        test::TestPlatform platform;
+        RecyclerViewController recycler;
+        recycler.complete();
+        QCOMPARE(recycler.GetItemCount(), 0);
+        QObject a, b;
+        auto* c = new QObject;
+        recycler.SetCell(&a, 5);
+        recycler.SetCell(c, 0);
+        recycler.SetCell(&b, 0);
+        QCOMPARE(recycler.GetItemCount(), 3);
+        QCOMPARE(recycler.postList(), (QList<QObject*>{&a, c, &b}));
+        delete c;
+        QCOMPARE(recycler.GetItemCount(), 2);
+        QCOMPARE(recycler.postList(), (QList<QObject*>{&a, &b}));
+    }
+
+    void reloadLayoutRebuildsWhenEnabledAndOnRequest() {
+        test::TestPlatform platform;
+        ViewObject object;
+        ViewObject layout;
+        ReloadLayout reload;
+        QSignalSpy rebuilds(&reload, &ReloadLayout::rebuildRequested);
+        reload.setViewObject(&object);
+        reload.complete();
+        QCOMPARE(rebuilds.count(), 0);
+
+        reload.setLayout(&layout);
+        reload.RebuildLayout();
+        QCOMPARE(rebuilds.count(), 1);
+        object.setActive(false);
+        object.setActive(true);
+        QCOMPARE(rebuilds.count(), 2);
+    }
+};
+
+QTEST_MAIN(CommonComponentsTest)
+#include "tst_common_components.moc"
