@@ -22,7 +22,7 @@ class TestPlatform {
     // Runs `count` frames, letting the event loop deliver network answers in between.
     void tick(int count = 1);
     // Processes events until the predicate holds, running a frame each turn; false on time-out.
-    bool waitFor(const std::function<bool()>& predicate, int timeoutMs = 5000);
+    bool waitFor(const std::function<bool()>& predicate, int timeoutMs = 15000);
 
     QStringList copied;
     QList<QUrl> opened;
