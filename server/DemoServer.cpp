@@ -16,6 +16,7 @@
 #include "EmbeddedConfig.h"
 #include "EndpointConfig.h"
 #include "Envelope.h"
+#include "Media.h"
 #include "Seed.h"
 #include "TokenService.h"
 #include "operations/BuiltinOperations.h"
@@ -248,6 +249,12 @@ class DemoServer::Impl {
     void configure(httplib::Server& server) {
         server.set_payload_max_length(kMaxPayloadBytes);
         server.set_tcp_nodelay(true);
+        mountMedia(server, options_.mediaDir, [this](const httplib::Request& request) {
+            std::lock_guard lock(mutex_);
+            received_.push_back({"media", request.method, request.path, queryOf(request),
+                                 request.get_header_value("Content-Type"),
+                                 request.get_header_value("Authorization"), request.body});
+        });
         // One request per connection: an idle kept-alive connection would hold stop() until its
         // time-out ran out, and tests start and stop servers all the time.
         server.set_keep_alive_max_count(1);

@@ -23,6 +23,7 @@ class DemoServer {
         int tokenLifetimeSeconds = 86400;
         std::string configJson;    // endpoint configuration; empty = the one built in
         bool logRequests = false;  // one line per request (method, path, status) on stderr
+        std::string mediaDir;      // served at /media; empty = defaultMediaDir() of Media.h
     };
 
     struct ReceivedRequest {

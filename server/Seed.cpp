@@ -8,6 +8,9 @@
 #include "Database.h"
 #include "DemoData.h"
 #include "PasswordHasher.h"
+#include "SeedGallery.h"
+#include "SeedPosts.h"
+#include "SeedNotifications.h"
 
 namespace jardin::server {
 
@@ -85,6 +88,9 @@ bool seedIfEmpty(Database& db) {
         }
     }
 
+    seedGallery(db, userIds, static_cast<std::int64_t>(now));
+    seedPosts(db);
+    seedNotifications(db);
     transaction.commit();
     return true;
 }

@@ -5,6 +5,9 @@ namespace jardin::server {
 void registerBuiltinOperations(OperationRegistry& registry) {
     registerLoginOperation(registry);
     registerFirebaseFcmOperation(registry);
+    registerGalleryOperation(registry);
+    registerPostOperation(registry);
+    registerNotificationsOperation(registry);
 }
 
 }  // namespace jardin::server

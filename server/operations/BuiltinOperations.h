@@ -10,5 +10,8 @@ void registerBuiltinOperations(OperationRegistry& registry);
 
 void registerLoginOperation(OperationRegistry& registry);
 void registerFirebaseFcmOperation(OperationRegistry& registry);
+void registerGalleryOperation(OperationRegistry& registry);
+void registerPostOperation(OperationRegistry& registry);
+void registerNotificationsOperation(OperationRegistry& registry);
 
 }  // namespace jardin::server

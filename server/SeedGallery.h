@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace jardin::server {
+
+class Database;
+
+// The gallery table: media shared with a family, stored by media file name (the URL is built per
+// request, from the host the client used).
+void createGallerySchema(Database& db);
+
+// Shares the demo media with the demo families: every picture, the clip and the circular with
+// familia.gomez, a few pictures with familia.perez. Dates go back from `now` (Unix seconds), newest
+// first. `userIds` maps e-mail to user id.
+void seedGallery(Database& db, const std::map<std::string, std::int64_t>& userIds,
+                 std::int64_t now);
+
+}  // namespace jardin::server

@@ -1,0 +1,180 @@
+// post: one page of the family wall, newest first.
+//
+// GET /api/post?fromdate=<ticks>&amount=<n> (without them: the newest 5). `fromdate` is a local
+// date-time in ticks (100-nanosecond intervals since 1 January of year 1); the page holds the posts
+// dated strictly before it, at most `amount` of them, newest first (posts of the same date: the
+// later stored first). Families see the posts addressed to the whole kindergarten, to a course of
+// one of their children or to themselves; staff see every post of their kindergarten.
+//
+// Answer data: {"posts": [PostData...]} with the keys of the client's post records.
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "../Database.h"
+#include "../DemoData.h"
+#include "../Media.h"
+#include "../SeedPosts.h"
+#include "BuiltinOperations.h"
+#include "Operation.h"
+
+namespace jardin::server {
+
+namespace {
+
+constexpr const char* kDataType = "PostDataServiceResponse";
+constexpr int kMaxAmount = 100;
+constexpr std::int64_t kDefaultAmount = 5;
+constexpr std::int64_t kNoAnchor = -1;
+constexpr std::int64_t kTicksPerSecond = 10'000'000;
+constexpr std::int64_t kDaysFromYearOneToUnixEpoch = 719'162;
+
+// A decimal parameter: `fallback` when absent, nothing when present but not a number.
+std::optional<std::int64_t> number(const httplib::Request& request, const char* key,
+                                   std::int64_t fallback) {
+    if (!request.has_param(key))
+        return fallback;
+    const std::string text = request.get_param_value(key);
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoll(text);
+}
+
+// "yyyy-MM-ddTHH:mm:ss" of a count of seconds since 1 January of year 1 (proleptic Gregorian).
+std::string dateText(std::int64_t secondsSinceYearOne) {
+    const std::int64_t days = secondsSinceYearOne / 86'400;
+    const std::int64_t secondOfDay = secondsSinceYearOne % 86'400;
+    // Civil date from days since 1970-01-01 (Howard Hinnant's algorithm).
+    std::int64_t z = days - kDaysFromYearOneToUnixEpoch + 719'468;
+    const std::int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;
+    const std::int64_t doe = z - era * 146'097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld",
+                  static_cast<long long>(year), static_cast<long long>(month),
+                  static_cast<long long>(day), static_cast<long long>(secondOfDay / 3600),
+                  static_cast<long long>(secondOfDay / 60 % 60),
+                  static_cast<long long>(secondOfDay % 60));
+    return text;
+}
+
+Json mediumFile(const httplib::Request& request, const std::string& name,
+                const std::string& description, const std::string& contentType) {
+    Json file = Json::object();
+    file["name"] = name;
+    file["description"] = description;
+    file["url"] = name.empty() ? std::string() : mediaUrl(request, name);
+    file["contentType"] = contentType;
+    return file;
+}
+
+Json mediaOf(OperationContext& context, std::int64_t postId, const std::string& date) {
+    Json media = Json::array();
+    auto statement = context.db.prepare(
+        "SELECT name, thumbnail, content_type, description FROM post_media WHERE post_id = ?1 "
+        "ORDER BY position");
+    statement.bind(1, postId);
+    while (statement.step()) {
+        const std::string thumbnail = statement.columnText(1);
+        Json medium = Json::object();
+        medium["document"] = mediumFile(context.request, statement.columnText(0),
+                                        statement.columnText(3), statement.columnText(2));
+        medium["thumbnail"] = mediumFile(context.request, thumbnail, statement.columnText(3),
+                                         thumbnail.empty() ? std::string() : "image/jpeg");
+        medium["date"] = date;
+        media.push_back(std::move(medium));
+    }
+    return media;
+}
+
+Json receiversOf(Database& db, std::int64_t postId) {
+    Json receivers = Json::array();
+    auto statement = db.prepare(
+        "SELECT type, receiver_id, name FROM post_receivers WHERE post_id = ?1 ORDER BY rowid");
+    statement.bind(1, postId);
+    while (statement.step()) {
+        Json receiver = Json::object();
+        receiver["type"] = statement.columnText(0);
+        receiver["id"] = statement.columnInt(1);
+        receiver["name"] = statement.columnText(2);
+        receivers.push_back(std::move(receiver));
+    }
+    return receivers;
+}
+
+OperationResult page(OperationContext& context) {
+    // Without an anchor the page starts at the newest post.
+    const auto fromTicks = number(context.request, "fromdate", kNoAnchor);
+    const auto amount = number(context.request, "amount", kDefaultAmount);
+    if (!fromTicks || !amount)
+        return badRequest(kDataType, "Los parámetros fromdate y amount deben ser números");
+
+    // Strictly before the anchor: a fraction of a second rounds the anchor up.
+    const std::int64_t anchorSeconds =
+        *fromTicks / kTicksPerSecond + (*fromTicks % kTicksPerSecond != 0 ? 1 : 0);
+    const std::string before = *fromTicks == kNoAnchor ? "9999" : dateText(anchorSeconds);
+    const bool family = context.user->role == kRoleParent;
+
+    const auto lock = context.db.lock();
+    createPostSchema(context.db);
+    auto statement = context.db.prepare(R"sql(
+SELECT p.id, p.sender_id, p.title, p.description, p.date, u.name, u.surname
+FROM posts p JOIN users u ON u.id = p.sender_id
+WHERE u.kindergarten_id = ?1 AND p.date < ?2
+  AND (?3 = 0 OR EXISTS (
+        SELECT 1 FROM post_receivers r WHERE r.post_id = p.id AND (
+            r.type = 'kindergarten'
+            OR (r.type = 'parent' AND r.receiver_id = ?4)
+            OR (r.type = 'course' AND r.receiver_id IN
+                (SELECT course_id FROM children WHERE parent_id = ?4)))))
+ORDER BY p.date DESC, p.id DESC
+LIMIT ?5
+)sql");
+    statement.bind(1, context.user->kindergartenId)
+        .bind(2, before)
+        .bind(3, family ? 1 : 0)
+        .bind(4, context.user->id)
+        .bind(5, std::min<std::int64_t>(*amount, kMaxAmount));
+
+    Json posts = Json::array();
+    while (statement.step()) {
+        const std::int64_t id = statement.columnInt(0);
+        const std::string date = statement.columnText(4);
+        Json post = Json::object();
+        post["idSender"] = statement.columnInt(1);
+        post["id"] = id;
+        post["isFavourite"] = false;
+        post["description"] = statement.columnText(3);
+        post["title"] = statement.columnText(2);
+        post["multimedias"] = mediaOf(context, id, date);
+        post["date"] = date;
+        post["senderName"] = statement.columnText(5);
+        post["senderSurname"] = statement.columnText(6);
+        post["recievers"] = receiversOf(context.db, id);
+        posts.push_back(std::move(post));
+    }
+
+    OperationResult result;
+    result.dataType = kDataType;
+    result.data = Json::object();
+    result.data["posts"] = std::move(posts);
+    return result;
+}
+
+}  // namespace
+
+void registerPostOperation(OperationRegistry& registry) {
+    // Any method: the token is checked before anything else about the request.
+    registry.add("post", OperationSpec{true, {}, page});
+}
+
+}  // namespace jardin::server

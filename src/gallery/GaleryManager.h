@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+#include "gallery/GaleryThumbnail.h"
+#include "gallery/GaleryThumbnailsData.h"
+#include "runtime/Routine.h"
+#include "runtime/view/Container.h"
+#include "runtime/view/ViewObject.h"
+#include "session/PanelObject.h"
+
+namespace jardin {
+
+// The gallery panel: when shown it asks the backend for the family's pictures and videos and
+// fills the grid with one cell per item, one cell per frame; when hidden it ends every task and
+// empties the grid.
+class GaleryManager : public PanelObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(jardin::Container* thumbnailsParent READ thumbnailsParent WRITE setThumbnailsParent
+                   NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::ViewObject* loadingIcon READ loadingIcon WRITE setLoadingIcon NOTIFY
+                   bindingsChanged)
+    // Side of a square cell of the grid, in the view's units; cells are sized with it.
+    Q_PROPERTY(qreal cellSize READ cellSize WRITE setCellSize NOTIFY cellSizeChanged)
+  public:
+    static constexpr int kAmount = 1000;
+
+    explicit GaleryManager(QObject* parent = nullptr) : PanelObject(parent) {}
+
+    Container* thumbnailsParent() const { return thumbnailsParent_; }
+    void setThumbnailsParent(Container* container);
+    ViewObject* loadingIcon() const { return loadingIcon_; }
+    void setLoadingIcon(ViewObject* icon);
+    qreal cellSize() const { return cellSize_; }
+    void setCellSize(qreal size);
+
+    // The cells shown, in creation order.
+    QList<GaleryThumbnail*> galeryThumbnails() const;
+
+    void SetPanelStatus(bool status) override;
+    void SpawnMultimediaFiles();
+    void ClearGalery();
+
+  signals:
+    void bindingsChanged();
+    void cellSizeChanged();
+
+  protected:
+    void onDisable() override;
+
+  private:
+    Routine GetMultimediaFiles(qint64 postDate);
+    Routine GenerateMultimediaObjects(GaleryThumbnailsData galeryThumbnailsData);
+    void createThumbnail(const GaleryThumbnailData& item);
+    void showLoading(bool shown);
+
+    QPointer<Container> thumbnailsParent_;
+    QPointer<ViewObject> loadingIcon_;
+    qreal cellSize_ = 0;
+    QList<QPointer<GaleryThumbnail>> galeryThumbnails_;
+};
+
+}  // namespace jardin

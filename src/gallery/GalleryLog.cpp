@@ -1,0 +1,3 @@
+#include "GalleryLog.h"
+
+Q_LOGGING_CATEGORY(lcGallery, "jardin.gallery")

@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Jardin.Gallery
+
+// One square cell of the gallery grid: the small picture, fitted into the cell, and a play badge
+// on videos. A tap goes to the cell's open control for its kind.
+Item {
+    id: root
+
+    required property GaleryThumbnail cell
+    required property int index
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 1
+        color: "#eceff1"
+    }
+
+    Image {
+        objectName: "galleryThumbnailImage_" + root.index
+        anchors.centerIn: parent
+        width: root.cell.thumbnailImage.width
+        height: root.cell.thumbnailImage.height
+        source: root.cell.thumbnailImage.picture
+        sourceSize.width: Math.max(1, width)
+        sourceSize.height: Math.max(1, height)
+        asynchronous: true
+        fillMode: Image.PreserveAspectFit
+    }
+
+    AbstractButton {
+        objectName: "galleryExpandImgBtn_" + root.index
+        anchors.fill: parent
+        visible: root.cell.expandImgBtn.active
+        enabled: root.cell.expandImgBtn.interactable
+        Accessible.name: "Ver foto"
+        onClicked: root.cell.expandImgBtn.click()
+    }
+
+    AbstractButton {
+        objectName: "galleryExpandVideoBtn_" + root.index
+        anchors.fill: parent
+        visible: root.cell.expandVideoBtn.active
+        enabled: root.cell.expandVideoBtn.interactable
+        Accessible.name: "Ver video"
+        onClicked: root.cell.expandVideoBtn.click()
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: 48
+            height: 48
+            radius: 24
+            color: "#99000000"
+
+            Label {
+                anchors.centerIn: parent
+                text: "\ue037"
+                font.family: "Material Icons"
+                font.pixelSize: 32
+                color: "white"
+            }
+        }
+    }
+}

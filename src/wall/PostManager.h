@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPointer>
+#include <optional>
+
+#include "runtime/view/Container.h"
+#include "runtime/view/Picture.h"
+#include "runtime/view/ScrollView.h"
+#include "session/PanelObject.h"
+#include "wall/PostDataServiceResponse.h"
+#include "wall/PostObject.h"
+
+namespace jardin {
+
+// The family wall, panel "wall": loads the newest posts when shown, the next page when scrolled
+// to the end, and clears itself when hidden.
+class PostManager : public PanelObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int postToLoadPerPage MEMBER postToLoadPerPage NOTIFY settingsChanged)
+    // The template card whose settings every card takes.
+    Q_PROPERTY(
+        jardin::PostObject* postObjetctPrefab MEMBER postObjetctPrefab_ NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::Container* postParent MEMBER postParent_ NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::ScrollView* postScroll MEMBER postScroll_ NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::Picture* loadingIcon MEMBER loadingIcon_ NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::ViewObject* firstPost MEMBER firstPost_ NOTIFY bindingsChanged)
+    // How far before the end of the list the next page is asked for, in view units.
+    Q_PROPERTY(qreal loadAheadDistance MEMBER loadAheadDistance NOTIFY settingsChanged)
+    Q_PROPERTY(bool gettingPostData READ gettingPostData NOTIFY gettingPostDataChanged)
+    // True once the loading indicator has moved to the foot of the list.
+    Q_PROPERTY(bool loadingIconInWall READ loadingIconInWall NOTIFY loadingIconInWallChanged)
+  public:
+    explicit PostManager(QObject* parent = nullptr) : PanelObject(parent) {}
+
+    static constexpr qreal kLoadingIconFirstSize = 70;
+    static constexpr qreal kLoadingIconListSize = 47;
+
+    int postToLoadPerPage = 5;
+    qreal loadAheadDistance = 0;
+
+    bool gettingPostData() const { return gettingPostData_; }
+    bool loadingIconInWall() const {
+        return postParent_ && loadingIcon_ && postParent_->siblingIndex(loadingIcon_) >= 0;
+    }
+    const std::optional<PostData>& lastPostLoaded() const { return lastPostLoaded_; }
+    Container* postParent() const { return postParent_; }
+    Picture* loadingIcon() const { return loadingIcon_; }
+    ViewObject* firstPost() const { return firstPost_; }
+    ScrollView* postScroll() const { return postScroll_; }
+    void setPostParent(Container* value) { postParent_ = value; }
+    void setPostScroll(ScrollView* value) { postScroll_ = value; }
+    void setLoadingIcon(Picture* value) { loadingIcon_ = value; }
+    void setFirstPost(ViewObject* value) { firstPost_ = value; }
+    void setPostObjetctPrefab(PostObject* value) { postObjetctPrefab_ = value; }
+    // The cards under postParent, in order.
+    QList<PostObject*> postCards() const;
+
+    void SetPanelStatus(bool status) override;
+    Q_INVOKABLE void InitPostWall();
+    Q_INVOKABLE void DetectIfShouldLoadMorePost();
+    static std::optional<QDateTime> StringToDateTime(const QString& stringDate);
+
+  signals:
+    void settingsChanged();
+    void bindingsChanged();
+    void gettingPostDataChanged();
+    void loadingIconInWallChanged();
+
+  protected:
+    void awake() override;
+    void onDisable() override;
+
+  private:
+    Routine pageRoutine(qint64 postDate);
+    Routine cardRoutine(PostDataServiceResponse page);
+    void clearWall();
+    void setGettingPostData(bool value);
+    void setLoadingIconSize(qreal size);
+
+    QPointer<PostObject> postObjetctPrefab_;
+    QPointer<Container> postParent_;
+    QPointer<ScrollView> postScroll_;
+    QPointer<Picture> loadingIcon_;
+    QPointer<ViewObject> firstPost_;
+    std::optional<PostData> lastPostLoaded_;
+    bool gettingPostData_ = false;
+};
+
+}  // namespace jardin

@@ -1,0 +1,121 @@
+#include "PostMultimediaObject.h"
+
+#include "runtime/Scene.h"
+#include "services/WebGLUtilities.h"
+#include "wall/MediaDownload.h"
+#include "wall/MultimediaPanelManager.h"
+#include "wall/PictureDecoder.h"
+#include "wall/WallLog.h"
+
+namespace jardin {
+
+namespace {
+template <typename T>
+T* hiddenChild(QObject* parent) {
+    auto* child = new T(parent);
+    child->setActive(false);
+    return child;
+}
+}  // namespace
+
+PostMultimediaObject::PostMultimediaObject(QObject* parent)
+    : Component(parent),
+      imageThumbnail_(new Picture(this)),
+      expandVideoBtn_(hiddenChild<Button>(this)),
+      expandImageBtn_(hiddenChild<Button>(this)),
+      loadingIcon_(hiddenChild<ViewObject>(this)),
+      imageDownloader_(new ImageDownloader(this)),
+      multimediaPanelManager_(Scene::find<MultimediaPanelManager>()) {
+    setViewObject(hiddenChild<ViewObject>(this));
+    imageDownloader_->setViewObject(viewObject());
+    imageDownloader_->complete();
+    expandVideoBtn_->onClick().add([this] { OnPointerClick(); });
+    expandImageBtn_->onClick().add([this] { OnPointerClick(); });
+}
+
+void PostMultimediaObject::setTileSize(const QSizeF& value) {
+    if (tileSize_ == value)
+        return;
+    tileSize_ = value;
+    emit tileSizeChanged();
+}
+
+void PostMultimediaObject::InitPostMultimediaObject(
+    const MultimediaFileWithThumbnail& multimediaFile) {
+    multimediaFile_ = multimediaFile;
+    const QString& contentType = multimediaFile.document.contentType;
+    if (contentType.contains(QLatin1String("video"))) {
+        multimediaType_ = MultimediaType::video;
+        expandVideoBtn_->setActive(true);
+        LoadRemoteTextureToThumbnail(imageThumbnail_, multimediaFile.thumbnail.url, tileSize_);
+    } else if (contentType.contains(QLatin1String("image"))) {
+        multimediaType_ = MultimediaType::image;
+        expandImageBtn_->setActive(true);
+        imageThumbnail_->setActive(true);
+        LoadRemoteTextureToThumbnail(imageThumbnail_, multimediaFile.thumbnail.url, tileSize_);
+        LoadMultimedia();
+    }
+    emit multimediaChanged();
+}
+
+void PostMultimediaObject::LoadRemoteTextureToThumbnail(Picture* rawImage, const QString& url,
+                                                        QSizeF rectTransformToFitInImage) {
+    routines.start(previewRoutine(rawImage, url, rectTransformToFitInImage));
+}
+
+Routine PostMultimediaObject::previewRoutine(QPointer<Picture> rawImage, QString url, QSizeF rect) {
+    loadingIcon_->setActive(true);
+    PictureStore::instance().releaseUnreferenced();
+    const MediaResponse response = co_await MediaDownload::get(url);
+    if (!response.ok) {
+        qCWarning(lcWall).noquote() << response.errorText;
+        co_return;
+    }
+    QString error;
+    QImage image = PictureDecoder::decode(response.bytes, rect, &error);
+    if (image.isNull()) {
+        qCWarning(lcWall).noquote() << "Not a picture at" << url + ":" << error;
+        co_return;
+    }
+    if (!rawImage)
+        co_return;
+    thumbnailTexture2D_ = PictureStore::instance().add(std::move(image));
+    rawImage->setStoredPicture(thumbnailTexture2D_);
+    WebGLUtilities::FitImageToRect(rawImage, rect, QSizeF(thumbnailTexture2D_->image.size()));
+    loadingIcon_->setActive(false);
+}
+
+MultimediaType PostMultimediaObject::LoadMultimedia() {
+    if (!multimediaPanelManager_) {
+        for (auto* viewer : Scene::findAll<MultimediaPanelManager>()) {
+            if (viewer->isEnabled()) {
+                multimediaPanelManager_ = viewer;
+                break;
+            }
+        }
+    }
+    if (multimediaType_ == MultimediaType::image && multimediaPanelManager_)
+        imageDownloader_->LoadRemoteTextureTo(multimediaPanelManager_->multimediaRawIMG(),
+                                              multimediaFile_.document.url, false,
+                                              multimediaPanelManager_->canvasRect());
+    return multimediaType_;
+}
+
+void PostMultimediaObject::OnPointerClick() {
+    if (!multimediaPanelManager_) {
+        qCWarning(lcWall) << "No multimedia viewer in the scene";
+        return;
+    }
+    multimediaPanelManager_->ShowMultimediaPanel(multimediaType_, multimediaFile_.document.url);
+    if (multimediaType_ != MultimediaType::image)
+        return;
+    if (thumbnailTexture2D_)
+        ImageDownloader::AssignTexture(multimediaPanelManager_->multimediaRawIMG(),
+                                       thumbnailTexture2D_, multimediaPanelManager_->canvasRect());
+    else
+        imageDownloader_->LoadRemoteTextureTo(multimediaPanelManager_->multimediaRawIMG(),
+                                              multimediaFile_.document.url, true,
+                                              multimediaPanelManager_->canvasRect());
+}
+
+}  // namespace jardin

@@ -1,0 +1,3 @@
+#include "WallLog.h"
+
+Q_LOGGING_CATEGORY(lcWall, "jardin.wall")

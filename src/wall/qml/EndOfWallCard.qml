@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// Shown after the last post when the backend has no older ones.
+Item {
+    id: root
+    property bool shown: false
+
+    objectName: "endOfWallCard"
+    visible: shown
+    implicitHeight: shown ? card.implicitHeight : 0
+    height: implicitHeight
+
+    Rectangle {
+        id: card
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 32
+        implicitHeight: content.implicitHeight + 32
+        radius: 16
+        color: "#E8F3EE"
+
+        ColumnLayout {
+            id: content
+            anchors.centerIn: parent
+            width: parent.width - 32
+            spacing: 4
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "done_all"
+                font.family: "Material Icons"
+                font.pixelSize: 32
+                color: Material.primary
+            }
+            Label {
+                objectName: "endOfWallText"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "No hay más publicaciones"
+                color: "#5F6B66"
+                wrapMode: Text.WordWrap
+            }
+        }
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Jardin.Ui
+import Jardin.Wall
+
+// One medium of a post card: its preview, an open control and the tap that opens the viewer.
+Item {
+    id: root
+    property PostMultimediaObject tile
+
+    visible: tile !== null && tile.viewObject.active
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: "#EEF2F0"
+    }
+
+    Image {
+        objectName: "mediaThumbnail"
+        anchors.centerIn: parent
+        width: root.tile ? root.tile.imageThumbnail.width : 0
+        height: root.tile ? root.tile.imageThumbnail.height : 0
+        visible: root.tile !== null && root.tile.imageThumbnail.active
+        source: root.tile ? root.tile.imageThumbnail.picture : ""
+        sourceSize: Qt.size(Math.max(1, width), Math.max(1, height))
+        asynchronous: true
+        fillMode: Image.PreserveAspectFit
+    }
+
+    // A document: no preview and no open control.
+    Label {
+        anchors.centerIn: parent
+        visible: root.tile !== null && !root.tile.expandImageBtn.active
+                 && !root.tile.expandVideoBtn.active
+        text: "description"
+        font.family: "Material Icons"
+        font.pixelSize: 56
+        color: "#8A9791"
+    }
+
+    LoadingIconView {
+        anchors.centerIn: parent
+        width: 40
+        height: 40
+        active: root.tile !== null && root.tile.loadingIcon.active
+    }
+
+    MouseArea {
+        objectName: "mediaTile"
+        anchors.fill: parent
+        onClicked: root.tile.OnPointerClick()
+    }
+
+    RoundButton {
+        objectName: "expandVideoButton"
+        anchors.centerIn: parent
+        width: 64
+        height: 64
+        visible: root.tile !== null && root.tile.expandVideoBtn.active
+        text: "play_arrow"
+        font.family: "Material Icons"
+        font.pixelSize: 36
+        Material.background: "#B3000000"
+        Material.foreground: "white"
+        onClicked: root.tile.expandVideoBtn.click()
+    }
+    RoundButton {
+        objectName: "expandImageButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 4
+        width: 48
+        height: 48
+        visible: root.tile !== null && root.tile.expandImageBtn.active
+        text: "zoom_out_map"
+        font.family: "Material Icons"
+        font.pixelSize: 22
+        Material.background: "#99FFFFFF"
+        onClicked: root.tile.expandImageBtn.click()
+    }
+}

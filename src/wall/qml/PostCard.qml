@@ -1,0 +1,153 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Jardin.Wall
+
+// One post of the wall: author, date, text and the media carousel with arrows and dots.
+Item {
+    id: root
+    property PostObject post
+
+    objectName: "postCard"
+    implicitHeight: post && post.viewObject.active ? card.height : 0
+    height: implicitHeight
+    visible: post !== null && post.viewObject.active
+
+    Rectangle {
+        id: card
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 24
+        height: column.implicitHeight + column.anchors.topMargin + 16
+        radius: 16
+        color: "white"
+        border.color: "#E3E8E5"
+
+        Image {
+            anchors.fill: parent
+            visible: root.post !== null && root.post.bgImg.picture !== ""
+            source: root.post ? root.post.bgImg.picture : ""
+            sourceSize: Qt.size(width, height)
+            asynchronous: true
+            fillMode: Image.PreserveAspectCrop
+            opacity: 0.25
+        }
+
+        ColumnLayout {
+            id: column
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.topMargin: root.post ? root.post.topPadding : 12
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 8
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                Rectangle {
+                    width: 40
+                    height: 40
+                    radius: 20
+                    color: "#DDEFE6"
+                    Label {
+                        anchors.centerIn: parent
+                        text: "school"
+                        font.family: "Material Icons"
+                        font.pixelSize: 22
+                        color: Material.primary
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Label {
+                        Layout.fillWidth: true
+                        text: root.post ? root.post.senderFullName : ""
+                        font.weight: Font.Medium
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        objectName: "postDate"
+                        Layout.fillWidth: true
+                        text: root.post ? root.post.postDateTMP.text : ""
+                        color: "#5F6B66"
+                        font.pixelSize: 13
+                    }
+                }
+            }
+
+            Label {
+                objectName: "postText"
+                Layout.fillWidth: true
+                text: root.post ? root.post.postContentTMP.text : ""
+                wrapMode: Text.WordWrap
+                textFormat: Text.PlainText
+                font.pixelSize: 15
+            }
+
+            Item {
+                id: carousel
+                objectName: "postCarousel"
+                Layout.fillWidth: true
+                Layout.preferredHeight: visible && root.post ? root.post.tileSize.height : 0
+                visible: root.post !== null && root.post.multimediaElementsParent.active
+
+                Repeater {
+                    model: root.post ? root.post.multimediaObjectsParent.model : null
+                    delegate: MediaTile {
+                        required property QtObject object
+                        tile: object
+                        anchors.fill: parent
+                    }
+                }
+
+                RoundButton {
+                    objectName: "previousMediaButton"
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 48
+                    height: 48
+                    visible: root.post !== null && root.post.previousArrow.active
+                    text: "chevron_left"
+                    font.family: "Material Icons"
+                    font.pixelSize: 28
+                    Material.background: "#CCFFFFFF"
+                    onClicked: root.post.previousArrow.click()
+                }
+                RoundButton {
+                    objectName: "nextMediaButton"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 48
+                    height: 48
+                    visible: root.post !== null && root.post.nextArrow.active
+                    text: "chevron_right"
+                    font.family: "Material Icons"
+                    font.pixelSize: 28
+                    Material.background: "#CCFFFFFF"
+                    onClicked: root.post.nextArrow.click()
+                }
+            }
+
+            Row {
+                objectName: "carouselDots"
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 6
+                visible: root.post !== null && root.post.multimediaCount > 1
+                Repeater {
+                    model: root.post ? root.post.multimediaCount : 0
+                    delegate: Rectangle {
+                        required property int index
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: index === root.post.currentMultimediaIndex ? Material.primary
+                                                                           : "#C9D3CE"
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,247 @@
+#include <QMediaPlayer>
+#include <QTest>
+#include <QVideoSink>
+#include <memory>
+
+#include "DemoBackend.h"
+#include "LogRecorder.h"
+#include "TestPlatform.h"
+#include "ViewerFixture.h"
+#include "wall/ExtractVideoFrame.h"
+#include "wall/VideoPlayer.h"
+#include "wall/ZoomImage.h"
+
+using namespace jardin;
+
+namespace {
+
+struct Zoom {
+    Picture image;
+    ScrollView scroll;
+    ZoomImage zoom;
+    Zoom() {
+        zoom.setMyImage(&image);
+        zoom.setScrollRect(&scroll);
+        zoom.complete();
+        zoom.setNormalSize(QVector3D(1, 1, 1));
+    }
+};
+
+}  // namespace
+
+class MultimediaViewerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestPlatform> platform;
+    std::unique_ptr<test::DemoBackend> backend;
+
+    QString media(const QString& name) const { return backend->baseUrl() + "/media/" + name; }
+    void tap(ZoomImage& zoom, qint64 afterMs) {
+        platform->clock().advance(afterMs);
+        zoom.OnPointerDown(1);
+        zoom.OnPointerUp();
+    }
+
+  private slots:
+    void init() {
+        platform = std::make_unique<test::TestPlatform>();
+        backend = std::make_unique<test::DemoBackend>();
+        QVERIFY(backend->start());
+    }
+    void cleanup() {
+        backend.reset();
+        platform.reset();
+        PictureStore::instance().releaseUnreferenced();
+    }
+
+    void aNewViewerShowsBlack() {
+        test::ViewerFixture viewer;
+        QVERIFY(viewer.manager.blackPicture());
+        QCOMPARE(viewer.rawImage.storedPicture(), viewer.manager.blackPicture());
+        QCOMPARE(viewer.manager.blackPicture()->image.pixelColor(0, 0), QColor(Qt::black));
+        QVERIFY(!viewer.panel.active());
+    }
+
+    void showingAPictureOnlyShowsTheOverlay() {
+        test::ViewerFixture viewer;
+        viewer.manager.ShowMultimediaPanel(MultimediaType::image, media("picture-01.jpg"));
+        QVERIFY(viewer.panel.active());
+        QCOMPARE(viewer.manager.routines.count(), 0);
+        QCOMPARE(viewer.rawImage.storedPicture(), viewer.manager.blackPicture());
+        QVERIFY(viewer.manager.videoPlayer()->source().isEmpty());
+    }
+
+    void spacesOfAVideoUrlAreSentAsPercent20() {
+        test::LogRecorder log;
+        test::ViewerFixture viewer;
+        viewer.manager.ShowMultimediaPanel(MultimediaType::video, media("mi video del acto.avi"));
+        QCOMPARE(viewer.rawImage.picture(), MultimediaPanelManager::videoTexture());
+        QVERIFY(viewer.loading.active());
+        QCOMPARE(viewer.manager.videoPlayer()->source().toString(QUrl::FullyEncoded),
+                 media("mi%20video%20del%20acto.avi"));
+        // The source cannot be prepared: the player's error is logged, the notice stays.
+        QVERIFY(platform->waitFor([&] { return !log.matching("Video player error").isEmpty(); },
+                                  15000));
+        platform->tick(2);
+        QVERIFY(viewer.loading.active());
+        QVERIFY(viewer.manager.videoPlayer()->playbackState() != QMediaPlayer::PlayingState);
+    }
+
+    void theDemoClipPlaysAfterPreparation() {
+        test::ViewerFixture viewer;
+        viewer.manager.ShowMultimediaPanel(MultimediaType::video, media("clip.avi"));
+        QVERIFY(viewer.loading.active());
+        QVERIFY(platform->waitFor(
+            [&] {
+                return viewer.manager.videoPlayer()->mediaStatus() >= QMediaPlayer::LoadedMedia;
+            },
+            15000));
+        QVERIFY(platform->waitFor(
+            [&] {
+                return viewer.manager.videoPlayer()->playbackState() == QMediaPlayer::PlayingState;
+            },
+            15000));
+        QVERIFY(!viewer.loading.active());
+        QVERIFY(platform->waitFor([&] { return viewer.rawImage.width() > 0; }, 15000));
+        QCOMPARE(QSizeF(viewer.rawImage.width(), viewer.rawImage.height()),
+                 QSizeF(viewer.manager.videoPlayer()->videoSink()->videoSize()));
+
+        viewer.manager.ClearOutRenderTexture();
+        QCOMPARE(viewer.manager.videoPlayer()->playbackState(), QMediaPlayer::StoppedState);
+        QVERIFY(viewer.manager.videoPlayer()->source().isEmpty());
+    }
+
+    void playbackStartsOnTheFrameAfterPreparation() {
+        test::ViewerFixture viewer;
+        viewer.manager.ShowMultimediaPanel(MultimediaType::video, media("clip.avi"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            viewer.manager.videoPlayer()->mediaStatus() >= QMediaPlayer::LoadedMedia, 15000);
+        QTest::qWait(50);
+        QCOMPARE(viewer.manager.videoPlayer()->playbackState(), QMediaPlayer::StoppedState);
+        platform->frames().tick();
+        QCOMPARE(viewer.manager.videoPlayer()->playbackState(), QMediaPlayer::PlayingState);
+        viewer.manager.ClearOutRenderTexture();
+    }
+
+    void closingResetsThePictureAndHidesNoticeAndControls() {
+        test::ViewerFixture viewer;
+        viewer.manager.ShowMultimediaPanel(MultimediaType::video, media("clip.avi"));
+        viewer.controls.setActive(true);
+        viewer.manager.CloseImage();
+        QCOMPARE(viewer.rawImage.storedPicture(), viewer.manager.blackPicture());
+        QVERIFY(!viewer.loading.active());
+        QVERIFY(!viewer.controls.active());
+        viewer.manager.ClearOutRenderTexture();
+    }
+
+    void disablingRemovesThePicture() {
+        test::ViewerFixture viewer;
+        viewer.rawImage.setStoredPicture(
+            PictureStore::instance().add(QImage(4, 4, QImage::Format_RGB32)));
+        viewer.root.setActive(false);
+        QVERIFY(viewer.rawImage.picture().isEmpty());
+    }
+
+    void extractVideoFrameOpensTheViewer() {
+        test::LogRecorder log;
+        test::ViewerFixture viewer;
+        ExtractVideoFrame extract;
+        extract.complete();
+        extract.InitVideo(media("clip.avi"));
+        QVERIFY(viewer.panel.active());
+        QCOMPARE(viewer.rawImage.picture(), MultimediaPanelManager::videoTexture());
+        QCOMPARE(log.matching("InitVideo, video path: " + media("clip.avi")).size(), 1);
+        QCOMPARE(extract.routines.count(), 1);
+        platform->frames().tick();
+        QCOMPARE(extract.routines.count(), 0);
+        viewer.manager.ClearOutRenderTexture();
+    }
+
+    void videoPlayerStartsFiveSecondsAfterItsFirstFrame() {
+        test::LogRecorder log;
+        VideoPlayer player;
+        player.setSource(QUrl(media("clip.avi")));
+        player.complete();
+        platform->frames().tick();  // first frame
+        platform->clock().advance(4999);
+        QCOMPARE(player.player()->playbackState(), QMediaPlayer::StoppedState);
+        QVERIFY(log.matching("play video").isEmpty());
+        platform->clock().advance(1);
+        QCOMPARE(log.matching("play video").size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(player.player()->playbackState(), QMediaPlayer::PlayingState,
+                                  15000);
+        player.player()->stop();
+    }
+
+    void doubleTapsToggleBetweenNormalAndTwice_data() {
+        QTest::addColumn<QList<int>>("gapsMs");
+        QTest::addColumn<QList<double>>("scales");
+        QTest::newRow("quick pair doubles") << QList<int>{0, 500} << QList<double>{1, 2};
+        QTest::newRow("two quick pairs toggle back")
+            << QList<int>{0, 500, 200, 300} << QList<double>{1, 2, 2, 1};
+        QTest::newRow("late second tap closes the window")
+            << QList<int>{0, 1500, 100, 200} << QList<double>{1, 1, 1, 2};
+        QTest::newRow("exactly at the delay is late")
+            << QList<int>{0, 1000, 100, 100} << QList<double>{1, 1, 1, 1};
+    }
+    void doubleTapsToggleBetweenNormalAndTwice() {
+        QFETCH(QList<int>, gapsMs);
+        QFETCH(QList<double>, scales);
+        Zoom z;
+        for (int i = 0; i < gapsMs.size(); ++i) {
+            tap(z.zoom, gapsMs[i]);
+            QCOMPARE(z.image.scale(), scales[i]);
+        }
+    }
+
+    void pinchingScalesByOneHundredthPerPixelWithinLimits_data() {
+        QTest::addColumn<QList<int>>("spreadPerFrame");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("300 px apart") << QList<int>{100, 100, 100} << 4.0;
+        QTest::newRow("never beyond 8") << QList<int>{400, 400, 400} << 8.0;
+        QTest::newRow("never below 1") << QList<int>{-30, -40} << 1.0;
+        QTest::newRow("out and back in") << QList<int>{200, -50} << 2.5;
+    }
+    void pinchingScalesByOneHundredthPerPixelWithinLimits() {
+        QFETCH(QList<int>, spreadPerFrame);
+        QFETCH(double, scale);
+        Zoom z;
+        QPointF a(100, 300), b(200, 300);
+        z.zoom.OnPointerDown(2);
+        z.zoom.UpdateTouches({a, b});
+        QVERIFY(z.zoom.isPinching());
+        QVERIFY(!z.scroll.active());
+        for (int spread : spreadPerFrame) {
+            a.rx() -= spread / 2.0;
+            b.rx() += spread / 2.0;
+            z.zoom.UpdateTouches({a, b});
+            platform->frames().tick();
+        }
+        QCOMPARE(z.image.scale(), scale);
+        z.zoom.UpdateTouches({});
+        z.zoom.OnPointerUp();
+        QVERIFY(!z.zoom.isPinching());
+        QVERIFY(z.scroll.active());
+        platform->frames().tick();
+        QCOMPARE(z.zoom.routines.count(), 0);
+    }
+
+    void aDoubleTapAfterAPinchReturnsToNormal() {
+        Zoom z;
+        z.zoom.OnPointerDown(2);
+        z.zoom.UpdateTouches({QPointF(100, 100), QPointF(200, 100)});
+        z.zoom.UpdateTouches({QPointF(50, 100), QPointF(250, 100)});
+        platform->frames().tick();
+        QCOMPARE(z.image.scale(), 2.0);
+        z.zoom.UpdateTouches({});
+        z.zoom.OnPointerUp();
+        tap(z.zoom, 100);
+        tap(z.zoom, 100);
+        QCOMPARE(z.image.scale(), 1.0);
+        z.zoom.RestartSize();
+        QCOMPARE(z.image.scale(), 1.0);
+    }
+};
+
+QTEST_MAIN(MultimediaViewerTest)
+#include "tst_multimedia_viewer.moc"

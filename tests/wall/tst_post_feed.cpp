@@ -1,0 +1,298 @@
+#include <QTest>
+#include <memory>
+
+#include "DemoBackend.h"
+#include "LogRecorder.h"
+#include "TestPlatform.h"
+#include "runtime/Ticks.h"
+#include "wall/PostManager.h"
+#include "wall/PostObject.h"
+
+using namespace jardin;
+
+namespace {
+
+constexpr const char* kFamily = "familia.gomez@jardin.demo";
+// Ticks of the manual clock's start, 2024-03-05 09:00.
+constexpr qint64 kNowTicks = 638452260000000000;
+
+struct Wall {
+    Container postParent;
+    ScrollView postScroll;
+    Picture loadingIcon;
+    ViewObject firstPost;
+    ViewObject panel;
+    PostObject prefab;
+    PostManager manager;
+
+    explicit Wall(int pageSize = 5) {
+        loadingIcon.setActive(false);
+        firstPost.setActive(false);
+        panel.setActive(false);
+        postScroll.setInertia(false);
+        prefab.onlyTextPostSprite = QStringLiteral("qrc:/sprites/only-text.png");
+        manager.setPanelID(QStringLiteral("wall"));
+        manager.setViewObject(&panel);
+        manager.setPostParent(&postParent);
+        manager.setPostScroll(&postScroll);
+        manager.setLoadingIcon(&loadingIcon);
+        manager.setFirstPost(&firstPost);
+        manager.setPostObjetctPrefab(&prefab);
+        manager.postToLoadPerPage = pageSize;
+        manager.complete();
+    }
+    QList<PostObject*> cards() const { return manager.postCards(); }
+    QStringList titles() const {
+        QStringList out;
+        for (auto* card : cards())
+            out << card->postData().title;
+        return out;
+    }
+    // Scrolls so that the bottom of the view is `pastEnd` units beyond the end of the content.
+    void scrollToEnd(qreal pastEnd) {
+        postScroll.setViewportHeight(600);
+        postScroll.setContentHeight(3000);
+        postScroll.setContentY(3000 - 600 + pastEnd);
+    }
+};
+
+QString query(const test::DemoBackend::ReceivedRequest& request) {
+    return QString::fromStdString(request.query);
+}
+
+QString pageQuery(qint64 ticks, int amount) {
+    return QStringLiteral("fromdate=%1&amount=%2").arg(ticks).arg(amount);
+}
+
+qint64 ticksOf(const char* isoDate) {
+    return Ticks::fromLocal(QDateTime::fromString(QString::fromLatin1(isoDate), Qt::ISODate));
+}
+
+}  // namespace
+
+class PostFeedTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestPlatform> platform;
+    std::unique_ptr<test::DemoBackend> backend;
+
+    // Lets the page arrive and every card be built, one per frame.
+    void finishPage(Wall& wall) {
+        QVERIFY(platform->waitFor([&] { return !wall.manager.gettingPostData(); }, 10000));
+        platform->tick(2);
+    }
+
+  private slots:
+    void init() {
+        platform = std::make_unique<test::TestPlatform>();
+        backend = std::make_unique<test::DemoBackend>();
+        QVERIFY(backend->start());
+        QVERIFY(backend->signIn(kFamily));
+    }
+    void cleanup() {
+        backend.reset();
+        platform.reset();
+    }
+
+    void createdWallSetsUpTheView() {
+        Wall wall;
+        QVERIFY(wall.postScroll.inertia());
+        QCOMPARE(wall.loadingIcon.width(), 70.0);
+        QCOMPARE(wall.loadingIcon.height(), 70.0);
+        QCOMPARE(wall.postParent.siblingIndex(&wall.firstPost), 0);
+        QCOMPARE(backend->received("post").size(), 0);
+    }
+
+    void showingRequestsTheNewestPageAndBuildsOneCardPerFrame() {
+        Wall wall;
+        wall.manager.SetPanelStatus(true);
+        QVERIFY(wall.panel.active());
+        QVERIFY(wall.manager.gettingPostData());
+        QVERIFY(wall.loadingIcon.active());
+
+        // The answer is handled without any frame: the first card comes with it.
+        QTRY_COMPARE(wall.cards().size(), 1);
+        const auto requests = backend->received("post");
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(QString::fromStdString(requests[0].method), QString("GET"));
+        QCOMPARE(QString::fromStdString(requests[0].path), QString("/api/post"));
+        QCOMPARE(Ticks::fromLocal(platform->clock().now()), kNowTicks);
+        QCOMPARE(query(requests[0]), pageQuery(kNowTicks, 5));
+        QVERIFY(QString::fromStdString(requests[0].authorization).startsWith("Bearer "));
+
+        for (int expected = 2; expected <= 5; ++expected) {
+            platform->frames().tick();
+            QCOMPARE(wall.cards().size(), expected);
+        }
+        QVERIFY(!wall.loadingIcon.active());
+        QCOMPARE(wall.loadingIcon.width(), 47.0);
+        platform->frames().tick();
+        QVERIFY(!wall.manager.gettingPostData());
+        QCOMPARE(wall.cards().size(), 5);
+        QCOMPARE(wall.titles(),
+                 QStringList({"Hoy en la Sala Verde", "Acto de bienvenida", "Reunión de apoderados",
+                              "Huerto de la Sala Amarilla", "Circular de marzo"}));
+        QCOMPARE(wall.manager.lastPostLoaded()->title, QString("Circular de marzo"));
+        QCOMPARE(wall.cards().first()->postDateTMP()->text(), QString("04 marzo 2024"));
+        // The indicator now sits at the foot of the list; the end card stays hidden.
+        QCOMPARE(wall.postParent.siblingIndex(&wall.loadingIcon), wall.postParent.count() - 1);
+        QVERIFY(!wall.firstPost.active());
+    }
+
+    void scrollingToTheEndLoadsPagesUntilTheEndCard() {
+        Wall wall;
+        wall.manager.SetPanelStatus(true);
+        finishPage(wall);
+
+        wall.scrollToEnd(0);  // exactly at the end: not past it
+        platform->tick();
+        QCOMPARE(backend->received("post").size(), 1);
+
+        wall.scrollToEnd(1);
+        QVERIFY(wall.manager.gettingPostData());
+        finishPage(wall);
+        auto requests = backend->received("post");
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(query(requests[1]), pageQuery(ticksOf("2024-02-29T09:29:59"), 5));
+        QCOMPARE(wall.cards().size(), 10);
+        QVERIFY(!wall.firstPost.active());
+
+        wall.scrollToEnd(2);
+        finishPage(wall);
+        requests = backend->received("post");
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(query(requests[2]), pageQuery(ticksOf("2024-02-22T10:39:59"), 5));
+        QCOMPARE(wall.cards().size(), 14);
+        QVERIFY(wall.firstPost.active());
+        QCOMPARE(wall.postParent.siblingIndex(&wall.firstPost), wall.postParent.count() - 1);
+        QCOMPARE(wall.titles().last(), QString("Bienvenidos"));
+        // The family of another course never sees the other family's post.
+        QVERIFY(!wall.titles().contains("Entrevista personal"));
+
+        wall.scrollToEnd(3);
+        platform->tick(3);
+        QCOMPARE(backend->received("post").size(), 3);
+    }
+
+    void aFullPageFollowedByAnEmptyOneEndsTheWall() {
+        Wall wall(7);
+        wall.manager.SetPanelStatus(true);
+        finishPage(wall);
+        wall.scrollToEnd(1);
+        finishPage(wall);
+        QCOMPARE(wall.cards().size(), 14);
+        QVERIFY(!wall.firstPost.active());
+        const QString last = wall.manager.lastPostLoaded()->date;
+
+        wall.scrollToEnd(2);
+        finishPage(wall);
+        QCOMPARE(backend->received("post").size(), 3);
+        QCOMPARE(wall.cards().size(), 14);
+        QVERIFY(wall.firstPost.active());
+        QCOMPARE(wall.manager.lastPostLoaded()->date, last);
+    }
+
+    void aPostOfTheSameSecondBehindThePageBoundaryIsSkipped() {
+        Wall wall(3);
+        wall.manager.SetPanelStatus(true);
+        finishPage(wall);
+        QCOMPARE(wall.titles().last(), QString("Reunión de apoderados"));
+        wall.scrollToEnd(1);
+        finishPage(wall);
+        QCOMPARE(query(backend->received("post")[1]), pageQuery(ticksOf("2024-03-01T11:59:59"), 3));
+        QCOMPARE(wall.titles().at(3), QString("Circular de marzo"));
+        QVERIFY(!wall.titles().contains("Huerto de la Sala Amarilla"));
+    }
+
+    void hidingWhileLoadingDropsTheAnswerAndShowingStartsAgain() {
+        Wall wall;
+        backend->server().setDelay("post", 300);
+        wall.manager.SetPanelStatus(true);
+        QVERIFY(wall.manager.gettingPostData());
+        wall.manager.SetPanelStatus(false);
+        QVERIFY(!wall.manager.gettingPostData());
+        QVERIFY(!wall.loadingIcon.active());
+        QCOMPARE(wall.manager.routines.count(), 0);
+        QTest::qWait(600);
+        platform->tick(3);
+        QCOMPARE(wall.cards().size(), 0);
+
+        backend->server().clearHooks();
+        platform->clock().advance(60'000);
+        wall.manager.SetPanelStatus(true);
+        finishPage(wall);
+        const auto requests = backend->received("post");
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(query(requests[1]), pageQuery(kNowTicks + 60 * 10'000'000LL, 5));
+        QCOMPARE(wall.cards().size(), 5);
+        QCOMPARE(wall.titles().first(), QString("Hoy en la Sala Verde"));
+    }
+
+    void hidingClearsTheShownCardsAndTheEndCard() {
+        Wall wall(20);
+        wall.manager.SetPanelStatus(true);
+        finishPage(wall);
+        QCOMPARE(wall.cards().size(), 14);
+        QVERIFY(wall.firstPost.active());
+        wall.manager.SetPanelStatus(false);
+        QCOMPARE(wall.cards().size(), 0);
+        QVERIFY(!wall.firstPost.active());
+        // The fixed objects stay under the list.
+        QVERIFY(wall.postParent.siblingIndex(&wall.firstPost) >= 0);
+        QVERIFY(wall.postParent.siblingIndex(&wall.loadingIcon) >= 0);
+        // The anchor survives clearing; a fresh load replaces it.
+        QVERIFY(wall.manager.lastPostLoaded().has_value());
+    }
+
+    void aFailedPageBlocksFurtherPagesUntilTheWallIsShownAgain_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("malformed");
+        QTest::newRow("server error") << 500 << false;
+        QTest::newRow("unauthorised") << 401 << false;
+        QTest::newRow("not JSON") << 0 << true;
+    }
+    void aFailedPageBlocksFurtherPagesUntilTheWallIsShownAgain() {
+        QFETCH(int, status);
+        QFETCH(bool, malformed);
+        test::LogRecorder servicesLog(QStringLiteral("jardin.services"));
+        Wall wall;
+        if (status)
+            backend->server().setFailure("post", status);
+        backend->server().setMalformed("post", malformed);
+        wall.manager.SetPanelStatus(true);
+        QVERIFY(platform->waitFor([&] { return !wall.loadingIcon.active(); }, 10000));
+        QCOMPARE(wall.cards().size(), 0);
+        QVERIFY(wall.manager.gettingPostData());
+        QCOMPARE(servicesLog.lines().size(), 1);
+
+        backend->server().clearHooks();
+        wall.manager.InitPostWall();
+        wall.scrollToEnd(10);
+        platform->tick(3);
+        QCOMPARE(backend->received("post").size(), 1);
+
+        wall.manager.SetPanelStatus(false);
+        wall.manager.SetPanelStatus(true);
+        finishPage(wall);
+        QCOMPARE(backend->received("post").size(), 2);
+        QCOMPARE(wall.cards().size(), 5);
+    }
+
+    void stringToDateTimeReadsTheBackendDates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("ISO") << "2024-03-04T16:30:00"
+                             << QDateTime(QDate(2024, 3, 4), QTime(16, 30));
+        QTest::newRow("space") << "2024-03-04 16:30:05"
+                               << QDateTime(QDate(2024, 3, 4), QTime(16, 30, 5));
+    }
+    void stringToDateTimeReadsTheBackendDates() {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        QCOMPARE(PostManager::StringToDateTime(text).value(), expected);
+        QVERIFY(!PostManager::StringToDateTime("mañana").has_value());
+    }
+};
+
+QTEST_MAIN(PostFeedTest)
+#include "tst_post_feed.moc"

@@ -1,0 +1,167 @@
+#include <QtQml/qqmlextensionplugin.h>
+#include <QDir>
+#include <QFontDatabase>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+#include <memory>
+
+#include "DemoBackend.h"
+#include "TestPlatform.h"
+#include "runtime/PictureStore.h"
+#include "wall/MultimediaPanelManager.h"
+#include "wall/PostManager.h"
+#include "wall/PostMultimediaObject.h"
+
+Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
+
+using namespace jardin;
+
+namespace {
+const char* kScene = R"(
+import QtQuick
+import QtQuick.Controls
+import Jardin.Wall
+
+Item {
+    width: 360
+    height: 640
+    WallPanel { objectName: "wallPanel"; anchors.fill: parent }
+    MultimediaViewer { objectName: "viewerOverlay"; anchors.fill: parent }
+}
+)";
+
+void collect(QQuickItem* parent, const QString& name, QList<QQuickItem*>& out) {
+    for (QQuickItem* child : parent->childItems()) {
+        if (child->objectName() == name)
+            out << child;
+        collect(child, name, out);
+    }
+}
+
+QList<QQuickItem*> items(QQuickItem* root, const char* name, bool visibleOnly = true) {
+    QList<QQuickItem*> all;
+    collect(root, QString::fromLatin1(name), all);
+    if (!visibleOnly)
+        return all;
+    QList<QQuickItem*> shown;
+    for (auto* item : all)
+        if (item->isVisible())
+            shown << item;
+    return shown;
+}
+
+void click(QQuickWindow& window, QQuickItem* item) {
+    const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, center.toPoint());
+}
+}  // namespace
+
+class WallQmlTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QQuickStyle::setStyle("Material");
+        QFontDatabase::addApplicationFont(
+            "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+    }
+
+    void theWallFeedAndTheViewerWorkThroughTheirQml() {
+        test::TestPlatform platform;
+        test::DemoBackend backend;
+        QVERIFY(backend.start());
+        QVERIFY(backend.signIn("familia.gomez@jardin.demo"));
+
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        engine.addImageProvider("pictures", PictureStore::createProvider());
+        QList<QQmlError> warnings;
+        connect(&engine, &QQmlEngine::warnings, this,
+                [&](const QList<QQmlError>& w) { warnings << w; });
+        QQmlComponent component(&engine);
+        component.setData(kScene, QUrl("qrc:/test/WallSmoke.qml"));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto* root = qobject_cast<QQuickItem*>(object.get());
+        QQuickWindow window;
+        window.resize(360, 640);
+        root->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        auto* wall = root->findChild<PostManager*>();
+        auto* viewer = root->findChild<MultimediaPanelManager*>();
+        QVERIFY(wall && viewer);
+        wall->SetPanelStatus(true);
+        QVERIFY(platform.waitFor([&] { return wall->postCards().size() == 5; }, 10000));
+        platform.tick(3);
+        QVERIFY(!wall->gettingPostData());
+
+        const auto cards = items(root, "postCard");
+        QVERIFY(!cards.isEmpty());
+        const auto texts = items(root, "postText");
+        QVERIFY(!texts.isEmpty());
+        QVERIFY(texts.first()->property("text").toString().startsWith("¡Qué lindo día"));
+        QCOMPARE(items(root, "postDate").first()->property("text").toString(),
+                 QString("04 marzo 2024"));
+
+        // The first post has three pictures: arrows step through them.
+        auto next = items(root, "nextMediaButton");
+        QVERIFY(!next.isEmpty());
+        click(window, next.first());
+        QCOMPARE(wall->postCards().first()->currentMultimediaIndex(), 1);
+        QCOMPARE(items(root, "carouselDots").size() >= 1, true);
+
+        // Tapping the picture opens the viewer with the tile's preview.
+        QVERIFY(platform.waitFor([&] {
+            return !items(root, "mediaThumbnail").isEmpty() && !wall->postCards()
+                                                                    .first()
+                                                                    ->multimediaElements()[1]
+                                                                    ->imageThumbnail()
+                                                                    ->picture()
+                                                                    .isEmpty();
+        }));
+        click(window, items(root, "mediaTile").first());
+        QVERIFY(viewer->multimediaPanel()->active());
+        QVERIFY(items(root, "viewerPicture").first()->isVisible());
+        platform.tick(2);
+
+        const QString out = qEnvironmentVariable("JARDIN_TEST_OUTPUT");
+        if (!out.isEmpty()) {
+            QDir().mkpath(out);
+            window.grabWindow().save(out + "/wall-viewer.png");
+        }
+        click(window, items(root, "closeViewerButton").first());
+        QVERIFY(!viewer->multimediaPanel()->active());
+        QCOMPARE(viewer->multimediaRawIMG()->storedPicture(), viewer->blackPicture());
+        if (!out.isEmpty())
+            window.grabWindow().save(out + "/wall-feed.png");
+
+        // Scrolling the list to its end asks for the next page.
+        auto* list = items(root, "wallList").first();
+        QVERIFY(platform.waitFor(
+            [&] {
+                QMetaObject::invokeMethod(list, "positionViewAtEnd");
+                return backend.received("post").size() == 2;
+            },
+            10000));
+        QVERIFY(platform.waitFor([&] { return wall->postCards().size() == 10; }, 10000));
+
+        for (const auto& w : warnings)
+            QVERIFY2(!w.toString().contains("WallPanel") && !w.toString().contains("PostCard") &&
+                         !w.toString().contains("MediaTile") &&
+                         !w.toString().contains("MultimediaViewer") &&
+                         !w.toString().contains("EndOfWallCard"),
+                     qPrintable(w.toString()));
+        root->setParentItem(nullptr);
+    }
+};
+
+QTEST_MAIN(WallQmlTest)
+#include "tst_wall_qml.moc"
