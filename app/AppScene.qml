@@ -7,11 +7,14 @@ import Jardin.Session
 import Jardin.Ui
 import Jardin.Notifications
 
-// The family scene: the login panel and the family panels with their top and bottom bars.
+// The family scene: the login panel and the family frame (top bar with the bell, the panels, the
+// bottom navigation, the side menu and the bottom menu).
 Page {
     id: scene
     objectName: "appScene"
     Material.background: "#F4F7F5"
+
+    readonly property string activePanel: navigationState.active
 
     component Icon: Label {
         font.family: "Material Icons"
@@ -62,15 +65,60 @@ Page {
         }
     }
 
+    // A destination of the bottom navigation, with an optional alert mark on its icon.
+    component NavigationTab: ItemDelegate {
+        id: tab
+        property string panel
+        property string glyph
+        property string label
+        property bool current: scene.activePanel === panel
+        property R.ViewObject alert
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        padding: 0
+        background: Item {}
+        contentItem: ColumnLayout {
+            spacing: 4
+            Rectangle {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 10
+                width: 56
+                height: 30
+                radius: 15
+                color: tab.current ? "#CFE9DC" : "transparent"
+                Icon {
+                    anchors.centerIn: parent
+                    text: tab.glyph
+                    color: tab.current ? "#1F3B2F" : "#5B6661"
+                }
+                AlertDot {
+                    objectName: tab.objectName + "Alert"
+                    model: tab.alert
+                    x: parent.width / 2 + 6
+                    y: 2
+                }
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.bottomMargin: 10
+                text: tab.label
+                font.pixelSize: 12
+                font.weight: tab.current ? Font.Medium : Font.Normal
+                color: tab.current ? "#1F3B2F" : "#5B6661"
+            }
+        }
+    }
+
     // View bindings of the components.
     R.ViewObject { id: loginModel }
-    R.ViewObject { id: wallModel; active: false }
     R.ViewObject { id: messagesModel; active: false }
     R.ViewObject { id: calendarModel; active: false }
-    R.ViewObject { id: galleryModel; active: false }
     R.ViewObject { id: contentModel; active: false }
     R.ViewObject { id: profileModel; active: false }
     R.ViewObject { id: familyBarsModel; active: false }
+    R.ViewObject { id: redCircleModel; active: false }
+    R.ViewObject { id: wallAlertModel; active: false }
+    R.ViewObject { id: messagesAlertModel; active: false }
     R.TextInput { id: emailModel }
     R.TextInput { id: passModel }
     R.TextLabel { id: alertLabelModel; active: false }
@@ -81,17 +129,35 @@ Page {
     R.TextLabel { id: versionModel }
 
     PanelObject { id: loginPanelObject; panelID: "login"; viewObject: loginModel }
-    PanelObject { id: wallPanelObject; panelID: "wall"; viewObject: wallModel }
     PanelObject { id: messagesPanelObject; panelID: "messages"; viewObject: messagesModel }
     PanelObject { id: calendarPanelObject; panelID: "calendar"; viewObject: calendarModel }
-    PanelObject { id: galleryPanelObject; panelID: "gallery"; viewObject: galleryModel }
     PanelObject { id: contentPanelObject; panelID: "content"; viewObject: contentModel }
     PanelObject { id: profilePanelObject; panelID: "profile"; viewObject: profileModel }
 
+    // ---- Wall panel (placeholder until the wall module's panel takes its place) ----
+    R.ViewObject { id: wallModel; active: false }
+    PanelObject { id: wallPanelObject; panelID: "wall"; viewObject: wallModel }
+    // ---- end of the wall panel ----
+
+    // ---- Gallery panel (placeholder until the gallery module's panel takes its place) ----
+    R.ViewObject { id: galleryModel; active: false }
+    PanelObject { id: galleryPanelObject; panelID: "gallery"; viewObject: galleryModel }
+    // ---- end of the gallery panel ----
+
+    QtObject {
+        id: navigationState
+        readonly property string active: loginModel.active ? "login" : wallModel.active ? "wall"
+            : messagesModel.active ? "messages" : calendarModel.active ? "calendar"
+            : galleryModel.active ? "gallery" : contentModel.active ? "content"
+            : profileModel.active ? "profile" : bellPanel.active ? "notifications" : ""
+    }
+
     PanelNavigationManager {
         id: navigation
+        menusManager: menus.menusManager
         panelObjects: [loginPanelObject, wallPanelObject, messagesPanelObject,
-            calendarPanelObject, galleryPanelObject, contentPanelObject, profilePanelObject]
+            calendarPanelObject, galleryPanelObject, contentPanelObject, profilePanelObject,
+            bellPanel.panelObject]
     }
     AlertPanel {
         id: alertPanel
@@ -101,6 +167,13 @@ Page {
     }
     FirebaseController { id: firebase }
     NotificationsManager { id: notifications }
+    TopNotificacions {
+        redCircle: redCircleModel
+        bellNotifications: bellPanel.panelObject
+    }
+    SideMenuNotifications {
+        alerts: [wallAlertModel, messagesAlertModel]
+    }
     BuildVersionUI { versionText: versionModel }
     LoginManager {
         id: login
@@ -116,287 +189,435 @@ Page {
         firebaseController: firebase
     }
 
-    header: ToolBar {
-        objectName: "familyTopBar"
-        visible: familyBarsModel.active
-        Material.foreground: "white"
-        background: Rectangle { color: Material.primary }
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            Label {
-                objectName: "panelTitle"
-                Layout.fillWidth: true
-                text: wallModel.active ? "Muro" : messagesModel.active ? "Mensajes"
-                    : calendarModel.active ? "Calendario" : galleryModel.active ? "Galería"
-                    : contentModel.active ? "Contenidos" : profileModel.active ? "Mi perfil" : "Jardín"
-                font.pixelSize: 20
-                font.weight: Font.Medium
-                elide: Text.ElideRight
-            }
-            ToolButton {
-                objectName: "profileButton"
-                contentItem: Icon { text: "account_circle"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                onClicked: navigation.ShowPanel("profile")
-            }
-            ToolButton {
-                objectName: "logoutButton"
-                contentItem: Icon { text: "logout"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                onClicked: login.OnLogout()
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ToolBar {
+            objectName: "familyTopBar"
+            Layout.fillWidth: true
+            visible: familyBarsModel.active
+            Material.foreground: "white"
+            background: Rectangle { color: "#2E7D5B" }
+            RowLayout {
+                anchors.fill: parent
+                anchors.rightMargin: 4
+                spacing: 0
+                ToolButton {
+                    objectName: "menuButton"
+                    Accessible.name: "Menú"
+                    contentItem: Icon { text: "menu"; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                    onClicked: menus.menusManager.SwitchSideMenuStatus()
+                }
+                Label {
+                    objectName: "panelTitle"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 4
+                    text: ({ wall: "Muro", messages: "Mensajes", calendar: "Calendario",
+                             gallery: "Galería", content: "Contenidos", profile: "Perfil",
+                             notifications: "Novedades" })[scene.activePanel] || "Jardín"
+                    font.pixelSize: 20
+                    font.weight: Font.Medium
+                    elide: Text.ElideRight
+                }
+                NotificationBellButton {
+                    redCircle: redCircleModel
+                    onClicked: navigation.ShowPanel("notifications")
+                }
+                ToolButton {
+                    objectName: "logoutButton"
+                    Accessible.name: "Cerrar sesión"
+                    contentItem: Icon { text: "logout"; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                    onClicked: login.OnLogout()
+                }
             }
         }
-    }
 
-    footer: TabBar {
-        id: familyTabs
-        objectName: "familyTabs"
-        visible: familyBarsModel.active
-        currentIndex: wallModel.active ? 0 : messagesModel.active ? 1 : calendarModel.active ? 2
-                      : galleryModel.active ? 3 : contentModel.active ? 4 : -1
-        Repeater {
-            model: [
-                { id: "wall", icon: "dynamic_feed", label: "Muro" },
-                { id: "messages", icon: "chat", label: "Mensajes" },
-                { id: "calendar", icon: "event", label: "Calendario" },
-                { id: "gallery", icon: "photo_library", label: "Galería" },
-                { id: "content", icon: "auto_stories", label: "Contenidos" }
-            ]
-            TabButton {
-                objectName: "tab_" + modelData.id
-                height: 64
-                onClicked: navigation.ShowPanel(modelData.id)
-                contentItem: ColumnLayout {
-                    spacing: 2
-                    Icon {
+        Item {
+            id: panelArea
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            // Login panel.
+            Flickable {
+                id: loginPanel
+                objectName: "loginPanel"
+                anchors.fill: parent
+                visible: loginModel.active
+                contentWidth: width
+                contentHeight: loginColumn.implicitHeight + 48
+                bottomMargin: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+
+                function follow(item) {
+                    const top = item.mapToItem(loginColumn, 0, 0).y + loginColumn.y
+                    const visibleHeight = height - bottomMargin
+                    if (top + item.height + 16 > contentY + visibleHeight)
+                        contentY = Math.min(top + item.height + 16 - visibleHeight,
+                                            Math.max(0, contentHeight + bottomMargin - height))
+                    else if (top - 16 < contentY)
+                        contentY = Math.max(0, top - 16)
+                }
+
+                ColumnLayout {
+                    id: loginColumn
+                    x: 24
+                    y: 32
+                    width: loginPanel.width - 48
+                    spacing: 12
+
+                    Rectangle {
                         Layout.alignment: Qt.AlignHCenter
-                        text: modelData.icon
-                        color: parent.parent.checked ? Material.primary : "#6B7570"
+                        width: 88
+                        height: 88
+                        radius: 44
+                        color: Material.primary
+                        Icon {
+                            anchors.centerIn: parent
+                            text: "child_care"
+                            font.pixelSize: 52
+                            color: "white"
+                        }
                     }
                     Label {
                         Layout.alignment: Qt.AlignHCenter
-                        text: modelData.label
-                        font.pixelSize: 11
-                        color: parent.parent.checked ? Material.primary : "#6B7570"
+                        text: "Jardín"
+                        font.pixelSize: 30
+                        font.weight: Font.Bold
+                        color: "#1F3B2F"
                     }
+                    Label {
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 12
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: "La comunicación entre el jardín y las familias"
+                        color: "#5F6B66"
+                    }
+
+                    TextField {
+                        id: emailField
+                        objectName: "emailInput"
+                        Layout.fillWidth: true
+                        placeholderText: "Correo electrónico"
+                        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                        text: emailModel.text
+                        enabled: emailModel.interactable
+                        onTextEdited: emailModel.text = text
+                        onAccepted: emailModel.submit()
+                        onActiveFocusChanged: if (activeFocus) loginPanel.follow(this)
+                        leftPadding: 44
+                        Icon {
+                            x: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "mail_outline"
+                            color: "#6B7570"
+                        }
+                    }
+                    TextField {
+                        id: passField
+                        objectName: "passInput"
+                        Layout.fillWidth: true
+                        placeholderText: "Contraseña"
+                        echoMode: showPass.checked ? TextInput.Normal : TextInput.Password
+                        inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                        text: passModel.text
+                        enabled: passModel.interactable
+                        onTextEdited: passModel.text = text
+                        onAccepted: passModel.submit()
+                        onActiveFocusChanged: if (activeFocus) loginPanel.follow(this)
+                        leftPadding: 44
+                        rightPadding: 48
+                        Icon {
+                            x: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "lock_outline"
+                            color: "#6B7570"
+                        }
+                        ToolButton {
+                            id: showPass
+                            objectName: "showPassButton"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            checkable: true
+                            contentItem: Icon {
+                                text: showPass.checked ? "visibility_off" : "visibility"
+                                color: "#6B7570"
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                        }
+                    }
+                    Switch {
+                        objectName: "rememberToggle"
+                        Layout.fillWidth: true
+                        text: "Recordar mis datos"
+                        checked: rememberModel.isOn
+                        onToggled: rememberModel.isOn = checked
+                    }
+                    Label {
+                        id: alertLabel
+                        objectName: "alertLabel"
+                        Layout.fillWidth: true
+                        visible: alertLabelModel.active && text.length > 0
+                        text: alertLabelModel.text
+                        color: "#C62828"
+                        wrapMode: Text.WordWrap
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                    Button {
+                        objectName: "loginButton"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 56
+                        Material.foreground: "white"
+                        background: Rectangle {
+                            radius: 8
+                            color: parent.down ? Qt.darker(Material.primary, 1.2)
+                                               : parent.enabled ? Material.primary : "#9DBFAE"
+                        }
+                        enabled: loginButtonModel.interactable
+                        text: loginButtonModel.interactable ? "Iniciar sesión" : ""
+                        font.pixelSize: 16
+                        onClicked: loginButtonModel.click()
+                        onActiveFocusChanged: if (activeFocus) loginPanel.follow(this)
+                        BusyIndicator {
+                            objectName: "loginBusy"
+                            anchors.centerIn: parent
+                            height: parent.height - 16
+                            width: height
+                            running: !loginButtonModel.interactable
+                            visible: running
+                        }
+                    }
+                    Label {
+                        objectName: "versionLabel"
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.topMargin: 24
+                        text: versionModel.text
+                        color: "#8A948F"
+                        font.pixelSize: 12
+                    }
+                }
+            }
+
+            // Family panels.
+            // ---- Wall panel view (placeholder) ----
+            PlaceholderPanel {
+                objectName: "wallPanel"
+                model: wallModel
+                icon: "dynamic_feed"
+                title: "Muro del jardín"
+                hint: "Aquí verás las publicaciones, fotos y videos que comparta el jardín."
+            }
+            // ---- end of the wall panel view ----
+            PlaceholderPanel {
+                objectName: "messagesPanel"
+                model: messagesModel
+                icon: "chat"
+                title: "Mensajes"
+                hint: "Aquí podrás conversar con las maestras y la dirección."
+            }
+            PlaceholderPanel {
+                objectName: "calendarPanel"
+                model: calendarModel
+                icon: "event"
+                title: "Calendario"
+                hint: "Aquí verás los eventos del mes."
+            }
+            // ---- Gallery panel view (placeholder) ----
+            PlaceholderPanel {
+                objectName: "galleryPanel"
+                model: galleryModel
+                icon: "photo_library"
+                title: "Galería"
+                hint: "Aquí verás las fotos y videos del jardín."
+            }
+            // ---- end of the gallery panel view ----
+            PlaceholderPanel {
+                objectName: "contentPanel"
+                model: contentModel
+                icon: "auto_stories"
+                title: "Contenidos"
+                hint: "Canciones, cuentos, juegos y consejos para las familias."
+            }
+            PlaceholderPanel {
+                objectName: "profilePanel"
+                model: profileModel
+                icon: "account_circle"
+                title: "Mi perfil"
+                hint: "Aquí verás tus datos y los de tus hijos."
+            }
+            BellNotificationsPanel {
+                id: bellPanel
+                objectName: "bellNotificationsPanel"
+                panelID: "notifications"
+                anchors.fill: parent
+            }
+        }
+
+        Rectangle {
+            objectName: "familyTabs"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 72
+            visible: familyBarsModel.active
+            color: "#EAF2EE"
+            Rectangle { width: parent.width; height: 1; color: "#D5E0DA" }
+            RowLayout {
+                anchors.fill: parent
+                spacing: 0
+                NavigationTab {
+                    objectName: "tab_wall"; panel: "wall"; glyph: "dynamic_feed"; label: "Muro"
+                    alert: wallAlertModel
+                    onClicked: navigation.ShowPanel(panel)
+                }
+                NavigationTab {
+                    objectName: "tab_messages"; panel: "messages"; glyph: "chat"; label: "Mensajes"
+                    alert: messagesAlertModel
+                    onClicked: navigation.ShowPanel(panel)
+                }
+                NavigationTab {
+                    objectName: "tab_calendar"; panel: "calendar"; glyph: "event"; label: "Calendario"
+                    onClicked: navigation.ShowPanel(panel)
+                }
+                NavigationTab {
+                    objectName: "tab_gallery"; panel: "gallery"; glyph: "photo_library"; label: "Galería"
+                    onClicked: navigation.ShowPanel(panel)
+                }
+                NavigationTab {
+                    objectName: "tab_more"; panel: "more"; glyph: "more_horiz"; label: "Más"
+                    current: menus.bottomMenuOpen
+                    onClicked: menus.menusManager.SwitchBottomMenuStatus()
                 }
             }
         }
     }
 
-    // Login panel.
-    Flickable {
-        id: loginPanel
-        objectName: "loginPanel"
+    // The menus belong to the family frame; hidden with it, they never cover the login panel.
+    FamilyMenus {
+        id: menus
+        objectName: "menusView"
         anchors.fill: parent
-        visible: loginModel.active
-        contentWidth: width
-        contentHeight: loginColumn.implicitHeight + 48
-        bottomMargin: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        visible: familyBarsModel.active
 
-        function follow(item) {
-            const top = item.mapToItem(loginColumn, 0, 0).y + loginColumn.y
-            const visibleHeight = height - bottomMargin
-            if (top + item.height + 16 > contentY + visibleHeight)
-                contentY = Math.min(top + item.height + 16 - visibleHeight,
-                                    Math.max(0, contentHeight + bottomMargin - height))
-            else if (top - 16 < contentY)
-                contentY = Math.max(0, top - 16)
-        }
+        sideMenuContent: [
+            Rectangle {
+                objectName: "sideMenuHeader"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 148
+                Layout.topMargin: 4
+                Layout.bottomMargin: 12
+                radius: 12
+                color: "#2E7D5B"
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: 16
+                    spacing: 4
+                    Rectangle {
+                        width: 56
+                        height: 56
+                        radius: 28
+                        color: "#E8F5EE"
+                        Icon {
+                            anchors.centerIn: parent
+                            text: "family_restroom"
+                            font.pixelSize: 32
+                            color: "#2E7D5B"
+                        }
+                    }
+                    Item { Layout.fillHeight: true }
+                    Label {
+                        text: "Jardín Los Aromos"
+                        color: "white"
+                        font.pixelSize: 17
+                        font.weight: Font.Medium
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Portal de familias"
+                        color: "#D7EBE0"
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                    }
+                }
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_wall"; glyph: "dynamic_feed"; label: "Muro"
+                alert: wallAlertModel; current: scene.activePanel === "wall"
+                onClicked: navigation.ShowPanel("wall")
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_messages"; glyph: "chat"; label: "Mensajes"
+                alert: messagesAlertModel; current: scene.activePanel === "messages"
+                onClicked: navigation.ShowPanel("messages")
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_calendar"; glyph: "event"; label: "Calendario"
+                current: scene.activePanel === "calendar"
+                onClicked: navigation.ShowPanel("calendar")
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_gallery"; glyph: "photo_library"; label: "Galería"
+                current: scene.activePanel === "gallery"
+                onClicked: navigation.ShowPanel("gallery")
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_content"; glyph: "auto_stories"; label: "Contenidos"
+                current: scene.activePanel === "content"
+                onClicked: navigation.ShowPanel("content")
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_profile"; glyph: "account_circle"; label: "Perfil"
+                current: scene.activePanel === "profile"
+                onClicked: navigation.ShowPanel("profile")
+            },
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Layout.bottomMargin: 8
+                height: 1
+                color: "#DDE4E0"
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_logout"; glyph: "logout"; label: "Cerrar sesión"
+                onClicked: login.OnLogout()
+            }
+        ]
 
-        ColumnLayout {
-            id: loginColumn
-            x: 24
-            y: 32
-            width: loginPanel.width - 48
-            spacing: 12
-
+        bottomMenuContent: [
             Rectangle {
                 Layout.alignment: Qt.AlignHCenter
-                width: 88
-                height: 88
-                radius: 44
-                color: Material.primary
-                Icon {
-                    anchors.centerIn: parent
-                    text: "child_care"
-                    font.pixelSize: 52
-                    color: "white"
-                }
+                Layout.bottomMargin: 8
+                width: 32
+                height: 4
+                radius: 2
+                color: "#C4CEC9"
+            },
+            SideMenuEntry {
+                objectName: "bottomMenu_content"; glyph: "auto_stories"; label: "Contenidos"
+                onClicked: navigation.ShowPanel("content")
+            },
+            SideMenuEntry {
+                objectName: "bottomMenu_profile"; glyph: "account_circle"; label: "Perfil"
+                onClicked: navigation.ShowPanel("profile")
+            },
+            SideMenuEntry {
+                objectName: "bottomMenu_logout"; glyph: "logout"; label: "Cerrar sesión"
+                onClicked: login.OnLogout()
             }
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: "Jardín"
-                font.pixelSize: 30
-                font.weight: Font.Bold
-                color: "#1F3B2F"
-            }
-            Label {
-                Layout.fillWidth: true
-                Layout.bottomMargin: 12
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                text: "La comunicación entre el jardín y las familias"
-                color: "#5F6B66"
-            }
-
-            TextField {
-                id: emailField
-                objectName: "emailInput"
-                Layout.fillWidth: true
-                placeholderText: "Correo electrónico"
-                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                text: emailModel.text
-                enabled: emailModel.interactable
-                onTextEdited: emailModel.text = text
-                onAccepted: emailModel.submit()
-                onActiveFocusChanged: if (activeFocus) loginPanel.follow(this)
-                leftPadding: 44
-                Icon {
-                    x: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "mail_outline"
-                    color: "#6B7570"
-                }
-            }
-            TextField {
-                id: passField
-                objectName: "passInput"
-                Layout.fillWidth: true
-                placeholderText: "Contraseña"
-                echoMode: showPass.checked ? TextInput.Normal : TextInput.Password
-                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-                text: passModel.text
-                enabled: passModel.interactable
-                onTextEdited: passModel.text = text
-                onAccepted: passModel.submit()
-                onActiveFocusChanged: if (activeFocus) loginPanel.follow(this)
-                leftPadding: 44
-                rightPadding: 48
-                Icon {
-                    x: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "lock_outline"
-                    color: "#6B7570"
-                }
-                ToolButton {
-                    id: showPass
-                    objectName: "showPassButton"
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    checkable: true
-                    contentItem: Icon {
-                        text: showPass.checked ? "visibility_off" : "visibility"
-                        color: "#6B7570"
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                }
-            }
-            Switch {
-                objectName: "rememberToggle"
-                Layout.fillWidth: true
-                text: "Recordar mis datos"
-                checked: rememberModel.isOn
-                onToggled: rememberModel.isOn = checked
-            }
-            Label {
-                id: alertLabel
-                objectName: "alertLabel"
-                Layout.fillWidth: true
-                visible: alertLabelModel.active && text.length > 0
-                text: alertLabelModel.text
-                color: "#C62828"
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
-            }
-            Button {
-                objectName: "loginButton"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 56
-                Material.foreground: "white"
-                background: Rectangle {
-                    radius: 8
-                    color: parent.down ? Qt.darker(Material.primary, 1.2)
-                                       : parent.enabled ? Material.primary : "#9DBFAE"
-                }
-                enabled: loginButtonModel.interactable
-                text: loginButtonModel.interactable ? "Iniciar sesión" : ""
-                font.pixelSize: 16
-                onClicked: loginButtonModel.click()
-                onActiveFocusChanged: if (activeFocus) loginPanel.follow(this)
-                BusyIndicator {
-                    objectName: "loginBusy"
-                    anchors.centerIn: parent
-                    height: parent.height - 16
-                    width: height
-                    running: !loginButtonModel.interactable
-                    visible: running
-                }
-            }
-            Label {
-                objectName: "versionLabel"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 24
-                text: versionModel.text
-                color: "#8A948F"
-                font.pixelSize: 12
-            }
-        }
-    }
-
-    // Family panels.
-    PlaceholderPanel {
-        objectName: "wallPanel"
-        model: wallModel
-        icon: "dynamic_feed"
-        title: "Muro del jardín"
-        hint: "Aquí verás las publicaciones, fotos y videos que comparta el jardín."
-    }
-    PlaceholderPanel {
-        objectName: "messagesPanel"
-        model: messagesModel
-        icon: "chat"
-        title: "Mensajes"
-        hint: "Aquí podrás conversar con las maestras y la dirección."
-    }
-    PlaceholderPanel {
-        objectName: "calendarPanel"
-        model: calendarModel
-        icon: "event"
-        title: "Calendario"
-        hint: "Aquí verás los eventos del mes."
-    }
-    PlaceholderPanel {
-        objectName: "galleryPanel"
-        model: galleryModel
-        icon: "photo_library"
-        title: "Galería"
-        hint: "Aquí verás las fotos y videos del jardín."
-    }
-    PlaceholderPanel {
-        objectName: "contentPanel"
-        model: contentModel
-        icon: "auto_stories"
-        title: "Contenidos"
-        hint: "Canciones, cuentos, juegos y consejos para las familias."
-    }
-    PlaceholderPanel {
-        objectName: "profilePanel"
-        model: profileModel
-        icon: "account_circle"
-        title: "Mi perfil"
-        hint: "Aquí verás tus datos y los de tus hijos."
+        ]
     }
 
     // Alert panel.
     Rectangle {
         objectName: "alertPanel"
+        z: 60
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 12
+        anchors.bottomMargin: familyBarsModel.active ? 84 : 12
         height: alertRow.implicitHeight + 24
         radius: 8
         color: "#323232"

@@ -27,8 +27,7 @@ OperationResult unreadCounts(OperationContext& context) {
     const auto lock = context.db.lock();
     createNotificationSchema(context.db);
     if (markSeen) {
-        auto mark =
-            context.db.prepare("UPDATE notification_news SET seen = 1 WHERE user_id = ?1");
+        auto mark = context.db.prepare("UPDATE notification_news SET seen = 1 WHERE user_id = ?1");
         mark.bind(1, context.user->id);
         mark.run();
     }

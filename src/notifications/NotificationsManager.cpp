@@ -1,18 +1,70 @@
 #include "NotificationsManager.h"
 
+#include "NotificationsLog.h"
+#include "runtime/Awaitables.h"
+#include "runtime/Platform.h"
+#include "runtime/Ticks.h"
+#include "services/Call.h"
+
 namespace jardin {
 
 void NotificationsManager::StartNotificationsCheck(const QString& value) {
-    routines.stopAll();
-    checking_ = true;
+    routines.stop(polling_);
     checkValue_ = value;
     ++startCount_;
+    polling_ = routines.start(NotificationsCheckRutine(value));
+    emit checkingChanged();
 }
 
 void NotificationsManager::StopNotificationsCheck() {
-    routines.stopAll();
-    checking_ = false;
+    routines.stop(polling_);
+    polling_ = {};
     ++stopCount_;
+    emit checkingChanged();
+}
+
+bool NotificationsManager::isChecking() const {
+    return routines.isRunning(polling_);
+}
+
+Routine NotificationsManager::NotificationsCheckRutine(QString value) {
+    const UrlParams map{{QStringLiteral("true"), value}};
+    for (;;) {
+        const auto result = co_await call<NotificationsListResponse>(
+            WebServicesUtility::GetGetWebRequest(GameServices::getNotificationsRead, map));
+        if (result.undecodable && result.response.body.trimmed().isEmpty())
+            qCWarning(lcNotifications) << "if (webServiceOperation == null)";
+        if (const auto* data = result.data())
+            HandleSuccefullGetNotificationData(*data);
+        SaveNotificationCheckTime();
+        co_await seconds(notificationsDelay);
+    }
+}
+
+void NotificationsManager::HandleSuccefullGetNotificationData(
+    const NotificationsListResponse& data) {
+    qint32 e = 0;
+    qint32 p = 0;
+    qint32 m = 0;
+    for (const auto& notification : data.notifications) {
+        if (notification.amount <= 0)
+            continue;
+        if (notification.type == QLatin1String("Events"))
+            e = notification.amount;
+        else if (notification.type == QLatin1String("Posts"))
+            p = notification.amount;
+        else if (notification.type == QLatin1String("Messages"))
+            m = notification.amount;
+    }
+    OnEventReceived.invoke(e > 0);
+    OnPostReceived.invoke(p > 0);
+    OnMessageReceived.invoke(m > 0);
+    OnBellReceived.invoke(e, p, m);
+}
+
+void NotificationsManager::SaveNotificationCheckTime() {
+    const qint64 ticks = Ticks::fromLocal(Platform::instance().clock().now());
+    Platform::instance().settings().setValue(kCheckTimeKey, QString::number(ticks));
 }
 
 }  // namespace jardin

@@ -2,23 +2,37 @@
 
 #include <QString>
 
+#include "NotificationsListResponse.h"
 #include "runtime/Component.h"
+#include "runtime/view/Listeners.h"
 
 namespace jardin {
 
-// The family scene's unread-count polling. For now it keeps track of whether polling was asked
-// for and with which value; the requests themselves are not sent yet.
+// The family scene's unread-count polling: asks getNotificationsRead, tells the indicators what
+// is new through four events, records the time of the check, waits `notificationsDelay` seconds
+// and asks again, for as long as polling runs.
 class NotificationsManager : public Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int notificationsDelay MEMBER notificationsDelay NOTIFY notificationsDelayChanged)
+    Q_PROPERTY(bool checking READ isChecking NOTIFY checkingChanged)
   public:
+    static constexpr auto kCheckTimeKey = "getNotificationDate";
+
     explicit NotificationsManager(QObject* parent = nullptr) : Component(parent) {}
 
+    // Replaces the running polling by one that substitutes `value` for "true" in the URL; the
+    // first request goes out at once.
     Q_INVOKABLE void StartNotificationsCheck(const QString& value);
+    // Ends the polling; an answer still on its way is dropped.
     Q_INVOKABLE void StopNotificationsCheck();
 
-    bool isChecking() const { return checking_; }
+    // Counts the list (the last positive amount of a kind wins) and raises the four events.
+    void HandleSuccefullGetNotificationData(const NotificationsListResponse& data);
+    // Writes the local time of now, in ticks, under kCheckTimeKey.
+    void SaveNotificationCheckTime();
+
+    bool isChecking() const;
     // The value of the latest StartNotificationsCheck; empty before the first one.
     QString checkValue() const { return checkValue_; }
     int startCount() const { return startCount_; }
@@ -26,11 +40,20 @@ class NotificationsManager : public Component {
 
     int notificationsDelay = 5;
 
+    // Raised after every poll that brought data, in this order.
+    Listeners<bool> OnEventReceived;                   // new events
+    Listeners<bool> OnPostReceived;                    // new posts
+    Listeners<bool> OnMessageReceived;                 // new messages
+    Listeners<qint32, qint32, qint32> OnBellReceived;  // counts of events, posts, messages
+
   signals:
     void notificationsDelayChanged();
+    void checkingChanged();
 
   private:
-    bool checking_ = false;
+    Routine NotificationsCheckRutine(QString value);
+
+    RoutineRef polling_;
     QString checkValue_;
     int startCount_ = 0;
     int stopCount_ = 0;

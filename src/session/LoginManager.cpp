@@ -59,6 +59,8 @@ void LoginManager::OnEnterPressed() {
 }
 
 Routine LoginManager::LoadRememberedCredentialsRoutine() {
+    const QString emailOnFirstFrame = emailInput_ ? emailInput_->text() : QString();
+    const QString passOnFirstFrame = passInput_ ? passInput_->text() : QString();
     auto& settings = Platform::instance().settings();
     auto& credentials = Platform::instance().credentials();
     if (settings.contains(kPassKey)) {
@@ -77,9 +79,10 @@ Routine LoginManager::LoadRememberedCredentialsRoutine() {
     }
     const QString email = settings.value(kEmailKey).toString();
     const QString pass = (co_await credentials.read(kPassKey)).value_or(QString());
-    if (emailInput_)
+    // The credential store answers asynchronously: a field typed into meanwhile keeps its text.
+    if (emailInput_ && emailInput_->text() == emailOnFirstFrame)
         emailInput_->setText(email);
-    if (passInput_)
+    if (passInput_ && passInput_->text() == passOnFirstFrame)
         passInput_->setText(pass);
     if (email.isEmpty() && pass.isEmpty() && rememberPassToggle_)
         rememberPassToggle_->setIsOn(false);

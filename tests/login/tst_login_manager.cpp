@@ -58,6 +58,7 @@ class TestLoginManager : public QObject {
     void rememberOffKeepsTheRememberedCredentials();
     void firstStartShowsEmptyFieldsAndToggleOff();
     void rememberedCredentialsFillTheFields();
+    void typedTextSurvivesALateCredentialStore();
     void legacyPasswordMovesToTheCredentialStore_data();
     void legacyPasswordMovesToTheCredentialStore();
     void autoLoginEntersWithoutRequests();
@@ -402,6 +403,18 @@ void TestLoginManager::rememberedCredentialsFillTheFields() {
     platform_->tick(3);
     QVERIFY(scene.pass.text().isEmpty());
     QVERIFY(scene.remember.isOn());
+}
+
+void TestLoginManager::typedTextSurvivesALateCredentialStore() {
+    Platform::instance().settings().setValue("email", kFamily);
+    storePassword("clave-recordada");
+    test::LoginScene scene;
+    scene.completeLogin();
+    platform_->frames().tick();  // first frame: the store is asked, its answer comes later
+    scene.email.setText("otra.persona@jardin.demo");
+    QVERIFY(platform_->waitFor([&] { return !scene.pass.text().isEmpty(); }));
+    QCOMPARE(scene.email.text(), QString("otra.persona@jardin.demo"));
+    QCOMPARE(scene.pass.text(), QString("clave-recordada"));
 }
 
 void TestLoginManager::legacyPasswordMovesToTheCredentialStore_data() {

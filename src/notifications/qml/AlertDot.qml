@@ -1,0 +1,15 @@
+import QtQuick
+import Jardin.Runtime as JR
+
+// A small red mark that follows a view object's `active`.
+Rectangle {
+    property JR.ViewObject model
+
+    width: 10
+    height: 10
+    radius: 5
+    color: "#E53935"
+    border.color: "white"
+    border.width: 1.5
+    visible: model ? model.active : false
+}

@@ -1,0 +1,305 @@
+// The family indicators (bell dot, bell list, side-menu marks) driven by the polling of the
+// demo family's news, and their entries' sentences.
+
+#include <QtTest>
+
+#include "NotificationsBackend.h"
+#include "notifications/BellNotifications.h"
+#include "notifications/NotificationMessage.h"
+#include "notifications/NotificationsManager.h"
+#include "notifications/SideMenuNotifications.h"
+#include "notifications/TopNotificacions.h"
+#include "services/Json.h"
+#include "session/PanelNavigationManager.h"
+
+using namespace jardin;
+
+namespace {
+
+const QStringList kSprites = {"post-icon", "message-icon", "event-icon"};
+
+NotificationsListResponse counts(qint32 events, qint32 posts, qint32 messages) {
+    return {{{"Events", events}, {"Posts", posts}, {"Messages", messages}}};
+}
+
+// The family frame's indicators as AppScene.qml sets them up.
+struct Indicators {
+    Indicators() {
+        for (auto* panel : {&wall, &messages, &calendar})
+            panel->setViewObject(new ViewObject(panel));
+        wall.setPanelID("wall");
+        messages.setPanelID("messages");
+        calendar.setPanelID("calendar");
+        bell.setPanelID("notifications");
+        bell.setViewObject(&bellView);
+        prefab.iconSprites = kSprites;
+        bell.setProperty("notificationLinkPrefab", QVariant::fromValue(&prefab));
+        bell.setProperty("previewMessagesParent", QVariant::fromValue(&entries));
+        navigation.setPanelObjects({&wall, &messages, &calendar, &bell});
+        top.setProperty("redCircle", QVariant::fromValue(&redCircle));
+        top.setProperty("bellNotifications", QVariant::fromValue(&bell));
+        side.alerts = {&postMark, &messageMark};
+        redCircle.setActive(false);
+        postMark.setActive(false);
+        messageMark.setActive(false);
+        for (Component* c : std::initializer_list<Component*>{&manager, &wall, &messages, &calendar,
+                                                              &bell, &navigation, &top, &side})
+            c->complete();
+        navigation.ShowPanel("wall");
+    }
+
+    QStringList sentences() const {
+        QStringList out;
+        for (const auto& entry : bell.notificationLinkSpawned())
+            out << entry->text()->text();
+        return out;
+    }
+
+    NotificationsManager manager;
+    ViewObject bellView;
+    Container entries;
+    NotificationMessage prefab;
+    PanelObject wall, messages, calendar;
+    BellNotifications bell;
+    PanelNavigationManager navigation;
+    ViewObject redCircle, postMark, messageMark;
+    TopNotificacions top;
+    SideMenuNotifications side;
+};
+
+}  // namespace
+
+class TestNotificationIndicators : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void sentenceOfAnEntry_data();
+    void sentenceOfAnEntry();
+    void pollShowsTheFamilysNews();
+    void countsDriveDotEntriesAndMarks_data();
+    void countsDriveDotEntriesAndMarks();
+    void successivePollsRebuildTheList();
+    void failedPollLeavesTheIndicators();
+    void dotFollowsWithoutBellList();
+    void inertWithoutManager();
+    void handlersRemovedWhenDestroyed();
+    void goToShowsThePanelAndRestartsWithTrue_data();
+    void goToShowsThePanelAndRestartsWithTrue();
+
+  private:
+    std::unique_ptr<test::NotificationsBackend> backend_;
+};
+
+void TestNotificationIndicators::init() {
+    backend_ = std::make_unique<test::NotificationsBackend>();
+}
+
+void TestNotificationIndicators::cleanup() {
+    backend_.reset();
+}
+
+void TestNotificationIndicators::sentenceOfAnEntry_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("goToText");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("one post") << "Post" << 1 << "Tienes 1 publicación nueva"
+                              << "wall"
+                              << "post-icon";
+    QTest::newRow("posts") << "Post" << 2 << "Tienes 2 publicaciones nuevas"
+                           << "wall"
+                           << "post-icon";
+    QTest::newRow("one message") << "Messages" << 1 << "Tienes 1 mensaje nuevo"
+                                 << "messages"
+                                 << "message-icon";
+    QTest::newRow("messages") << "Messages" << 3 << "Tienes 3 mensajes nuevos"
+                              << "messages"
+                              << "message-icon";
+    QTest::newRow("one event") << "Events" << 1 << "Tienes 1 evento nuevo"
+                               << "calendar"
+                               << "event-icon";
+    QTest::newRow("events") << "Events" << 4 << "Tienes 4 eventos nuevos"
+                            << "calendar"
+                            << "event-icon";
+    QTest::newRow("zero") << "Messages" << 0 << "Tienes 0"
+                          << "messages"
+                          << "message-icon";
+    QTest::newRow("negative") << "Events" << -2 << "Tienes -2"
+                              << "calendar"
+                              << "event-icon";
+    QTest::newRow("unknown kind") << "X" << 2 << "nada X: 2"
+                                  << ""
+                                  << "";
+    QTest::newRow("backend's kind for posts") << "Posts" << 2 << "nada Posts: 2"
+                                              << ""
+                                              << "";
+    QTest::newRow("lower case") << "messages" << 1 << "nada messages: 1"
+                                << ""
+                                << "";
+}
+
+void TestNotificationIndicators::sentenceOfAnEntry() {
+    QFETCH(QString, kind);
+    QFETCH(int, amount);
+    QFETCH(QString, sentence);
+    QFETCH(QString, goToText);
+    QFETCH(QString, icon);
+    NotificationMessage entry;
+    entry.iconSprites = kSprites;
+    entry.InitMessagePreview(kind, amount);
+    QCOMPARE(entry.text()->text(), sentence);
+    QCOMPARE(entry.goToText(), goToText);
+    QCOMPARE(entry.icon()->picture(), icon);
+}
+
+void TestNotificationIndicators::pollShowsTheFamilysNews() {
+    Indicators scene;
+    scene.manager.StartNotificationsCheck("false");
+    QVERIFY(backend_->platform().waitFor([&] { return scene.redCircle.active(); }));
+    QCOMPARE(scene.sentences(),
+             QStringList({"Tienes 1 evento nuevo", "Tienes 2 publicaciones nuevas",
+                          "Tienes 3 mensajes nuevos"}));
+    QCOMPARE(scene.entries.count(), 3);
+    QCOMPARE(scene.entries.itemsOf<NotificationMessage>().first()->goToText(), QString("calendar"));
+    QVERIFY(scene.postMark.active());
+    QVERIFY(scene.messageMark.active());
+}
+
+void TestNotificationIndicators::countsDriveDotEntriesAndMarks_data() {
+    QTest::addColumn<int>("events");
+    QTest::addColumn<int>("posts");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<QStringList>("sentences");
+    QTest::addColumn<bool>("postMark");
+    QTest::addColumn<bool>("messageMark");
+    QTest::newRow("posts and a message")
+        << 0 << 2 << 1 << QStringList{"Tienes 2 publicaciones nuevas", "Tienes 1 mensaje nuevo"}
+        << true << true;
+    QTest::newRow("only events") << 5 << 0 << 0 << QStringList{"Tienes 5 eventos nuevos"} << false
+                                 << false;
+    QTest::newRow("only messages")
+        << 0 << 0 << 7 << QStringList{"Tienes 7 mensajes nuevos"} << false << true;
+    QTest::newRow("nothing") << 0 << 0 << 0 << QStringList{} << false << false;
+}
+
+void TestNotificationIndicators::countsDriveDotEntriesAndMarks() {
+    QFETCH(int, events);
+    QFETCH(int, posts);
+    QFETCH(int, messages);
+    QFETCH(QStringList, sentences);
+    QFETCH(bool, postMark);
+    QFETCH(bool, messageMark);
+    Indicators scene;
+    scene.manager.HandleSuccefullGetNotificationData(counts(3, 3, 3));  // everything shown first
+    QCOMPARE(scene.entries.count(), 3);
+    scene.manager.HandleSuccefullGetNotificationData(counts(events, posts, messages));
+    QCOMPARE(scene.redCircle.active(), !sentences.isEmpty());
+    QCOMPARE(scene.sentences(), sentences);
+    QCOMPARE(scene.entries.count(), sentences.size());
+    QCOMPARE(scene.postMark.active(), postMark);
+    QCOMPARE(scene.messageMark.active(), messageMark);
+}
+
+void TestNotificationIndicators::successivePollsRebuildTheList() {
+    Indicators scene;
+    scene.manager.HandleSuccefullGetNotificationData(counts(1, 0, 0));
+    scene.manager.HandleSuccefullGetNotificationData(counts(1, 0, 0));
+    QCOMPARE(scene.sentences(), QStringList{"Tienes 1 evento nuevo"});
+    QCOMPARE(scene.entries.count(), 1);
+    backend_->settle(20);  // the views of the old entries go on the event loop
+    QCOMPARE(scene.entries.itemsOf<NotificationMessage>().size(), 1);
+}
+
+void TestNotificationIndicators::failedPollLeavesTheIndicators() {
+    Indicators scene;
+    scene.manager.HandleSuccefullGetNotificationData(counts(0, 2, 0));
+    backend_->server().setFailure(test::NotificationsBackend::kOperation, 500);
+    scene.manager.StartNotificationsCheck("false");
+    QVERIFY(backend_->platform().waitFor([&] { return !backend_->storedCheckTime().isEmpty(); }));
+    QVERIFY(scene.redCircle.active());
+    QCOMPARE(scene.sentences(), QStringList{"Tienes 2 publicaciones nuevas"});
+    QVERIFY(scene.postMark.active());
+}
+
+void TestNotificationIndicators::dotFollowsWithoutBellList() {
+    NotificationsManager manager;
+    ViewObject dot;
+    dot.setActive(false);
+    TopNotificacions top;
+    top.setProperty("redCircle", QVariant::fromValue(&dot));
+    top.complete();
+    manager.HandleSuccefullGetNotificationData(counts(0, 0, 4));
+    QVERIFY(dot.active());
+    manager.HandleSuccefullGetNotificationData(counts(0, 0, 0));
+    QVERIFY(!dot.active());
+}
+
+void TestNotificationIndicators::inertWithoutManager() {
+    ViewObject dot;
+    dot.setActive(false);
+    TopNotificacions top;
+    top.setProperty("redCircle", QVariant::fromValue(&dot));
+    top.complete();
+    SideMenuNotifications side;
+    side.complete();
+    NotificationsManager late;  // created after them: they never hear of it
+    late.HandleSuccefullGetNotificationData(counts(1, 1, 1));
+    QVERIFY(!dot.active());
+    QCOMPARE(late.OnBellReceived.count(), 0);
+}
+
+void TestNotificationIndicators::handlersRemovedWhenDestroyed() {
+    NotificationsManager manager;
+    auto top = std::make_unique<TopNotificacions>();
+    auto side = std::make_unique<SideMenuNotifications>();
+    top->complete();
+    side->complete();
+    QCOMPARE(manager.OnBellReceived.count(), 1);
+    QCOMPARE(manager.OnPostReceived.count(), 1);
+    QCOMPARE(manager.OnMessageReceived.count(), 1);
+    QCOMPARE(manager.OnEventReceived.count(), 0);
+    top.reset();
+    QCOMPARE(manager.OnBellReceived.count(), 0);
+    side.reset();
+    QCOMPARE(manager.OnPostReceived.count(), 0);
+    QCOMPARE(manager.OnMessageReceived.count(), 0);
+    manager.HandleSuccefullGetNotificationData(counts(1, 1, 1));  // nobody left to call
+}
+
+void TestNotificationIndicators::goToShowsThePanelAndRestartsWithTrue_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("events entry") << 0 << "calendar";
+    QTest::newRow("posts entry") << 1 << "wall";
+    QTest::newRow("messages entry") << 2 << "messages";
+}
+
+void TestNotificationIndicators::goToShowsThePanelAndRestartsWithTrue() {
+    QFETCH(int, index);
+    QFETCH(QString, panel);
+    Indicators scene;
+    scene.navigation.ShowPanel("notifications");
+    scene.manager.StartNotificationsCheck("false");
+    QVERIFY(backend_->platform().waitFor([&] { return scene.bell.count() == 3; }));
+    QCOMPARE(backend_->lastQuery(), QString("read=false"));
+
+    scene.bell.notificationLinkSpawned().at(index)->GoTo();
+    QCOMPARE(scene.bell.count(), 0);
+    QCOMPARE(scene.entries.count(), 0);
+    QCOMPARE(scene.navigation.GetActivePanelID(), panel);
+    QCOMPARE(scene.manager.checkValue(), QString("true"));
+    QCOMPARE(scene.manager.routines.count(), 1);
+    // Polling restarts at once with "true"; the backend then has nothing unseen left.
+    QVERIFY(backend_->waitForRequests(2));
+    QCOMPARE(backend_->lastQuery(), QString("read=true"));
+    QVERIFY(backend_->platform().waitFor([&] { return !scene.redCircle.active(); }));
+    QVERIFY(!scene.postMark.active());
+    QVERIFY(!scene.messageMark.active());
+}
+
+QTEST_MAIN(TestNotificationIndicators)
+#include "tst_notification_indicators.moc"
