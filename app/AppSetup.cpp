@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QUrl>
 
+#include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
 
 namespace jardin {
@@ -31,6 +32,10 @@ void AppSetup::loadFonts() {
         QFontDatabase::addApplicationFont(QString::fromLatin1(font));
     QFont base("Roboto");
     QGuiApplication::setFont(base);
+}
+
+bool AppSetup::showLogConsole(bool flagGiven) {
+    return flagGiven || Platform::instance().settings().value("showLogConsole", false).toBool();
 }
 
 }  // namespace jardin

@@ -11,6 +11,9 @@ class AppSetup {
     static void registerScenes();
     // Roboto and the Material icons font from the system's font folders.
     static void loadFonts();
+    // Whether the on-screen log console is shown: the command-line flag or the stored setting
+    // "showLogConsole"; off otherwise.
+    static bool showLogConsole(bool flagGiven);
 };
 
 }  // namespace jardin

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Jardin.Runtime
+import Jardin.Ui
 
 ApplicationWindow {
     id: window
@@ -15,10 +16,21 @@ ApplicationWindow {
     Material.primary: "#2E7D5B"
     Material.accent: "#F9A825"
 
+    // The on-screen log console, over the scene; switched on by "--log-console" or the setting.
+    property bool showLogConsole: false
+
     Loader {
         id: sceneLoader
         objectName: "sceneLoader"
         anchors.fill: parent
         source: SceneLoader.sceneUrl
+    }
+
+    Loader {
+        objectName: "logConsoleLoader"
+        anchors.fill: parent
+        z: 1
+        active: window.showLogConsole
+        sourceComponent: ZzzLogView {}
     }
 }

@@ -7,6 +7,7 @@
 
 #include "app/AppSetup.h"
 #include "app/DemoScreenshots.h"
+#include "app/StartupProbe.h"
 #include "runtime/Log.h"
 #include "runtime/SceneLoader.h"
 #include "services/GameServicesURLsConfig.h"
@@ -28,8 +29,10 @@ int main(int argc, char* argv[]) {
     parser.addVersionOption();
     parser.addOption(
         {"config", "Endpoint configuration file to use instead of the built-in one.", "file"});
+    parser.addOption({"startup-probe", "Print \"shown\" once the login panel is on screen, then quit."});
     parser.addOption({"demo-screenshots",
                       "Sign in as the demo family and save screenshots into this folder.", "dir"});
+    parser.addOption({"log-console", "Show the on-screen log console."});
     parser.process(app);
     QString config = parser.value("config");
     if (config.isEmpty())
@@ -47,10 +50,14 @@ int main(int argc, char* argv[]) {
 
     QQmlApplicationEngine engine;
     engine.addImportPath("qrc:/qt/qml");
+    engine.setInitialProperties(
+        {{"showLogConsole", jardin::AppSetup::showLogConsole(parser.isSet("log-console"))}});
     engine.load(QUrl("qrc:/qt/qml/Jardin/App/Main.qml"));
     if (engine.rootObjects().isEmpty())
         return 1;
     if (!shots.isEmpty())
         jardin::DemoScreenshots::start(engine, shots);
+    if (parser.isSet("startup-probe"))
+        jardin::StartupProbe::start(engine);
     return app.exec();
 }

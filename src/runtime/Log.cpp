@@ -76,8 +76,10 @@ void Log::removeListener(int id) {
 }
 
 void Log::exception(const QString& message) {
+    // One line in the log stream; the listeners see it once, as an exception.
+    tInListener = true;
     qCCritical(lcRuntime).noquote() << message;
-    // Critical lines arrive as errors; exceptions are told apart for the console.
+    tInListener = false;
     dispatch({LogSeverity::Exception, QStringLiteral("jardin.runtime"), message});
 }
 

@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 
 #include "FirebaseRequest.h"
+#include "runtime/Platform.h"
 #include "services/Call.h"
 #include "services/GameServicesURLsManager.h"
 #include "services/WebServicesUtility.h"
@@ -14,6 +15,11 @@ namespace jardin {
 QMutex FirebaseController::tokenMutex_;
 QString FirebaseController::fcmToken_;
 
+FirebaseController::~FirebaseController() {
+    disconnect(tokenConnection_);
+    disconnect(messageConnection_);
+}
+
 QString FirebaseController::FCMToken() {
     QMutexLocker lock(&tokenMutex_);
     return fcmToken_;
@@ -24,6 +30,54 @@ void FirebaseController::setFCMToken(const QString& token) {
     fcmToken_ = token;
 }
 
+void FirebaseController::start() {
+    PushClient* push = &Platform::instance().push();
+    // Direct: the handler only touches the locked token, so it may run on the client's thread.
+    tokenConnection_ = connect(
+        push, &PushClient::tokenReceived, this,
+        [push](const QString& token) { OnTokenReceived(push, token); }, Qt::DirectConnection);
+    messageConnection_ =
+        connect(push, &PushClient::messageReceived, this,
+                [this, push](const QString& from) { OnMessageReceived(push, from); });
+    routines.start(CheckDependenciesRoutine());
+    routines.start(GetTokenRoutine());
+}
+
+void FirebaseController::InitializeFCM() {
+    routines.start(GetTokenRoutine());
+}
+
+Routine FirebaseController::CheckDependenciesRoutine() {
+    QPointer<PushClient> push = &Platform::instance().push();
+    const int status = co_await push->checkAndFixDependencies();
+    if (status == 0) {
+        if (push)
+            app_ = push->defaultApp();
+    } else {
+        qCCritical(lcSession).noquote()
+            << "Could not resolve all push-messaging dependencies, status:" << status;
+    }
+}
+
+Routine FirebaseController::GetTokenRoutine() {
+    const std::optional<QString> token = co_await Platform::instance().push().getToken();
+    if (!token || token->isEmpty()) {
+        qCWarning(lcSession) << "Could not get the push registration token";
+        co_return;
+    }
+    setFCMToken(*token);
+    qCInfo(lcSession) << "Received a push registration token";
+}
+
+void FirebaseController::OnTokenReceived(QObject*, const QString& token) {
+    setFCMToken(token);
+    qCInfo(lcSession) << "Received a new push registration token";
+}
+
+void FirebaseController::OnMessageReceived(QObject*, const QString& from) {
+    qCInfo(lcSession).noquote() << "Received a new message from: " + from;
+}
+
 void FirebaseController::UploadToken() {
     const QString token = FCMToken();
     if (token.isEmpty())
@@ -32,24 +86,18 @@ void FirebaseController::UploadToken() {
 }
 
 Routine FirebaseController::UploadTokenRoutine(QString token) {
-    qCInfo(lcSession) << "token operation started: ";
-    std::optional<WebRequest> request;
-    try {
-        qCInfo(lcSession).noquote()
-            << "serviceURL: " << GameServicesURLsManager::GetServiceUrl(GameServices::firebaseFCM);
-        request = WebServicesUtility::GetPostWebRequest(
-            GameServices::firebaseFCM, encodeJson(FirebaseRequest{token}, false), true);
-    } catch (const std::exception& error) {
-        qCWarning(lcSession) << "push token upload not configured:" << error.what();
+    qCInfo(lcSession).noquote() << "token operation started: ";
+    qCInfo(lcSession).noquote() << "serviceURL: " + GameServicesURLsManager::GetServiceUrl(
+                                                        GameServices::firebaseFCM);
+    const WebRequest request = WebServicesUtility::GetPostWebRequest(
+        GameServices::firebaseFCM, encodeJson(FirebaseRequest{token}, false), true);
+    const auto result = co_await call<bool>(request);
+    if (result.failed() || !result.envelope || !result.envelope->operations)
         co_return;
-    }
-    const auto result = co_await call<bool>(*request);
-    using Outcome = CallResult<bool>::Outcome;
-    if (result.outcome == Outcome::TransportError || result.outcome == Outcome::HttpError ||
-        result.outcome == Outcome::NoOperations)
-        co_return;
-    qCInfo(lcSession).noquote() << "token operation finished: "
-                                << QString::fromUtf8(result.response.body);
+    // The answer is the backend's; it must not carry the token into the log either.
+    QString body = QString::fromUtf8(result.response.body);
+    body.replace(token, QStringLiteral("***"));
+    qCInfo(lcSession).noquote() << "token operation finished: " + body;
 }
 
 }  // namespace jardin

@@ -61,24 +61,24 @@ void LoginManager::OnEnterPressed() {
 Routine LoginManager::LoadRememberedCredentialsRoutine() {
     const QString emailOnFirstFrame = emailInput_ ? emailInput_->text() : QString();
     const QString passOnFirstFrame = passInput_ ? passInput_->text() : QString();
-    auto& settings = Platform::instance().settings();
-    auto& credentials = Platform::instance().credentials();
-    if (settings.contains(kPassKey)) {
-        const QString legacy = settings.value(kPassKey).toString();
-        const auto stored = co_await credentials.read(kPassKey);
+    auto settings = [] { return &Platform::instance().settings(); };
+    auto credentials = [] { return &Platform::instance().credentials(); };
+    if (settings()->contains(kPassKey)) {
+        const QString legacy = settings()->value(kPassKey).toString();
+        const auto stored = co_await credentials()->read(kPassKey);
         bool moved = stored && !stored->isEmpty();
         if (!moved)
-            moved = co_await credentials.write(kPassKey, legacy);
+            moved = co_await credentials()->write(kPassKey, legacy);
         if (moved) {
-            settings.remove(kPassKey);
-            settings.sync();
+            settings()->remove(kPassKey);
+            settings()->sync();
         } else {
             qCWarning(lcSession)
                 << "could not move the remembered password to the credential store";
         }
     }
-    const QString email = settings.value(kEmailKey).toString();
-    const QString pass = (co_await credentials.read(kPassKey)).value_or(QString());
+    const QString email = settings()->value(kEmailKey).toString();
+    const QString pass = (co_await credentials()->read(kPassKey)).value_or(QString());
     // The credential store answers asynchronously: a field typed into meanwhile keeps its text.
     if (emailInput_ && emailInput_->text() == emailOnFirstFrame)
         emailInput_->setText(email);
@@ -213,8 +213,8 @@ bool LoginManager::isSavingLoginData() {
 }
 
 Routine LoginManager::ChangeLoginDataRoutine(QString email, QString pass) {
-    auto& settings = Platform::instance().settings();
     const auto storedPass = co_await Platform::instance().credentials().read(kPassKey);
+    auto& settings = Platform::instance().settings();
     if (email == settings.value(kEmailKey).toString() && storedPass && pass == *storedPass)
         co_return;
     settings.setValue(kEmailKey, email);

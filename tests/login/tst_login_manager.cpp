@@ -96,6 +96,8 @@ void TestLoginManager::init() {
     AutoLoginController::setUserID(0);
     AutoLoginController::performAutoLogin = false;
     FirebaseController::setFCMToken(kPushToken);
+    // The push client of this build hands out the token kept in the settings.
+    Platform::instance().settings().setValue("pushRegistrationToken", kPushToken);
     logLines_.clear();
 }
 

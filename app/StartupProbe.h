@@ -1,0 +1,14 @@
+#pragma once
+
+class QQmlApplicationEngine;
+
+namespace jardin {
+
+// For start-up measurements: prints "shown" on the first frame on screen that shows the login
+// panel, then quits.
+class StartupProbe {
+public:
+    static void start(QQmlApplicationEngine& engine);
+};
+
+}  // namespace jardin
