@@ -82,35 +82,61 @@ class Routines {
     std::vector<std::shared_ptr<RoutineCore>> cores_;
 };
 
+namespace detail {
+// What every Task promise shares: the awaiting coroutine is resumed when the task finishes, and
+// an error is carried to it.
+struct TaskPromiseBase {
+    std::exception_ptr error;
+    std::coroutine_handle<> continuation;
+
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        template <typename Promise>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> h) noexcept {
+            if (auto c = h.promise().continuation)
+                return c;
+            return std::noop_coroutine();
+        }
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void unhandled_exception() { error = std::current_exception(); }
+};
+
+template <typename T>
+struct TaskPromise : TaskPromiseBase {
+    std::optional<T> value;
+    template <typename U>
+    void return_value(U&& v) {
+        value.emplace(std::forward<U>(v));
+    }
+    T take() {
+        if (error)
+            std::rethrow_exception(error);
+        return std::move(*value);
+    }
+};
+
+template <>
+struct TaskPromise<void> : TaskPromiseBase {
+    void return_void() {}
+    void take() {
+        if (error)
+            std::rethrow_exception(error);
+    }
+};
+}  // namespace detail
+
 // A sub-step that produces a value; awaited with `co_await task`. Lazy: it starts when awaited,
 // and it is destroyed with the frame of whoever awaits it.
 template <typename T>
 class [[nodiscard]] Task {
   public:
-    struct promise_type {
-        std::optional<T> value;
-        std::exception_ptr error;
-        std::coroutine_handle<> continuation;
-
+    struct promise_type : detail::TaskPromise<T> {
         Task get_return_object() {
             return Task(std::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        struct FinalAwaiter {
-            bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                if (auto c = h.promise().continuation)
-                    return c;
-                return std::noop_coroutine();
-            }
-            void await_resume() noexcept {}
-        };
-        FinalAwaiter final_suspend() noexcept { return {}; }
-        template <typename U>
-        void return_value(U&& v) {
-            value.emplace(std::forward<U>(v));
-        }
-        void unhandled_exception() { error = std::current_exception(); }
     };
 
     Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
@@ -125,59 +151,7 @@ class [[nodiscard]] Task {
         handle_.promise().continuation = awaiting;
         return handle_;
     }
-    T await_resume() {
-        auto& p = handle_.promise();
-        if (p.error)
-            std::rethrow_exception(p.error);
-        return std::move(*p.value);
-    }
-
-  private:
-    explicit Task(std::coroutine_handle<promise_type> h) : handle_(h) {}
-    std::coroutine_handle<promise_type> handle_;
-};
-
-template <>
-class [[nodiscard]] Task<void> {
-  public:
-    struct promise_type {
-        std::exception_ptr error;
-        std::coroutine_handle<> continuation;
-
-        Task get_return_object() {
-            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        struct FinalAwaiter {
-            bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                if (auto c = h.promise().continuation)
-                    return c;
-                return std::noop_coroutine();
-            }
-            void await_resume() noexcept {}
-        };
-        FinalAwaiter final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
-    };
-
-    Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
-    Task& operator=(Task&&) = delete;
-    ~Task() {
-        if (handle_)
-            handle_.destroy();
-    }
-
-    bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
-        handle_.promise().continuation = awaiting;
-        return handle_;
-    }
-    void await_resume() {
-        if (handle_.promise().error)
-            std::rethrow_exception(handle_.promise().error);
-    }
+    T await_resume() { return handle_.promise().take(); }
 
   private:
     explicit Task(std::coroutine_handle<promise_type> h) : handle_(h) {}
