@@ -319,6 +319,9 @@ void TestLoginManager::secondLoginAbandonsTheFirst() {
     server_->setDelay("login", 600);
     test::LoginScene scene;
     scene.completeLogin();
+    // Nothing is remembered: the first frame's credential load ends by switching the toggle off.
+    // Typing starts after it, as it would on a phone.
+    QVERIFY(platform_->waitFor([&] { return !scene.remember.isOn(); }));
     scene.email.setText(kFamily);
     scene.pass.setText("otra-clave");
     scene.login->Login();
