@@ -80,8 +80,9 @@ cmd_demo() {
   say "Demo accounts"
   "$bin/server/jardin-server" --print-accounts
   "$bin/server/jardin-server" --port 8321 &
-  local server=$!
-  trap 'kill $server 2>/dev/null || true' EXIT
+  DEMO_SERVER_PID=$!
+  trap 'kill "${DEMO_SERVER_PID:-}" 2>/dev/null || true' EXIT
+  trap 'exit 130' INT TERM
   for _ in $(seq 50); do
     (exec 3<>/dev/tcp/127.0.0.1/8321) 2>/dev/null && break
     sleep 0.1

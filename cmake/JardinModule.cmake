@@ -3,10 +3,12 @@
 function(jardin_add_module target)
   cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;DEPENDS;RESOURCES" ${ARGN})
   qt_add_library(${target} STATIC)
+  string(REPLACE "." "/" module_path ${ARG_URI})
   qt_add_qml_module(${target}
     URI ${ARG_URI}
     VERSION 1.0
     RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${module_path}
     SOURCES ${ARG_SOURCES}
     QML_FILES ${ARG_QML_FILES}
     RESOURCES ${ARG_RESOURCES}
