@@ -6,9 +6,11 @@ import Jardin.Runtime as R
 import Jardin.Session
 import Jardin.Ui
 import Jardin.Notifications
+import Jardin.Wall
+import Jardin.Gallery
 
 // The family scene: the login panel and the family frame (top bar with the bell, the panels, the
-// bottom navigation, the side menu and the bottom menu).
+// bottom navigation, the side menu and the bottom menu), with the multimedia viewer over it all.
 Page {
     id: scene
     objectName: "appScene"
@@ -134,30 +136,20 @@ Page {
     PanelObject { id: contentPanelObject; panelID: "content"; viewObject: contentModel }
     PanelObject { id: profilePanelObject; panelID: "profile"; viewObject: profileModel }
 
-    // ---- Wall panel (placeholder until the wall module's panel takes its place) ----
-    R.ViewObject { id: wallModel; active: false }
-    PanelObject { id: wallPanelObject; panelID: "wall"; viewObject: wallModel }
-    // ---- end of the wall panel ----
-
-    // ---- Gallery panel (placeholder until the gallery module's panel takes its place) ----
-    R.ViewObject { id: galleryModel; active: false }
-    PanelObject { id: galleryPanelObject; panelID: "gallery"; viewObject: galleryModel }
-    // ---- end of the gallery panel ----
-
     QtObject {
         id: navigationState
-        readonly property string active: loginModel.active ? "login" : wallModel.active ? "wall"
+        readonly property string active: loginModel.active ? "login" : wallPanel.active ? "wall"
             : messagesModel.active ? "messages" : calendarModel.active ? "calendar"
-            : galleryModel.active ? "gallery" : contentModel.active ? "content"
+            : galleryPanel.active ? "gallery" : contentModel.active ? "content"
             : profileModel.active ? "profile" : bellPanel.active ? "notifications" : ""
     }
 
     PanelNavigationManager {
         id: navigation
         menusManager: menus.menusManager
-        panelObjects: [loginPanelObject, wallPanelObject, messagesPanelObject,
-            calendarPanelObject, galleryPanelObject, contentPanelObject, profilePanelObject,
-            bellPanel.panelObject]
+        panelObjects: [loginPanelObject, wallPanel.panelObject, messagesPanelObject,
+            calendarPanelObject, galleryPanel.galeryManager, contentPanelObject,
+            profilePanelObject, bellPanel.panelObject]
     }
     AlertPanel {
         id: alertPanel
@@ -403,15 +395,11 @@ Page {
             }
 
             // Family panels.
-            // ---- Wall panel view (placeholder) ----
-            PlaceholderPanel {
+            WallPanel {
+                id: wallPanel
                 objectName: "wallPanel"
-                model: wallModel
-                icon: "dynamic_feed"
-                title: "Muro del jardín"
-                hint: "Aquí verás las publicaciones, fotos y videos que comparta el jardín."
+                anchors.fill: parent
             }
-            // ---- end of the wall panel view ----
             PlaceholderPanel {
                 objectName: "messagesPanel"
                 model: messagesModel
@@ -426,15 +414,12 @@ Page {
                 title: "Calendario"
                 hint: "Aquí verás los eventos del mes."
             }
-            // ---- Gallery panel view (placeholder) ----
-            PlaceholderPanel {
+            GalleryPanelView {
+                id: galleryPanel
                 objectName: "galleryPanel"
-                model: galleryModel
-                icon: "photo_library"
-                title: "Galería"
-                hint: "Aquí verás las fotos y videos del jardín."
+                panelID: "gallery"
+                anchors.fill: parent
             }
-            // ---- end of the gallery panel view ----
             PlaceholderPanel {
                 objectName: "contentPanel"
                 model: contentModel
@@ -607,6 +592,13 @@ Page {
                 onClicked: login.OnLogout()
             }
         ]
+    }
+
+    // Post media and gallery cells open it; it covers the bars and the menus while shown.
+    MultimediaViewer {
+        objectName: "multimediaViewer"
+        anchors.fill: parent
+        z: 50
     }
 
     // Alert panel.

@@ -7,6 +7,7 @@
 
 #include "app/AppSetup.h"
 #include "app/DemoScreenshots.h"
+#include "app/ImageProviders.h"
 #include "app/StartupProbe.h"
 #include "runtime/Log.h"
 #include "runtime/SceneLoader.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
 
     QQmlApplicationEngine engine;
     engine.addImportPath("qrc:/qt/qml");
+    jardin::registerImageProviders(engine);
     engine.setInitialProperties(
         {{"showLogConsole", jardin::AppSetup::showLogConsole(parser.isSet("log-console"))}});
     engine.load(QUrl("qrc:/qt/qml/Jardin/App/Main.qml"));

@@ -18,6 +18,7 @@
 #include "Envelope.h"
 #include "Media.h"
 #include "Seed.h"
+#include "SeedGallery.h"
 #include "TokenService.h"
 #include "operations/BuiltinOperations.h"
 #include "operations/Operation.h"
@@ -242,7 +243,11 @@ class DemoServer::Impl {
         auto db = std::make_unique<Database>(options_.dbPath.empty() ? std::string(":memory:")
                                                                      : options_.dbPath);
         createSchema(*db);
-        seedIfEmpty(*db);
+        if (seedIfEmpty(*db) && options_.extraGalleryItems > 0) {
+            if (const auto family = findUserByEmail(*db, "familia.gomez@jardin.demo")) {
+                seedExtraGallery(*db, family->id, options_.extraGalleryItems);
+            }
+        }
         db_ = std::move(db);
     }
 

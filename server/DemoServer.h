@@ -24,6 +24,8 @@ class DemoServer {
         std::string configJson;    // endpoint configuration; empty = the one built in
         bool logRequests = false;  // one line per request (method, path, status) on stderr
         std::string mediaDir;      // served at /media; empty = defaultMediaDir() of Media.h
+        // That many more pictures shared with familia.gomez, newer than the seeded ones.
+        int extraGalleryItems = 0;
     };
 
     struct ReceivedRequest {

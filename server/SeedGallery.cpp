@@ -1,5 +1,6 @@
 #include "SeedGallery.h"
 
+#include <chrono>
 #include <vector>
 
 #include "Database.h"
@@ -70,6 +71,27 @@ void seedGallery(Database& db, const std::map<std::string, std::int64_t>& userId
             sharedAt -= kHoursBetweenItems * 3600;
         }
     }
+}
+
+void seedExtraGallery(Database& db, std::int64_t userId, int count) {
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    Transaction transaction(db);
+    auto insert = db.prepare(
+        "INSERT INTO gallery_items (user_id, document_name, content_type, thumbnail_name, "
+        "shared_at) VALUES (?1, ?2, ?3, ?4, ?5)");
+    for (int index = 0; index < count; ++index) {
+        const int number = index % kPictureCount + 1;
+        insert.reset();
+        insert.bind(1, userId)
+            .bind(2, pictureName(number))
+            .bind(3, "image/jpeg")
+            .bind(4, pictureThumbnailName(number))
+            .bind(5, static_cast<std::int64_t>(now - 1));
+        insert.run();
+    }
+    transaction.commit();
 }
 
 }  // namespace jardin::server

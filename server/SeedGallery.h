@@ -18,4 +18,8 @@ void createGallerySchema(Database& db);
 void seedGallery(Database& db, const std::map<std::string, std::int64_t>& userIds,
                  std::int64_t now);
 
+// Shares `count` more pictures with `userId`, all newer than what seedGallery() dated, their
+// thumbnails taken from the demo pictures in turn (a large gallery for measurements).
+void seedExtraGallery(Database& db, std::int64_t userId, int count);
+
 }  // namespace jardin::server

@@ -1,3 +1,4 @@
+#include <cstdint>
 // The gallery grid against the real demo server, with the manual clocks: the request, the cells
 // one per frame, their kinds, the thumbnail downloads, the preload zone and the end of everything
 // when the panel is hidden.
@@ -127,6 +128,12 @@ void TestGallery::init() {
     platform_->clock().setNow(QDateTime::currentDateTime());
     SessionToken::set(QString::fromStdString(token_));
     server_->clearHooks();
+    // Downloads the previous test abandoned may still be reaching the shared server; start the
+    // record once it has been quiet for a moment.
+    for (std::size_t seen = SIZE_MAX; seen != server_->receivedRequests().size();) {
+        seen = server_->receivedRequests().size();
+        QTest::qWait(100);
+    }
     server_->clearReceivedRequests();
     lines_.clear();
 }

@@ -59,7 +59,7 @@ Item {
         width: 64
         height: 64
         visible: root.tile !== null && root.tile.expandVideoBtn.active
-        text: "play_arrow"
+        text: "\ue037" // play_arrow
         font.family: "Material Icons"
         font.pixelSize: 36
         Material.background: "#B3000000"
@@ -74,7 +74,7 @@ Item {
         width: 48
         height: 48
         visible: root.tile !== null && root.tile.expandImageBtn.active
-        text: "zoom_out_map"
+        text: "\ue56b" // zoom_out_map
         font.family: "Material Icons"
         font.pixelSize: 22
         Material.background: "#99FFFFFF"

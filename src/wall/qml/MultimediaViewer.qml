@@ -146,7 +146,7 @@ Item {
             objectName: "playVideoButton"
             width: 56
             height: 56
-            text: "play_arrow"
+            text: "\ue037" // play_arrow
             font.family: "Material Icons"
             font.pixelSize: 30
             enabled: manager.videoPlayer.playbackState !== MediaPlayer.PlayingState
@@ -156,7 +156,7 @@ Item {
             objectName: "pauseVideoButton"
             width: 56
             height: 56
-            text: "pause"
+            text: "\ue034" // pause
             font.family: "Material Icons"
             font.pixelSize: 30
             enabled: manager.videoPlayer.playbackState === MediaPlayer.PlayingState
@@ -171,7 +171,7 @@ Item {
         anchors.margins: 12
         width: 48
         height: 48
-        text: "close"
+        text: "\ue5cd" // close
         font.family: "Material Icons"
         font.pixelSize: 26
         Material.background: "#66000000"

@@ -110,7 +110,7 @@ Item {
                     width: 48
                     height: 48
                     visible: root.post !== null && root.post.previousArrow.active
-                    text: "chevron_left"
+                    text: "\ue5cb" // chevron_left
                     font.family: "Material Icons"
                     font.pixelSize: 28
                     Material.background: "#CCFFFFFF"
@@ -123,7 +123,7 @@ Item {
                     width: 48
                     height: 48
                     visible: root.post !== null && root.post.nextArrow.active
-                    text: "chevron_right"
+                    text: "\ue5cc" // chevron_right
                     font.family: "Material Icons"
                     font.pixelSize: 28
                     Material.background: "#CCFFFFFF"

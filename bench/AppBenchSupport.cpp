@@ -1,0 +1,211 @@
+#include "AppBenchSupport.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <sys/resource.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QQuickStyle>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "app/AppSetup.h"
+#include "app/ImageProviders.h"
+#include "runtime/Platform.h"
+#include "runtime/Scene.h"
+#include "runtime/SceneLoader.h"
+#include "services/GameServicesURLsConfig.h"
+#include "session/PanelNavigationManager.h"
+
+Q_IMPORT_QML_PLUGIN(Jardin_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_ServicesPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_NotificationsPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_GalleryPlugin)
+
+namespace jardin {
+
+namespace {
+
+void pointServicesAt(const QString& baseUrl) {
+    auto config = GameServicesURLsConfig::loadFile(JARDIN_SERVICES_CONFIG_FILE);
+    config.activeDataBase = DatabaseToAim::development;
+    for (auto& environment : config.environmentsToAim)
+        if (environment.service == DatabaseToAim::development)
+            environment.serviceURL = baseUrl;
+    GameServicesURLsConfig::setOverride(config);
+}
+
+// List and Repeater delegates are only reachable through the visual tree.
+void collectVisible(QQuickItem* root, const QString& name, QList<QQuickItem*>& out) {
+    for (QQuickItem* child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            out << child;
+        collectVisible(child, name, out);
+    }
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+long statusKiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+double usageMs(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+}  // namespace
+
+AppBenchSupport::AppBenchSupport(server::DemoServer::Options options)
+    : server_(std::make_unique<server::DemoServer>(std::move(options))) {}
+
+AppBenchSupport::~AppBenchSupport() {
+    engine_.reset();
+    server_->stop();
+}
+
+bool AppBenchSupport::start() {
+    if (!server_->start())
+        return false;
+    QStandardPaths::setTestModeEnabled(true);
+    Platform::instance().setCredentialService(QStringLiteral("JardinBench"));
+    pointServicesAt(QString::fromStdString(server_->baseUrl()));
+
+    AppSetup::setApplicationInfo();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    AppSetup::loadFonts();
+    AppSetup::registerScenes();
+    SceneLoader::instance()->loadNow(QStringLiteral("AppScene"));
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    registerImageProviders(*engine_);
+    engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Jardin/App/Main.qml")));
+    if (engine_->rootObjects().isEmpty())
+        return false;
+    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
+    return window_ && QTest::qWaitForWindowExposed(window_) && waitShown("loginPanel");
+}
+
+bool AppBenchSupport::signIn() {
+    type(QStringLiteral("emailInput"), QStringLiteral("familia.gomez@jardin.demo"));
+    type(QStringLiteral("passInput"), QStringLiteral("jardin123"));
+    return click(QStringLiteral("loginButton")) && waitShown(QStringLiteral("wallPanel"));
+}
+
+PanelNavigationManager* AppBenchSupport::navigation() const {
+    return Scene::find<PanelNavigationManager>();
+}
+
+bool AppBenchSupport::waitFor(const std::function<bool()>& done, int timeoutMs) {
+    if (done())
+        return true;
+    QEventLoop loop;  // a benchmark drives the app from outside, as a test runner would
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return done();
+}
+
+void AppBenchSupport::idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QQuickItem* AppBenchSupport::find(const QString& name) const {
+    return window_ ? findItem(window_->contentItem(), name) : nullptr;
+}
+
+QQuickItem* AppBenchSupport::shown(const QString& name) const {
+    return allShown(name).value(0);
+}
+
+QList<QQuickItem*> AppBenchSupport::allShown(const QString& name) const {
+    QList<QQuickItem*> found;
+    if (window_)
+        collectVisible(window_->contentItem(), name, found);
+    return found;
+}
+
+bool AppBenchSupport::waitShown(const QString& name, int timeoutMs) {
+    return waitFor([&] { return shown(name) != nullptr; }, timeoutMs);
+}
+
+void AppBenchSupport::type(const QString& name, const QString& text) {
+    QQuickItem* field = shown(name);
+    if (!field)
+        return;
+    field->forceActiveFocus();
+    QMetaObject::invokeMethod(field, "selectAll");
+    QTest::keyClick(window_, Qt::Key_Backspace);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, window_, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+bool AppBenchSupport::click(const QString& name) {
+    QQuickItem* item = shown(name);
+    if (!item)
+        return false;
+    const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, center.toPoint());
+    return true;
+}
+
+int AppBenchSupport::requestsFor(const std::string& operation) const {
+    int count = 0;
+    for (const auto& request : server_->receivedRequests())
+        if (request.operation == operation)
+            ++count;
+    return count;
+}
+
+long AppBenchSupport::residentKiB() {
+    return statusKiB("VmRSS");
+}
+
+long AppBenchSupport::peakResidentKiB() {
+    return statusKiB("VmHWM");
+}
+
+double AppBenchSupport::cpuMs() {
+    return usageMs(RUSAGE_SELF);
+}
+
+double AppBenchSupport::threadCpuMs() {
+    return usageMs(RUSAGE_THREAD);
+}
+
+}  // namespace jardin

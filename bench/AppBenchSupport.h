@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <functional>
+#include <memory>
+
+#include "DemoServer.h"
+
+namespace jardin {
+
+class PanelNavigationManager;
+
+// The whole app in this process, offscreen, with the real clocks, against an in-process demo
+// server: what the app benchmarks share. It loads Main.qml as main() does, signs in as the demo
+// family through the login panel and lets a benchmark wait, find items by objectName and read
+// the process' memory.
+class AppBenchSupport {
+  public:
+    explicit AppBenchSupport(server::DemoServer::Options options = {});
+    ~AppBenchSupport();
+
+    // Starts the server, loads the main window and waits until the login panel is on screen.
+    bool start();
+    // Types the demo family's address and password, clicks "loginButton" and waits for the wall.
+    bool signIn();
+
+    server::DemoServer& server() { return *server_; }
+    QQuickWindow& window() { return *window_; }
+    PanelNavigationManager* navigation() const;
+
+    // Runs the event loop until `done` holds (checked every millisecond) or `timeoutMs` passes.
+    bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000);
+    // Runs the event loop for `ms` without any other timer of ours.
+    void idle(int ms);
+
+    // The item named `name`, shown or not.
+    QQuickItem* find(const QString& name) const;
+    // The first visible item named `name` (Repeater and list delegates included).
+    QQuickItem* shown(const QString& name) const;
+    QList<QQuickItem*> allShown(const QString& name) const;
+    bool waitShown(const QString& name, int timeoutMs = 15000);
+    void type(const QString& name, const QString& text);
+    bool click(const QString& name);
+
+    // Requests the server received for `operation`.
+    int requestsFor(const std::string& operation) const;
+
+    // VmRSS and VmHWM of this process, in KiB.
+    static long residentKiB();
+    static long peakResidentKiB();
+    // User plus system CPU time of this process (the server's threads included) and of the
+    // calling thread alone, in milliseconds.
+    static double cpuMs();
+    static double threadCpuMs();
+
+  private:
+    std::unique_ptr<server::DemoServer> server_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    QQuickWindow* window_ = nullptr;
+};
+
+}  // namespace jardin
