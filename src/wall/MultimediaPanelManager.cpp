@@ -10,15 +10,22 @@
 
 namespace jardin {
 
-MultimediaPanelManager::MultimediaPanelManager(QObject* parent)
-    : Component(parent),
-      videoPlayer_(new QMediaPlayer(this)),
-      audioOutput_(new QAudioOutput(this)) {
+MultimediaPanelManager::MultimediaPanelManager(QObject* parent) : Component(parent) {}
+
+QMediaPlayer* MultimediaPanelManager::videoPlayer() {
+    if (videoPlayer_)
+        return videoPlayer_;
+    videoPlayer_ = new QMediaPlayer(this);
+    audioOutput_ = new QAudioOutput(this);
     videoPlayer_->setAudioOutput(audioOutput_);
     // Frames go here until the view connects its video output.
     videoPlayer_->setVideoSink(new QVideoSink(this));
     connect(videoPlayer_, &QMediaPlayer::errorOccurred, this,
             &MultimediaPanelManager::onPlayerError);
+    preparedConnection_ = connect(videoPlayer_, &QMediaPlayer::mediaStatusChanged, this,
+                                  &MultimediaPanelManager::onMediaStatusChanged);
+    emit videoPlayerChanged();
+    return videoPlayer_;
 }
 
 MultimediaPanelManager::~MultimediaPanelManager() {
@@ -38,8 +45,6 @@ void MultimediaPanelManager::awake() {
     blackPicture_ = PictureStore::instance().add(std::move(black));
     if (multimediaRawIMG_)
         multimediaRawIMG_->setStoredPicture(blackPicture_);
-    preparedConnection_ = connect(videoPlayer_, &QMediaPlayer::mediaStatusChanged, this,
-                                  &MultimediaPanelManager::onMediaStatusChanged);
 }
 
 void MultimediaPanelManager::ShowMultimediaPanel(MultimediaType multimediaType,
@@ -57,7 +62,7 @@ Routine MultimediaPanelManager::videoRoutine(QString url) {
     if (loadingTMP_)
         loadingTMP_->setActive(true);
     url.replace(QLatin1Char(' '), QLatin1String("%20"));
-    videoPlayer_->setSource(QUrl(url, QUrl::TolerantMode));
+    videoPlayer()->setSource(QUrl(url, QUrl::TolerantMode));
     co_await nextFrame();
 }
 
@@ -69,7 +74,7 @@ void MultimediaPanelManager::onMediaStatusChanged(QMediaPlayer::MediaStatus stat
 // Playback starts on the frame after preparation, never inside the player's own event.
 Routine MultimediaPanelManager::startVideoRoutine() {
     co_await nextFrame();
-    videoPlayer_->play();
+    videoPlayer()->play();
     if (loadingTMP_)
         loadingTMP_->setActive(false);
     // The size is known once the first frame is decoded.
@@ -82,6 +87,8 @@ Routine MultimediaPanelManager::startVideoRoutine() {
 }
 
 QSize MultimediaPanelManager::videoSize() const {
+    if (!videoPlayer_)
+        return {};
     QSize size = videoPlayer_->metaData().value(QMediaMetaData::Resolution).toSize();
     const auto tracks = videoPlayer_->videoTracks();
     const int track = videoPlayer_->activeVideoTrack();
@@ -107,17 +114,20 @@ void MultimediaPanelManager::CloseImage() {
 
 void MultimediaPanelManager::ClearOutRenderTexture() {
     routines.stopAll();
+    if (!videoPlayer_)
+        return;
     videoPlayer_->stop();
     // An empty source drops the last frame the video output holds.
     videoPlayer_->setSource(QUrl());
 }
 
 void MultimediaPanelManager::PlayVideo() {
-    videoPlayer_->play();
+    videoPlayer()->play();
 }
 
 void MultimediaPanelManager::PauseVideo() {
-    videoPlayer_->pause();
+    if (videoPlayer_)
+        videoPlayer_->pause();
 }
 
 void MultimediaPanelManager::onDisable() {

@@ -30,8 +30,10 @@ class MultimediaPanelManager : public Component {
     Q_PROPERTY(jardin::ViewObject* videoControlerObjects MEMBER videoControlerObjects_ NOTIFY
                    bindingsChanged)
     Q_PROPERTY(jardin::TextLabel* loadingTMP MEMBER loadingTMP_ NOTIFY bindingsChanged)
-    // The video player; the view connects its video output to it.
-    Q_PROPERTY(QMediaPlayer* videoPlayer READ videoPlayer CONSTANT)
+    // The video player, made when the first video is shown (the platform's media stack is slow
+    // to start, so an app that shows no video never pays for it); the view connects its video
+    // output to it. Null until then.
+    Q_PROPERTY(QMediaPlayer* videoPlayer READ currentVideoPlayer NOTIFY videoPlayerChanged)
     // What `multimediaRawIMG` shows while it shows the video player's frames.
     Q_PROPERTY(QString videoTexture READ videoTexture CONSTANT)
   public:
@@ -47,7 +49,9 @@ class MultimediaPanelManager : public Component {
     Picture* multimediaRawIMG() const { return multimediaRawIMG_; }
     ViewObject* videoControlerObjects() const { return videoControlerObjects_; }
     TextLabel* loadingTMP() const { return loadingTMP_; }
-    QMediaPlayer* videoPlayer() const { return videoPlayer_; }
+    QMediaPlayer* currentVideoPlayer() const { return videoPlayer_; }
+    // The player, made on first use.
+    QMediaPlayer* videoPlayer();
     const PictureRef& blackPicture() const { return blackPicture_; }
 
     Q_INVOKABLE void ShowMultimediaPanel(jardin::MultimediaTypeNs::MultimediaType multimediaType,
@@ -61,6 +65,7 @@ class MultimediaPanelManager : public Component {
   signals:
     void canvasRectChanged();
     void bindingsChanged();
+    void videoPlayerChanged();
 
   protected:
     void awake() override;
@@ -80,8 +85,8 @@ class MultimediaPanelManager : public Component {
     QPointer<Picture> multimediaRawIMG_;
     QPointer<ViewObject> videoControlerObjects_;
     QPointer<TextLabel> loadingTMP_;
-    QMediaPlayer* videoPlayer_;
-    QAudioOutput* audioOutput_;
+    QMediaPlayer* videoPlayer_ = nullptr;
+    QAudioOutput* audioOutput_ = nullptr;
     PictureRef blackPicture_;
     QMetaObject::Connection preparedConnection_;
 };

@@ -68,7 +68,11 @@ class MultimediaViewerTest : public QObject {
         QVERIFY(viewer.panel.active());
         QCOMPARE(viewer.manager.routines.count(), 0);
         QCOMPARE(viewer.rawImage.storedPicture(), viewer.manager.blackPicture());
-        QVERIFY(viewer.manager.videoPlayer()->source().isEmpty());
+        // Pictures never start the media stack; closing without a video is fine.
+        QCOMPARE(viewer.manager.currentVideoPlayer(), nullptr);
+        viewer.manager.ClearOutRenderTexture();
+        viewer.manager.PauseVideo();
+        QCOMPARE(viewer.manager.currentVideoPlayer(), nullptr);
     }
 
     void spacesOfAVideoUrlAreSentAsPercent20() {

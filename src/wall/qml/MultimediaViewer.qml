@@ -111,18 +111,32 @@ Item {
         }
     }
 
-    VideoOutput {
-        id: videoOutput
-        objectName: "viewerVideo"
+    // The video output exists only while a video is shown: creating it starts the media stack.
+    Loader {
+        id: videoOutputLoader
         anchors.fill: parent
+        active: root.showingVideo || manager.videoPlayer !== null
         visible: root.showingVideo
-        fillMode: VideoOutput.PreserveAspectFit
-        Component.onCompleted: manager.videoPlayer.videoOutput = videoOutput
+        sourceComponent: VideoOutput {
+            id: videoOutput
+            objectName: "viewerVideo"
+            fillMode: VideoOutput.PreserveAspectFit
 
-        MouseArea {
-            objectName: "viewerVideoArea"
-            anchors.fill: parent
-            onClicked: videoControlsModel.active = !videoControlsModel.active
+            function attach() {
+                if (manager.videoPlayer)
+                    manager.videoPlayer.videoOutput = videoOutput
+            }
+            Component.onCompleted: attach()
+            Connections {
+                target: manager
+                function onVideoPlayerChanged() { videoOutput.attach() }
+            }
+
+            MouseArea {
+                objectName: "viewerVideoArea"
+                anchors.fill: parent
+                onClicked: videoControlsModel.active = !videoControlsModel.active
+            }
         }
     }
 
@@ -149,7 +163,7 @@ Item {
             text: "\ue037" // play_arrow
             font.family: "Material Icons"
             font.pixelSize: 30
-            enabled: manager.videoPlayer.playbackState !== MediaPlayer.PlayingState
+            enabled: !manager.videoPlayer || manager.videoPlayer.playbackState !== MediaPlayer.PlayingState
             onClicked: manager.PlayVideo()
         }
         RoundButton {
@@ -159,7 +173,7 @@ Item {
             text: "\ue034" // pause
             font.family: "Material Icons"
             font.pixelSize: 30
-            enabled: manager.videoPlayer.playbackState === MediaPlayer.PlayingState
+            enabled: !!manager.videoPlayer && manager.videoPlayer.playbackState === MediaPlayer.PlayingState
             onClicked: manager.PauseVideo()
         }
     }
