@@ -7,7 +7,7 @@ namespace jardin {
 // For start-up measurements: prints "shown" on the first frame on screen that shows the login
 // panel, then quits.
 class StartupProbe {
-public:
+  public:
     static void start(QQmlApplicationEngine& engine);
 };
 

@@ -30,7 +30,8 @@ int main(int argc, char* argv[]) {
     parser.addVersionOption();
     parser.addOption(
         {"config", "Endpoint configuration file to use instead of the built-in one.", "file"});
-    parser.addOption({"startup-probe", "Print \"shown\" once the login panel is on screen, then quit."});
+    parser.addOption(
+        {"startup-probe", "Print \"shown\" once the login panel is on screen, then quit."});
     parser.addOption({"demo-screenshots",
                       "Sign in as the demo family and save screenshots into this folder.", "dir"});
     parser.addOption({"log-console", "Show the on-screen log console."});

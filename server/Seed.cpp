@@ -9,8 +9,8 @@
 #include "DemoData.h"
 #include "PasswordHasher.h"
 #include "SeedGallery.h"
-#include "SeedPosts.h"
 #include "SeedNotifications.h"
+#include "SeedPosts.h"
 
 namespace jardin::server {
 
