@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "DemoServer.h"
+#include "ServicesTestConfig.h"
 #include "TestPlatform.h"
 #include "gallery/GaleryManager.h"
 #include "gallery/GaleryThumbnail.h"
@@ -17,7 +18,6 @@
 #include "runtime/Log.h"
 #include "runtime/PictureStore.h"
 #include "runtime/Ticks.h"
-#include "services/GameServicesURLsConfig.h"
 #include "services/SessionToken.h"
 #include "wall/ImageDownloader.h"
 #include "wall/MultimediaPanelManager.h"
@@ -114,10 +114,7 @@ void TestGallery::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     server_ = std::make_unique<DemoServer>(DemoServer::Options{});
     QVERIFY(server_->start());
-    auto config = GameServicesURLsConfig::loadFile(QStringLiteral(JARDIN_SERVICES_CONFIG_FILE));
-    for (auto& environment : config.environmentsToAim)
-        environment.serviceURL = QString::fromStdString(server_->baseUrl());
-    GameServicesURLsConfig::setOverride(config);
+    test::ServicesTestConfig::pointAt(QString::fromStdString(server_->baseUrl()));
     token_ = server_->issueTokenFor("familia.gomez@jardin.demo");
     QVERIFY(!token_.empty());
     listener_ = Log::addListener([this](const LogLine& line) { lines_ << line.message; });

@@ -5,12 +5,12 @@
 
 #include "DemoServer.h"
 #include "LoginScene.h"
+#include "ServicesTestConfig.h"
 #include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
-#include "services/GameServicesURLsConfig.h"
 #include "session/AutoLoginController.h"
 
 using namespace jardin;
@@ -22,16 +22,6 @@ constexpr auto kFamily = "familia.gomez@jardin.demo";
 constexpr auto kTeacher = "maestra.ana@jardin.demo";
 constexpr auto kPassword = "jardin123";
 constexpr auto kPushToken = "push-token-of-this-device";
-
-// Points the development environment of the app's endpoint configuration at `baseUrl`.
-void pointServicesAt(const QString& baseUrl) {
-    auto config = GameServicesURLsConfig::loadFile(JARDIN_SERVICES_CONFIG_FILE);
-    config.activeDataBase = DatabaseToAim::development;
-    for (auto& environment : config.environmentsToAim)
-        if (environment.service == DatabaseToAim::development)
-            environment.serviceURL = baseUrl;
-    GameServicesURLsConfig::setOverride(config);
-}
 
 }  // namespace
 
@@ -84,7 +74,7 @@ void TestLoginManager::initTestCase() {
     Log::addListener([this](const LogLine& line) { logLines_.push_back(line.message); });
     server_ = std::make_unique<DemoServer>(DemoServer::Options{});
     QVERIFY(server_->start());
-    pointServicesAt(QString::fromStdString(server_->baseUrl()));
+    test::ServicesTestConfig::pointAt(QString::fromStdString(server_->baseUrl()));
 }
 
 void TestLoginManager::init() {
@@ -103,7 +93,7 @@ void TestLoginManager::init() {
 
 void TestLoginManager::cleanup() {
     waitForCredentialWrites();
-    pointServicesAt(QString::fromStdString(server_->baseUrl()));
+    test::ServicesTestConfig::pointAt(QString::fromStdString(server_->baseUrl()));
     platform_.reset();
 }
 
@@ -250,7 +240,7 @@ void TestLoginManager::failedRequestShowsItsText() {
         QVERIFY(stopped.start());
         const auto url = QString::fromStdString(stopped.baseUrl());
         stopped.stop();
-        pointServicesAt(url);
+        test::ServicesTestConfig::pointAt(url);
     }
     test::LoginScene scene;
     scene.completeLogin();
@@ -282,7 +272,7 @@ void TestLoginManager::envelopeErrorShowsTheServiceError() {
     StubHttpServer stub(R"({"operations":[{"dataType":"LoginResponse",)"
                         R"("errors":[{"message":"fallo interno","id":7}],"data":null}]})");
     QVERIFY(stub.isListening());
-    pointServicesAt(stub.baseUrl());
+    test::ServicesTestConfig::pointAt(stub.baseUrl());
     test::LoginScene scene;
     scene.completeLogin();
     login(scene, kFamily, kPassword);

@@ -4,8 +4,8 @@
 #include <QDeadlineTimer>
 #include <QtTest>
 
+#include "ServicesTestConfig.h"
 #include "runtime/Platform.h"
-#include "services/GameServicesURLsConfig.h"
 #include "services/SessionToken.h"
 
 namespace jardin::test {
@@ -15,7 +15,7 @@ NotificationsBackend::NotificationsBackend()
       platform_(std::make_unique<TestPlatform>()) {
     if (!server_->start())
         qFatal("the demo server did not start");
-    pointServicesAt(QString::fromStdString(server_->baseUrl()));
+    ServicesTestConfig::pointAt(QString::fromStdString(server_->baseUrl()));
     SessionToken::set(QString::fromStdString(server_->issueTokenFor(kFamily)));
 }
 
@@ -23,15 +23,6 @@ NotificationsBackend::~NotificationsBackend() {
     SessionToken::clear();
     platform_.reset();
     server_->stop();
-}
-
-void NotificationsBackend::pointServicesAt(const QString& baseUrl) {
-    auto config = GameServicesURLsConfig::loadFile(JARDIN_SERVICES_CONFIG_FILE);
-    config.activeDataBase = DatabaseToAim::development;
-    for (auto& environment : config.environmentsToAim)
-        if (environment.service == DatabaseToAim::development)
-            environment.serviceURL = baseUrl;
-    GameServicesURLsConfig::setOverride(config);
 }
 
 int NotificationsBackend::requests() const {

@@ -22,9 +22,6 @@ class NotificationsBackend {
     TestPlatform& platform() { return *platform_; }
     ManualClock& clock() { return platform_->clock(); }
 
-    // Points the app's endpoint configuration at another backend (the demo server by default).
-    static void pointServicesAt(const QString& baseUrl);
-
     // Requests that reached getNotificationsRead so far.
     int requests() const;
     // The query of the latest of them ("read=false").

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "NotificationsBackend.h"
+#include "ServicesTestConfig.h"
 #include "StubHttpServer.h"
 #include "notifications/NotificationsManager.h"
 #include "runtime/Log.h"
@@ -250,7 +251,7 @@ void TestNotificationsManager::answersWithoutDataRaiseNothing() {
     QFETCH(QByteArray, body);
     QFETCH(QString, logged);
     StubHttpServer stub(body);
-    test::NotificationsBackend::pointServicesAt(stub.baseUrl());
+    test::ServicesTestConfig::pointAt(stub.baseUrl());
     QStringList lines;
     Log::install();
     const int listener = Log::addListener([&](const LogLine& line) { lines << line.message; });

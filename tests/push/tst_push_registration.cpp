@@ -13,11 +13,11 @@
 #include "DemoServer.h"
 #include "FakePushClient.h"
 #include "LoginScene.h"
+#include "ServicesTestConfig.h"
 #include "TestPlatform.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
-#include "services/GameServicesURLsConfig.h"
 #include "services/GameServicesURLsManager.h"
 #include "session/AutoLoginController.h"
 
@@ -33,15 +33,6 @@ constexpr auto kPassword = "jardin123";
 constexpr auto kStarted = "token operation started: ";
 constexpr auto kFinished = "token operation finished: ";
 constexpr auto kThreadTokenPrefix = "thread-token-";
-
-void pointServicesAt(const QString& baseUrl) {
-    auto config = GameServicesURLsConfig::loadFile(JARDIN_SERVICES_CONFIG_FILE);
-    config.activeDataBase = DatabaseToAim::development;
-    for (auto& environment : config.environmentsToAim)
-        if (environment.service == DatabaseToAim::development)
-            environment.serviceURL = baseUrl;
-    GameServicesURLsConfig::setOverride(config);
-}
 
 std::string str(const QString& text) {
     return text.toStdString();
@@ -96,7 +87,7 @@ void TestPushRegistration::initTestCase() {
     });
     server_ = std::make_unique<DemoServer>(DemoServer::Options{});
     QVERIFY(server_->start());
-    pointServicesAt(QString::fromStdString(server_->baseUrl()));
+    test::ServicesTestConfig::pointAt(QString::fromStdString(server_->baseUrl()));
 }
 
 void TestPushRegistration::init() {

@@ -1,11 +1,9 @@
 #include <QtQml/qqmlextensionplugin.h>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QTest>
-#include <memory>
 
+#include "QmlScene.h"
 #include "TestPlatform.h"
 #include "session/PanelNavigationManager.h"
 
@@ -57,15 +55,9 @@ class SessionQmlTest : public QObject {
 
     void viewsLoadAndForwardToTheComponents() {
         test::TestPlatform platform;
-        QQmlEngine engine;
-        engine.addImportPath("qrc:/qt/qml");
-        QList<QQmlError> warnings;
-        connect(&engine, &QQmlEngine::warnings, this,
-                [&](const QList<QQmlError>& w) { warnings << w; });
-        QQmlComponent component(&engine);
-        component.setData(kScene, QUrl("qrc:/test/SessionSmoke.qml"));
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        test::QmlScene scene;
+        QObject* root = scene.load(kScene, QUrl("qrc:/test/SessionSmoke.qml"));
+        QVERIFY2(root, qPrintable(scene.errorString()));
         platform.tick(2);
 
         auto* navigation = root->findChild<PanelNavigationManager*>("navigation");
@@ -87,8 +79,8 @@ class SessionQmlTest : public QObject {
 
         navigation->SwitchBottomPanelStatus();
         QVERIFY(navigation->bottomPanel()->getBool("active"));
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.value(0).toString()));
-        root.reset();
+        QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.firstWarning()));
+        scene.destroyRoot();
     }
 };
 

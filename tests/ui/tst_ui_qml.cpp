@@ -1,11 +1,9 @@
 #include <QtQml/qqmlextensionplugin.h>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QTest>
-#include <memory>
 
+#include "QmlScene.h"
 #include "TestPlatform.h"
 #include "runtime/view/TextInput.h"
 #include "ui/AlertPanel.h"
@@ -35,19 +33,8 @@ Item {
 }
 )";
 
-// Walks the visual tree, which also holds the delegates that repeaters create.
-QQuickItem* findItem(QQuickItem* parent, const QString& name) {
-    for (QQuickItem* child : parent->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (auto* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QQuickItem* item(QObject* root, const char* name) {
-    auto* found = findItem(qobject_cast<QQuickItem*>(root), QString::fromLatin1(name));
+QQuickItem* item(const test::QmlScene& scene, const char* name) {
+    auto* found = scene.item(QString::fromLatin1(name));
     if (!found)
         qWarning() << "No item named" << name;
     return found;
@@ -61,44 +48,38 @@ class UiQmlTest : public QObject {
 
     void viewsLoadAndForwardToTheComponents() {
         test::TestPlatform platform;
-        QQmlEngine engine;
-        engine.addImportPath("qrc:/qt/qml");
-        QList<QQmlError> warnings;
-        connect(&engine, &QQmlEngine::warnings, this,
-                [&](const QList<QQmlError>& w) { warnings << w; });
-        QQmlComponent component(&engine);
-        component.setData(kScene, QUrl("qrc:/test/UiSmoke.qml"));
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        test::QmlScene scene;
+        QObject* root = scene.load(kScene, QUrl("qrc:/test/UiSmoke.qml"));
+        QVERIFY2(root, qPrintable(scene.errorString()));
         platform.tick(2);
 
         auto* alert = root->findChild<AlertPanel*>();
         QVERIFY(alert);
         alert->ShowAlertPanel("No se ha podido comunicar con el servidor");
-        QCOMPARE(item(root.get(), "alertPanelText")->property("text").toString(),
+        QCOMPARE(item(scene, "alertPanelText")->property("text").toString(),
                  QString("No se ha podido comunicar con el servidor"));
         platform.clock().advance(2000);
-        QCOMPARE(item(root.get(), "alertPanelText")->property("text").toString(), QString());
+        QCOMPARE(item(scene, "alertPanelText")->property("text").toString(), QString());
 
-        QVERIFY(item(root.get(), "loadingIcon")->rotation() > 0);
-        QVERIFY(item(root.get(), "safeArea")->width() > 0);
+        QVERIFY(item(scene, "loadingIcon")->rotation() > 0);
+        QVERIFY(item(scene, "safeArea")->width() > 0);
 
         auto* keyboard = root->findChild<KeyboardScript*>();
         QVERIFY(keyboard);
         TextInput input;
         keyboard->setTextField(&input);
-        QMetaObject::invokeMethod(item(root.get(), "key_q"), "clicked");
-        QMetaObject::invokeMethod(item(root.get(), "keyShift"), "clicked");
-        QMetaObject::invokeMethod(item(root.get(), "key_Q"), "clicked");
-        QMetaObject::invokeMethod(item(root.get(), "keyBackspace"), "clicked");
-        QMetaObject::invokeMethod(item(root.get(), "keySpace"), "clicked");
+        QMetaObject::invokeMethod(item(scene, "key_q"), "clicked");
+        QMetaObject::invokeMethod(item(scene, "keyShift"), "clicked");
+        QMetaObject::invokeMethod(item(scene, "key_Q"), "clicked");
+        QMetaObject::invokeMethod(item(scene, "keyBackspace"), "clicked");
+        QMetaObject::invokeMethod(item(scene, "keySpace"), "clicked");
         QCOMPARE(input.text(), QString("q "));
 
-        QMetaObject::invokeMethod(item(root.get(), "copyTextButton"), "clicked");
+        QMetaObject::invokeMethod(item(scene, "copyTextButton"), "clicked");
         QCOMPARE(platform.copied, QStringList{"texto copiado"});
 
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.value(0).toString()));
-        root.reset();
+        QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.firstWarning()));
+        scene.destroyRoot();
     }
 };
 

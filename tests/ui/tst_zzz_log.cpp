@@ -2,13 +2,11 @@
 // its view.
 
 #include <QtQml/qqmlextensionplugin.h>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
-#include <memory>
 #include <thread>
 
+#include "QmlScene.h"
 #include "TestPlatform.h"
 #include "runtime/view/ViewObject.h"
 #include "ui/UiLog.h"
@@ -29,16 +27,6 @@ QStringList numbered(int from, int to) {
     for (int i = from; i <= to; ++i)
         entries << QString("[Log] : line %1").arg(i);
     return entries;
-}
-
-QQuickItem* findItem(QQuickItem* parent, const QString& name) {
-    for (QQuickItem* child : parent->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (auto* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -208,13 +196,8 @@ void ZzzLogTest::stripSitsOnTheRightEdge() {
 
 void ZzzLogTest::viewShowsTheConsole() {
     test::TestPlatform platform;
-    QQmlEngine engine;
-    engine.addImportPath("qrc:/qt/qml");
-    QList<QQmlError> warnings;
-    connect(&engine, &QQmlEngine::warnings, this,
-            [&](const QList<QQmlError>& w) { warnings << w; });
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    test::QmlScene scene;
+    QObject* root = scene.load(R"(
 import QtQuick
 import Jardin.Ui
 
@@ -224,15 +207,14 @@ Item {
     ZzzLogView { anchors.fill: parent; qsize: 3 }
 }
 )",
-                      QUrl("qrc:/test/ZzzLogSmoke.qml"));
-    std::unique_ptr<QObject> root(component.create());
-    QVERIFY2(root, qPrintable(component.errorString()));
+                               QUrl("qrc:/test/ZzzLogSmoke.qml"));
+    QVERIFY2(root, qPrintable(scene.errorString()));
     platform.tick(2);
 
     auto* console = root->findChild<ZzzLog*>();
     QVERIFY(console);
     QCOMPARE(console->qsize(), quint32(3));
-    auto* text = findItem(qobject_cast<QQuickItem*>(root.get()), "zzzLogText");
+    auto* text = scene.item("zzzLogText");
     QVERIFY(text);
     QCOMPARE(text->property("text").toString(), QString("\n[Log] : Started up logging."));
     QCOMPARE(text->x(), -40.0);
@@ -245,8 +227,8 @@ Item {
              QString("\n[Log] : Started up logging.\n[Warning] : sin conexión"));
     root->setProperty("width", 1080);
     QCOMPARE(text->x(), 680.0);
-    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.value(0).toString()));
-    root.reset();
+    QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.firstWarning()));
+    scene.destroyRoot();
 }
 
 QTEST_MAIN(ZzzLogTest)

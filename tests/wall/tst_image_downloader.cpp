@@ -1,9 +1,7 @@
 #include <QTest>
-#include <memory>
 
-#include "DemoBackend.h"
 #include "LogRecorder.h"
-#include "TestPlatform.h"
+#include "MediaBackendFixture.h"
 #include "ViewerFixture.h"
 #include "services/WebGLUtilities.h"
 #include "wall/AttachedFileBtn.h"
@@ -15,25 +13,12 @@ namespace {
 constexpr const char* kPlaceholder = ":/qt/qml/Jardin/Wall/qml/placeholder-picture.svg";
 }
 
-class ImageDownloaderTest : public QObject {
+class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture {
     Q_OBJECT
 
-    std::unique_ptr<test::TestPlatform> platform;
-    std::unique_ptr<test::DemoBackend> backend;
-
-    QString media(const QString& name) const { return backend->baseUrl() + "/media/" + name; }
-
   private slots:
-    void init() {
-        platform = std::make_unique<test::TestPlatform>();
-        backend = std::make_unique<test::DemoBackend>();
-        QVERIFY(backend->start());
-    }
-    void cleanup() {
-        backend.reset();
-        platform.reset();
-        PictureStore::instance().releaseUnreferenced();
-    }
+    void init() { QVERIFY(startBackend()); }
+    void cleanup() { stopBackend(); }
 
     void aDownloadIsShownAndCachedForTheSameUrl() {
         ImageDownloader downloader;

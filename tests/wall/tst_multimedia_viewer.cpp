@@ -1,11 +1,9 @@
 #include <QMediaPlayer>
 #include <QTest>
 #include <QVideoSink>
-#include <memory>
 
-#include "DemoBackend.h"
 #include "LogRecorder.h"
-#include "TestPlatform.h"
+#include "MediaBackendFixture.h"
 #include "ViewerFixture.h"
 #include "wall/ExtractVideoFrame.h"
 #include "wall/VideoPlayer.h"
@@ -29,13 +27,9 @@ struct Zoom {
 
 }  // namespace
 
-class MultimediaViewerTest : public QObject {
+class MultimediaViewerTest : public QObject, protected test::MediaBackendFixture {
     Q_OBJECT
 
-    std::unique_ptr<test::TestPlatform> platform;
-    std::unique_ptr<test::DemoBackend> backend;
-
-    QString media(const QString& name) const { return backend->baseUrl() + "/media/" + name; }
     void tap(ZoomImage& zoom, qint64 afterMs) {
         platform->clock().advance(afterMs);
         zoom.OnPointerDown(1);
@@ -43,16 +37,8 @@ class MultimediaViewerTest : public QObject {
     }
 
   private slots:
-    void init() {
-        platform = std::make_unique<test::TestPlatform>();
-        backend = std::make_unique<test::DemoBackend>();
-        QVERIFY(backend->start());
-    }
-    void cleanup() {
-        backend.reset();
-        platform.reset();
-        PictureStore::instance().releaseUnreferenced();
-    }
+    void init() { QVERIFY(startBackend()); }
+    void cleanup() { stopBackend(); }
 
     void aNewViewerShowsBlack() {
         test::ViewerFixture viewer;

@@ -1,10 +1,8 @@
 #include <QLocale>
 #include <QTest>
-#include <memory>
 
-#include "DemoBackend.h"
 #include "LogRecorder.h"
-#include "TestPlatform.h"
+#include "MediaBackendFixture.h"
 #include "ViewerFixture.h"
 #include "services/Json.h"
 #include "services/WebGLUtilities.h"
@@ -29,13 +27,9 @@ MultimediaFileWithThumbnail medium(const QString& url, const QString& contentTyp
 
 }  // namespace
 
-class PostCardTest : public QObject {
+class PostCardTest : public QObject, protected test::MediaBackendFixture {
     Q_OBJECT
 
-    std::unique_ptr<test::TestPlatform> platform;
-    std::unique_ptr<test::DemoBackend> backend;
-
-    QString media(const QString& name) const { return backend->baseUrl() + "/media/" + name; }
     MultimediaFileWithThumbnail picture(int n) const {
         const QString name = QStringLiteral("picture-%1.jpg").arg(n, 2, 10, QLatin1Char('0'));
         return medium(media(name), "image/jpeg", media("thumb-" + name));
@@ -43,16 +37,8 @@ class PostCardTest : public QObject {
 
   private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void init() {
-        platform = std::make_unique<test::TestPlatform>();
-        backend = std::make_unique<test::DemoBackend>();
-        QVERIFY(backend->start());
-    }
-    void cleanup() {
-        backend.reset();
-        platform.reset();
-        PictureStore::instance().releaseUnreferenced();
-    }
+    void init() { QVERIFY(startBackend()); }
+    void cleanup() { stopBackend(); }
 
     void aPostWithoutMediaIsATextOnlyCard_data() {
         QTest::addColumn<QByteArray>("json");

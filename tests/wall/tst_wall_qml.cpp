@@ -1,15 +1,13 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QDir>
 #include <QFontDatabase>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
-#include <memory>
 
 #include "DemoBackend.h"
+#include "QmlScene.h"
 #include "TestPlatform.h"
 #include "runtime/PictureStore.h"
 #include "wall/MultimediaPanelManager.h"
@@ -78,17 +76,11 @@ class WallQmlTest : public QObject {
         QVERIFY(backend.start());
         QVERIFY(backend.signIn("familia.gomez@jardin.demo"));
 
-        QQmlEngine engine;
-        engine.addImportPath("qrc:/qt/qml");
-        engine.addImageProvider("pictures", PictureStore::createProvider());
-        QList<QQmlError> warnings;
-        connect(&engine, &QQmlEngine::warnings, this,
-                [&](const QList<QQmlError>& w) { warnings << w; });
-        QQmlComponent component(&engine);
-        component.setData(kScene, QUrl("qrc:/test/WallSmoke.qml"));
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto* root = qobject_cast<QQuickItem*>(object.get());
+        test::QmlScene scene;
+        scene.engine().addImageProvider("pictures", PictureStore::createProvider());
+        QVERIFY2(scene.load(kScene, QUrl("qrc:/test/WallSmoke.qml")),
+                 qPrintable(scene.errorString()));
+        auto* root = scene.rootItem();
         QQuickWindow window;
         window.resize(360, 640);
         root->setParentItem(window.contentItem());
@@ -153,7 +145,7 @@ class WallQmlTest : public QObject {
             10000));
         QVERIFY(platform.waitFor([&] { return wall->postCards().size() == 10; }, 10000));
 
-        for (const auto& w : warnings)
+        for (const auto& w : scene.warnings())
             QVERIFY2(!w.toString().contains("WallPanel") && !w.toString().contains("PostCard") &&
                          !w.toString().contains("MediaTile") &&
                          !w.toString().contains("MultimediaViewer") &&

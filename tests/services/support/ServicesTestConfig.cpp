@@ -14,6 +14,7 @@ GameServicesURLsConfig ServicesTestConfig::shipped() {
 
 GameServicesURLsConfig ServicesTestConfig::pointingAt(const QString& baseUrl) {
     GameServicesURLsConfig config = shipped();
+    config.activeDataBase = DatabaseToAim::development;
     for (auto& environment : config.environmentsToAim)
         environment.serviceURL = baseUrl;
     return config;

@@ -12,7 +12,8 @@ class ServicesTestConfig {
   public:
     // The configuration asset as the app ships it.
     static GameServicesURLsConfig shipped();
-    // The shipped paths with every environment's base URL replaced by `baseUrl`.
+    // The shipped paths with every environment's base URL replaced by `baseUrl`, development
+    // being the environment in use.
     static GameServicesURLsConfig pointingAt(const QString& baseUrl);
     // Installs pointingAt(baseUrl) as the configuration in use.
     static void pointAt(const QString& baseUrl);

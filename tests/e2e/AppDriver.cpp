@@ -1,0 +1,155 @@
+#include "AppDriver.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "ServicesTestConfig.h"
+#include "app/AppSetup.h"
+#include "app/ImageProviders.h"
+#include "runtime/Platform.h"
+#include "runtime/Routine.h"
+#include "runtime/SceneLoader.h"
+
+Q_IMPORT_QML_PLUGIN(Jardin_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_ServicesPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_NotificationsPlugin)
+
+namespace jardin::test {
+
+AppDriver::~AppDriver() {
+    stop();
+}
+
+void AppDriver::start(const QString& credentialService, const QString& outputName) {
+    server_ = std::make_unique<server::DemoServer>(server::DemoServer::Options{});
+    QVERIFY(server_->start());
+    platform_ = std::make_unique<TestPlatform>();
+    // A credential service of its own, so the tests running alongside do not interfere; nothing
+    // remembered from an earlier run.
+    Platform::instance().setCredentialService(credentialService);
+    bool removed = false;
+    Routines routines;
+    routines.start([](bool& done) -> Routine {
+        co_await Platform::instance().credentials().remove("pass");
+        done = true;
+    }(removed));
+    QVERIFY(platform_->waitFor([&] { return removed; }));
+    ServicesTestConfig::pointAt(QString::fromStdString(server_->baseUrl()));
+    output_ = QDir(qEnvironmentVariable("JARDIN_TEST_OUTPUT", QDir::tempPath()) + "/" + outputName);
+    QVERIFY(output_.mkpath("."));
+
+    AppSetup::setApplicationInfo();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickStyle::setStyle("Material");
+    AppSetup::loadFonts();
+    AppSetup::registerScenes();
+    SceneLoader::instance()->loadNow("AppScene");
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->addImportPath("qrc:/qt/qml");
+    registerImageProviders(*engine_);
+    engine_->load(QUrl("qrc:/qt/qml/Jardin/App/Main.qml"));
+    QVERIFY(!engine_->rootObjects().isEmpty());
+    auto* window = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window_ = window;
+}
+
+void AppDriver::stop() {
+    window_ = nullptr;
+    engine_.reset();
+    platform_.reset();
+}
+
+// List- and repeater-made items are only reachable through the visual tree.
+void AppDriver::collectVisible(QQuickItem* root, const QString& prefix, QList<QQuickItem*>& out) {
+    for (QQuickItem* child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName().startsWith(prefix))
+            out << child;
+        collectVisible(child, prefix, out);
+    }
+}
+
+QQuickItem* AppDriver::findVisible(QQuickItem* root, const QString& name) {
+    QList<QQuickItem*> found;
+    collectVisible(root, name, found);
+    for (auto* item : found)
+        if (item->objectName() == name)
+            return item;
+    return nullptr;
+}
+
+QList<QQuickItem*> AppDriver::allShown(const QString& name) const {
+    QList<QQuickItem*> found;
+    collectVisible(window_->contentItem(), name, found);
+    found.removeIf([&](QQuickItem* item) { return item->objectName() != name; });
+    return found;
+}
+
+QQuickItem* AppDriver::shown(const QString& name) const {
+    return findVisible(window_->contentItem(), name);
+}
+
+bool AppDriver::waitShown(const QString& name) {
+    return platform_->waitFor([&] { return shown(name) != nullptr; }, 10000);
+}
+
+bool AppDriver::waitHidden(const QString& name) {
+    return platform_->waitFor([&] { return shown(name) == nullptr; }, 10000);
+}
+
+void AppDriver::type(const QString& name, const QString& text) {
+    auto* field = shown(name);
+    QVERIFY2(field, qPrintable(name));
+    field->forceActiveFocus();
+    QMetaObject::invokeMethod(field, "selectAll");
+    QTest::keyClick(window_, Qt::Key_Backspace);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, window_, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(field->property("text").toString(), text);
+}
+
+void AppDriver::click(const QString& name) {
+    auto* item = shown(name);
+    QVERIFY2(item, qPrintable(name));
+    clickAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+}
+
+void AppDriver::clickAt(QPointF point) {
+    QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, point.toPoint());
+}
+
+void AppDriver::signIn(const QString& email, const QString& password) {
+    type("emailInput", email);
+    type("passInput", password);
+    click("loginButton");
+}
+
+QImage AppDriver::grab() {
+    platform_->tick(2);
+    QTest::qWait(300);  // pictures decode asynchronously; the menus slide
+    platform_->tick(2);
+    return window_->grabWindow();
+}
+
+void AppDriver::save(const QImage& image, const QString& fileName) {
+    const QString path = output_.filePath(fileName);
+    QVERIFY2(image.save(path), qPrintable(path));
+    qInfo().noquote() << "screenshot" << path;
+}
+
+QImage AppDriver::screenshot(const QString& fileName) {
+    const QImage image = grab();
+    save(image, fileName);
+    return image;
+}
+
+}  // namespace jardin::test

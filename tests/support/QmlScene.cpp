@@ -1,0 +1,38 @@
+#include "QmlScene.h"
+
+#include <QQuickItem>
+
+namespace jardin::test {
+
+QmlScene::QmlScene() : component_(&engine_) {
+    engine_.addImportPath("qrc:/qt/qml");
+    QObject::connect(&engine_, &QQmlEngine::warnings, &engine_,
+                     [this](const QList<QQmlError>& warnings) { warnings_ << warnings; });
+}
+
+QObject* QmlScene::load(const QByteArray& qml, const QUrl& url) {
+    component_.setData(qml, url);
+    root_.reset(component_.create());
+    return root_.get();
+}
+
+QQuickItem* QmlScene::rootItem() const {
+    return qobject_cast<QQuickItem*>(root_.get());
+}
+
+QQuickItem* QmlScene::item(const QString& name) const {
+    auto* root = rootItem();
+    return root ? findItem(root, name) : nullptr;
+}
+
+QQuickItem* QmlScene::findItem(QQuickItem* parent, const QString& name) {
+    for (QQuickItem* child : parent->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (auto* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace jardin::test
