@@ -79,12 +79,17 @@ cmd_demo() {
   local bin="$ROOT/build"
   say "Demo accounts"
   "$bin/server/jardin-server" --print-accounts
+  if (exec 3<>/dev/tcp/127.0.0.1/8321) 2>/dev/null; then
+    echo "Port 8321 is already in use (another jardin-server?); stop it and try again." >&2
+    exit 1
+  fi
   "$bin/server/jardin-server" --port 8321 &
   DEMO_SERVER_PID=$!
   trap 'kill "${DEMO_SERVER_PID:-}" 2>/dev/null || true' EXIT
   trap 'exit 130' INT TERM
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     (exec 3<>/dev/tcp/127.0.0.1/8321) 2>/dev/null && break
+    kill -0 "$DEMO_SERVER_PID" 2>/dev/null || { echo "jardin-server did not start" >&2; exit 1; }
     sleep 0.1
   done
   if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
