@@ -66,7 +66,7 @@ struct WebRequest {
     // The operation it was built for (none for plain downloads).
     std::optional<GameServices> service;
 
-    // A plain GET without headers or validator (media downloads of Parts 3.2, 3.3, 8.1).
+    // A plain GET without headers or validator (media downloads).
     static WebRequest get(const QString& url);
 
     QByteArray methodName() const;

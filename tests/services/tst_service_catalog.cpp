@@ -1,4 +1,4 @@
-// Part 1.1: the operation catalogue, the endpoint configuration asset and URL resolution.
+// The operation catalogue, the endpoint configuration asset and URL resolution.
 #include <QFile>
 #include <QMetaEnum>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-// Part 1.2 over real loopback HTTP: what the builders' requests look like on the wire, the
+// Over real loopback HTTP: what the builders' requests look like on the wire, the
 // request task pattern's outcomes and logging, abandoning a request, TLS with the standard
 // validation and the pinned key, and the demo server as the backend.
 #include <QSslConfiguration>

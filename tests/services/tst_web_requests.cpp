@@ -1,4 +1,4 @@
-// Part 1.2 without a network: request builders, URL placeholders, content types, date texts,
+// Without a network: request builders, URL placeholders, content types, date texts,
 // the JSON reader and writer, the response envelope and the certificate validator.
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-// Part 1.3: fitting pictures, switching pictures under a view object, upload file names and the
+// Fitting pictures, switching pictures under a view object, upload file names and the
 // Spanish day-month-year text.
 #include <QLocale>
 #include <QTest>
