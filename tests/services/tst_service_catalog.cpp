@@ -3,7 +3,9 @@
 #include <QMetaEnum>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <nlohmann/json.hpp>
+#include "LogRecorder.h"
 
 #include "ServicesTestConfig.h"
 #include "TestPlatform.h"
@@ -73,21 +75,6 @@ GameServicesURLsConfig twoEnvironments() {
                             {GameServices::post, "/api/post?DATE&AMOUNT"}};
     return config;
 }
-
-struct LogRecorder {
-    QStringList lines;
-    int id;
-    LogRecorder() {
-        id = Log::addListener([this](const LogLine& line) { lines << line.message; });
-    }
-    ~LogRecorder() { Log::removeListener(id); }
-    bool contains(const QString& text) const {
-        for (const auto& l : lines)
-            if (l.contains(text))
-                return true;
-        return false;
-    }
-};
 
 class Requester : public Component {
     Q_OBJECT
@@ -278,7 +265,7 @@ class ServiceCatalogTest : public QObject {
     }
 
     void noEnvironmentIsAConfigurationError() {
-        LogRecorder log;
+        test::LogRecorder log;
         auto config = twoEnvironments();
         config.activeDataBase = DatabaseToAim::production;
         config.environmentsToAim.removeLast();
@@ -292,7 +279,7 @@ class ServiceCatalogTest : public QObject {
     }
 
     void unreadableAssetIsAConfigurationError() {
-        LogRecorder log;
+        test::LogRecorder log;
         GameServicesURLsConfig::setOverridePath("/nonexistent/servicesURLsMaster.json");
         QVERIFY_THROWS_EXCEPTION(ConfigurationError,
                                  GameServicesURLsManager::GetServiceUrl(GameServices::login));
@@ -321,7 +308,7 @@ class ServiceCatalogTest : public QObject {
     // A configuration error ends the task that asked for the URL, before anything is sent;
     // the rest keeps running.
     void configurationErrorEndsTheTask() {
-        LogRecorder log;
+        test::LogRecorder log;
         GameServicesURLsConfig::setOverridePath("/nonexistent/servicesURLsMaster.json");
         Requester requester;
         requester.routines.start(requester.requestRoutine());

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "LogRecorder.h"
+
 #include "ServicesTestConfig.h"
 #include "StubHttpServer.h"
 #include "TestCertificates.h"
@@ -53,22 +55,6 @@ JARDIN_RECORD(PushToken, FcmToken)
 }  // namespace jardin
 
 namespace {
-
-struct LogRecorder {
-    QStringList lines;
-    int id;
-    LogRecorder() {
-        id = Log::addListener([this](const LogLine& line) { lines << line.message; });
-    }
-    ~LogRecorder() { Log::removeListener(id); }
-    bool contains(const QString& text) const {
-        for (const auto& l : lines)
-            if (l.contains(text))
-                return true;
-        return false;
-    }
-    QString all() const { return lines.join('\n'); }
-};
 
 class Caller : public Component {
     Q_OBJECT
@@ -261,14 +247,14 @@ class WebClientTest : public QObject {
         QFETCH(int, outcome);
         QFETCH(QString, logged);
         stub->setReply(status, body);
-        LogRecorder log;
+        test::LogRecorder log;
         const auto result =
             callNow<Child>(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
         QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(result.response.httpStatus, status);
         QCOMPARE(result.response.body, body);
         if (logged.isEmpty())
-            QVERIFY2(log.lines.isEmpty(), qPrintable(log.all()));
+            QVERIFY2(log.lines().isEmpty(), qPrintable(log.all()));
         else
             QVERIFY2(log.contains(logged), qPrintable(log.all()));
         // HTTP failures are not decoded, envelope errors do not reach the data.
@@ -300,7 +286,7 @@ class WebClientTest : public QObject {
 
     void transportError() {
         test::ServicesTestConfig::pointAt(freePortUrl());
-        LogRecorder log;
+        test::LogRecorder log;
         const auto result =
             callNow<Child>(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
         QCOMPARE(result.outcome, CallOutcome::TransportError);
@@ -310,7 +296,7 @@ class WebClientTest : public QObject {
         QCOMPARE(result.response.httpStatus, 0);
         QVERIFY(!result.envelope);
         QVERIFY(!result.response.errorString.isEmpty());
-        QCOMPARE(log.lines, QStringList{result.response.errorString});
+        QCOMPARE(log.lines(), QStringList{result.response.errorString});
     }
 
     void nameResolutionError() {
@@ -323,12 +309,12 @@ class WebClientTest : public QObject {
 
     void loginBodiesStayOutOfTheLog() {
         stub->setReply(200, R"({"operations":[{"data":{"jwt":"secret.jwt.value",)");
-        LogRecorder log;
+        test::LogRecorder log;
         const auto result = callNow<LoginAnswer>(
             WebServicesUtility::GetPostWebRequest(GameServices::login, "{}", false));
         QCOMPARE(result.outcome, CallOutcome::NoOperations);
         QVERIFY(result.undecodable);
-        QCOMPARE(log.lines, QStringList{"could not decode the answer of login"});
+        QCOMPARE(log.lines(), QStringList{"could not decode the answer of login"});
     }
 
     void timeOut() {
@@ -447,7 +433,7 @@ class WebClientTest : public QObject {
 
         // Another key is pinned: refused, whether the connection is new or reused.
         settings.setValue("PUB_KEY", QString::fromLatin1(other.publicKeyBits.toHex()));
-        LogRecorder log;
+        test::LogRecorder log;
         auto reused = callNow<LoginAnswer>(login());
         QCOMPARE(reused.outcome, CallOutcome::TransportError);
         QVERIFY(reused.response.certificateRefused);
@@ -498,7 +484,7 @@ class WebClientTest : public QObject {
         test::DemoBackend backend;
         QVERIFY(backend.start());
         SessionToken::clear();
-        LogRecorder log;
+        test::LogRecorder log;
 
         const auto wrong = callNow<LoginAnswer>(WebServicesUtility::GetPostWebRequest(
             GameServices::login, encodeJson(Credentials{"familia.gomez@jardin.demo", "nope"}, true),
@@ -561,11 +547,11 @@ class WebClientTest : public QObject {
 
         backend.server().clearHooks();
         backend.server().setMalformed("login", true);
-        LogRecorder log;
+        test::LogRecorder log;
         auto malformed = callNow<LoginAnswer>(login());
         QCOMPARE(malformed.outcome, CallOutcome::NoOperations);
         QVERIFY(malformed.undecodable);
-        QCOMPARE(log.lines, QStringList{"could not decode the answer of login"});
+        QCOMPARE(log.lines(), QStringList{"could not decode the answer of login"});
 
         // A slow answer of an abandoned task is dropped.
         backend.server().clearHooks();

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "LogRecorder.h"
+
 #include "ServicesTestConfig.h"
 #include "TestCertificates.h"
 #include "TestPlatform.h"
@@ -48,15 +50,6 @@ JARDIN_RECORD(Sample, title, count, ticks, flag, ratio, tags, children, note, nu
 }  // namespace jardin
 
 namespace {
-
-struct LogRecorder {
-    QStringList lines;
-    int id;
-    LogRecorder() {
-        id = Log::addListener([this](const LogLine& line) { lines << line.message; });
-    }
-    ~LogRecorder() { Log::removeListener(id); }
-};
 
 using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
@@ -325,9 +318,9 @@ class WebRequestsTest : public QObject {
     void contentTypes() {
         QFETCH(QString, argument);
         QFETCH(QString, type);
-        LogRecorder log;
+        test::LogRecorder log;
         QCOMPARE(WebServicesUtility::GetFileContentType(argument), type);
-        QCOMPARE(log.lines, QStringList{"fileExtension: " + argument});
+        QCOMPARE(log.lines(), QStringList{"fileExtension: " + argument});
     }
 
     // --- dates ------------------------------------------------------------------------------
@@ -535,9 +528,9 @@ class WebRequestsTest : public QObject {
         const auto e = decodeJson<WebServiceOperation<qint32>>(body);
         QVERIFY(e);
         QCOMPARE(e->ErrorInOperation(), error);
-        LogRecorder log;
+        test::LogRecorder log;
         e->DebugErrorsInOperation();
-        QCOMPARE(log.lines, logged);
+        QCOMPARE(log.lines(), logged);
     }
 
     // --- certificate validator --------------------------------------------------------------

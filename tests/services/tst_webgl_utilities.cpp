@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include "LogRecorder.h"
+
 #include "TestPlatform.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
@@ -14,15 +16,6 @@
 using namespace jardin;
 
 namespace {
-
-struct LogRecorder {
-    QStringList lines;
-    int id;
-    LogRecorder() {
-        id = Log::addListener([this](const LogLine& line) { lines << line.message; });
-    }
-    ~LogRecorder() { Log::removeListener(id); }
-};
 
 // A clock that moves on by a fixed step every time it is read.
 class SteppingClock final : public Clock {
@@ -144,14 +137,14 @@ class WebGLUtilitiesTest : public QObject {
     }
 
     void shortFileName() {
-        LogRecorder log;
+        test::LogRecorder log;
         platform->clock().setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 4, 45)));
         const QLocale culture;
         const QString expected = "17_" + culture.toString(QDate(2024, 3, 5), QLocale::ShortFormat) +
                                  "_" + culture.toString(QTime(9, 7, 4, 45), QLocale::ShortFormat) +
                                  "_4_45";
         QCOMPARE(WebGLUtilities::GetShortFileName("17"), expected);
-        QCOMPARE(log.lines, QStringList{"shortFileName: " + expected});
+        QCOMPARE(log.lines(), QStringList{"shortFileName: " + expected});
         // The same millisecond gives the same name.
         QCOMPARE(WebGLUtilities::GetShortFileName("17"), expected);
         platform->clock().advance(1);

@@ -69,7 +69,7 @@ class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture 
         QFETCH(QString, name);
         QFETCH(bool, assign);
         QFETCH(QString, logged);
-        test::LogRecorder log;
+        test::LogRecorder log(QStringLiteral("jardin.wall"));
         ImageDownloader downloader;
         downloader.setNullProfilePicture(kPlaceholder);
         downloader.complete();

@@ -62,7 +62,7 @@ class MultimediaViewerTest : public QObject, protected test::MediaBackendFixture
     }
 
     void spacesOfAVideoUrlAreSentAsPercent20() {
-        test::LogRecorder log;
+        test::LogRecorder log(QStringLiteral("jardin.wall"));
         test::ViewerFixture viewer;
         viewer.manager.ShowMultimediaPanel(MultimediaType::video, media("mi video del acto.avi"));
         QCOMPARE(viewer.rawImage.picture(), MultimediaPanelManager::videoTexture());
@@ -133,7 +133,7 @@ class MultimediaViewerTest : public QObject, protected test::MediaBackendFixture
     }
 
     void extractVideoFrameOpensTheViewer() {
-        test::LogRecorder log;
+        test::LogRecorder log(QStringLiteral("jardin.wall"));
         test::ViewerFixture viewer;
         ExtractVideoFrame extract;
         extract.complete();
@@ -148,7 +148,7 @@ class MultimediaViewerTest : public QObject, protected test::MediaBackendFixture
     }
 
     void videoPlayerStartsFiveSecondsAfterItsFirstFrame() {
-        test::LogRecorder log;
+        test::LogRecorder log(QStringLiteral("jardin.wall"));
         VideoPlayer player;
         player.setSource(QUrl(media("clip.avi")));
         player.complete();

@@ -175,7 +175,7 @@ class PostCardTest : public QObject, protected test::MediaBackendFixture {
     }
 
     void aFailedPreviewKeepsTheLoadingIndicator() {
-        test::LogRecorder log;
+        test::LogRecorder log(QStringLiteral("jardin.wall"));
         PostMultimediaObject tile;
         tile.complete();
         tile.InitPostMultimediaObject(
@@ -202,7 +202,7 @@ class PostCardTest : public QObject, protected test::MediaBackendFixture {
     }
 
     void tappingADocumentTileTreatsItAsAPicture() {
-        test::LogRecorder log;
+        test::LogRecorder log(QStringLiteral("jardin.wall"));
         test::ViewerFixture viewer;
         PostMultimediaObject tile;
         tile.imageDownloader()->setNullProfilePicture(":/missing.png");

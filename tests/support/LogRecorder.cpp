@@ -1,11 +1,13 @@
 #include "LogRecorder.h"
 
+#include "runtime/Log.h"
+
 namespace jardin::test {
 
 LogRecorder::LogRecorder(QString category) : category_(std::move(category)) {
     Log::install();
     listener_ = Log::addListener([this](const LogLine& line) {
-        if (line.category == category_)
+        if (category_.isEmpty() || line.category == category_)
             lines_.push_back(line.message);
     });
 }
