@@ -16,7 +16,7 @@ Page {
     objectName: "appScene"
     Material.background: "#F4F7F5"
 
-    readonly property string activePanel: navigationState.active
+    readonly property string activePanel: navigation.activePanelID
 
     component Icon: Label {
         font.family: "Material Icons"
@@ -135,14 +135,6 @@ Page {
     PanelObject { id: calendarPanelObject; panelID: "calendar"; viewObject: calendarModel }
     PanelObject { id: contentPanelObject; panelID: "content"; viewObject: contentModel }
     PanelObject { id: profilePanelObject; panelID: "profile"; viewObject: profileModel }
-
-    QtObject {
-        id: navigationState
-        readonly property string active: loginModel.active ? "login" : wallPanel.active ? "wall"
-            : messagesModel.active ? "messages" : calendarModel.active ? "calendar"
-            : galleryPanel.active ? "gallery" : contentModel.active ? "content"
-            : profileModel.active ? "profile" : bellPanel.active ? "notifications" : ""
-    }
 
     PanelNavigationManager {
         id: navigation

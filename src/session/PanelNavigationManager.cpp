@@ -16,7 +16,22 @@ void PanelNavigationManager::setPanelObjects(const QList<PanelObject*>& panels) 
     panelObjects_.clear();
     for (auto* panel : panels)
         panelObjects_.push_back(panel);
+    watchPanels();
     emit panelObjectsChanged();
+}
+
+void PanelNavigationManager::watchPanels() {
+    for (const auto& connection : panelWatches_)
+        disconnect(connection);
+    panelWatches_.clear();
+    for (PanelObject* panel : panelObjects()) {
+        panelWatches_.push_back(connect(panel, &Component::viewObjectChanged, this,
+                                        &PanelNavigationManager::watchPanels));
+        if (ViewObject* view = panel->viewObject())
+            panelWatches_.push_back(connect(view, &ViewObject::activeChanged, this,
+                                            &PanelNavigationManager::activePanelChanged));
+    }
+    emit activePanelChanged();
 }
 
 QQmlListProperty<PanelObject> PanelNavigationManager::panelObjectsProperty() {
@@ -76,7 +91,9 @@ void PanelNavigationManager::SwitchBottomPanelStatus() {
 
 void PanelNavigationManager::appendPanel(QQmlListProperty<PanelObject>* list, PanelObject* panel) {
     static_cast<QList<QPointer<PanelObject>>*>(list->data)->push_back(panel);
-    emit static_cast<PanelNavigationManager*>(list->object)->panelObjectsChanged();
+    auto* self = static_cast<PanelNavigationManager*>(list->object);
+    self->watchPanels();
+    emit self->panelObjectsChanged();
 }
 
 qsizetype PanelNavigationManager::panelCount(QQmlListProperty<PanelObject>* list) {
@@ -89,7 +106,9 @@ PanelObject* PanelNavigationManager::panelAt(QQmlListProperty<PanelObject>* list
 
 void PanelNavigationManager::clearPanels(QQmlListProperty<PanelObject>* list) {
     static_cast<QList<QPointer<PanelObject>>*>(list->data)->clear();
-    emit static_cast<PanelNavigationManager*>(list->object)->panelObjectsChanged();
+    auto* self = static_cast<PanelNavigationManager*>(list->object);
+    self->watchPanels();
+    emit self->panelObjectsChanged();
 }
 
 }  // namespace jardin

@@ -21,6 +21,8 @@ class PanelNavigationManager : public Component {
                    bottomPanelChanged)
     Q_PROPERTY(jardin::MenusManager* menusManager READ menusManager WRITE setMenusManager NOTIFY
                    menusManagerChanged)
+    // The id of the panel that is switched on, for the view (title, current tab).
+    Q_PROPERTY(QString activePanelID READ GetActivePanelID NOTIFY activePanelChanged)
   public:
     explicit PanelNavigationManager(QObject* parent = nullptr) : Component(parent) {}
 
@@ -42,16 +44,20 @@ class PanelNavigationManager : public Component {
     void panelObjectsChanged();
     void bottomPanelChanged();
     void menusManagerChanged();
+    void activePanelChanged();
 
   private:
     static void appendPanel(QQmlListProperty<PanelObject>* list, PanelObject* panel);
     static qsizetype panelCount(QQmlListProperty<PanelObject>* list);
     static PanelObject* panelAt(QQmlListProperty<PanelObject>* list, qsizetype index);
     static void clearPanels(QQmlListProperty<PanelObject>* list);
+    // Follows the active state of every panel's view object.
+    void watchPanels();
 
     QList<QPointer<PanelObject>> panelObjects_;
     QPointer<Animator> bottomPanel_;
     QPointer<MenusManager> menusManager_;
+    QList<QMetaObject::Connection> panelWatches_;
 };
 
 }  // namespace jardin

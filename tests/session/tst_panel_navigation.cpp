@@ -1,4 +1,5 @@
 #include <QJSEngine>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -147,6 +148,27 @@ class PanelNavigationTest : public QObject {
         scene.panels[2]->viewObject()->setActive(true);
         scene.panels[1]->viewObject()->setActive(true);
         QCOMPARE(scene.navigation.GetActivePanelID(), QString("wall"));
+    }
+
+    void activePanelIdIsAnnouncedWhenItsPanelChanges() {
+        test::TestPlatform platform;
+        PanelScene scene({"login", "wall"}, "login");
+        QSignalSpy changed(&scene.navigation, &PanelNavigationManager::activePanelChanged);
+        scene.navigation.ShowPanel("wall");
+        QVERIFY(changed.count() >= 1);
+        QCOMPARE(scene.navigation.property("activePanelID").toString(), QString("wall"));
+
+        // A panel given another view object is followed through the new one only.
+        ViewObject* old = scene.panels[0]->viewObject();
+        auto* replacement = new ViewObject(&scene.root);
+        replacement->setActive(false);
+        scene.panels[0]->setViewObject(replacement);
+        changed.clear();
+        old->setActive(!old->active());
+        QCOMPARE(changed.count(), 0);
+        replacement->setActive(true);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(scene.navigation.property("activePanelID").toString(), QString("login"));
     }
 
     void getActivePanelIdLooksAtThePanelObjectItself() {
