@@ -94,10 +94,7 @@ OperationResult listGallery(OperationContext& context) {
                  {"thumbnail", multimediaFile(request, select.columnText(2), "image/jpeg")},
                  {"date", localDateText(select.columnInt(3))}});
     }
-    OperationResult result;
-    result.dataType = kDataType;
-    result.data = Json{{"multimedias", std::move(multimedias)}};
-    return result;
+    return dataResult(kDataType, Json{{"multimedias", std::move(multimedias)}});
 }
 
 }  // namespace

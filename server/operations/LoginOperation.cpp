@@ -34,10 +34,7 @@ Json loginData(bool success, std::int64_t id, const std::string& jwt, const std:
 }
 
 OperationResult refused(const std::string& message) {
-    OperationResult result;
-    result.dataType = kDataType;
-    result.data = loginData(false, 0, "", message, "");
-    return result;
+    return dataResult(kDataType, loginData(false, 0, "", message, ""));
 }
 
 // Checking a password for an unknown address costs as much as for a known one, so the answer time
@@ -67,11 +64,9 @@ OperationResult login(OperationContext& context) {
         return refused(kWrongCredentials);
     }
 
-    OperationResult result;
-    result.dataType = kDataType;
-    result.data = loginData(true, user->id, context.tokens.issue(user->id, user->email, user->role),
-                            "", user->role);
-    return result;
+    return dataResult(kDataType, loginData(true, user->id,
+                                           context.tokens.issue(user->id, user->email, user->role),
+                                           "", user->role));
 }
 
 }  // namespace

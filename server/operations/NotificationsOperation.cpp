@@ -44,11 +44,7 @@ OperationResult unreadCounts(OperationContext& context) {
         list.push_back(std::move(entry));
     }
 
-    OperationResult result;
-    result.dataType = kDataType;
-    result.data = Json::object();
-    result.data["notifications"] = std::move(list);
-    return result;
+    return dataResult(kDataType, Json{{"notifications", std::move(list)}});
 }
 
 }  // namespace

@@ -65,5 +65,7 @@ std::optional<std::string> textField(const httplib::Request& request,
 bool isFormRequest(const httplib::Request& request);
 
 OperationResult badRequest(const std::string& dataType, const std::string& message);
+// A successful answer carrying `data`.
+OperationResult dataResult(const std::string& dataType, Json data);
 
 }  // namespace jardin::server

@@ -45,6 +45,13 @@ std::optional<std::string> textField(const httplib::Request& request,
     return std::nullopt;
 }
 
+OperationResult dataResult(const std::string& dataType, Json data) {
+    OperationResult result;
+    result.dataType = dataType;
+    result.data = std::move(data);
+    return result;
+}
+
 OperationResult badRequest(const std::string& dataType, const std::string& message) {
     OperationResult result;
     result.status = 400;

@@ -163,11 +163,7 @@ LIMIT ?5
         posts.push_back(std::move(post));
     }
 
-    OperationResult result;
-    result.dataType = kDataType;
-    result.data = Json::object();
-    result.data["posts"] = std::move(posts);
-    return result;
+    return dataResult(kDataType, Json{{"posts", std::move(posts)}});
 }
 
 }  // namespace

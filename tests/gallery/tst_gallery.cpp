@@ -101,6 +101,7 @@ class TestGallery : public QObject {
     int galleryRequests() const;
     QStringList mediaRequested() const;
     bool waitForAllCells(GalleryScene& scene);
+    bool waitForAllThumbnails(const QList<GaleryThumbnail*>& cells);
     int preloadLines() const { return lines_.count(QStringLiteral("Precarga siguiente imagen")); }
 
     std::unique_ptr<test::TestPlatform> platform_;
@@ -154,6 +155,16 @@ QStringList TestGallery::mediaRequested() const {
             names << QString::fromStdString(request.path).section(QLatin1Char('/'), -1);
     }
     return names;
+}
+
+bool TestGallery::waitForAllThumbnails(const QList<GaleryThumbnail*>& cells) {
+    return platform_->waitFor(
+        [&] {
+            return std::all_of(cells.begin(), cells.end(), [](GaleryThumbnail* cell) {
+                return cell->thumbnailImage()->storedPicture() != nullptr;
+            });
+        },
+        10000);
 }
 
 bool TestGallery::waitForAllCells(GalleryScene& scene) {
@@ -230,13 +241,7 @@ void TestGallery::thumbnailsComeWithoutTokenAtTheShownSize() {
     scene.manager.SetPanelStatus(true);
     QVERIFY(waitForAllCells(scene));
     const auto cells = scene.manager.galeryThumbnails();
-    QVERIFY(platform_->waitFor(
-        [&] {
-            return std::all_of(cells.begin(), cells.end(), [](GaleryThumbnail* cell) {
-                return cell->thumbnailImage()->storedPicture() != nullptr;
-            });
-        },
-        10000));
+    QVERIFY(waitForAllThumbnails(cells));
     QStringList media = mediaRequested();
     QCOMPARE(media.size(), kCells);
     QVERIFY(media.contains(QStringLiteral("thumb-clip.jpg")));
@@ -337,13 +342,7 @@ void TestGallery::releaseFreesPicturesOfAHiddenGallery() {
     scene.manager.SetPanelStatus(true);
     QVERIFY(waitForAllCells(scene));
     const auto cells = scene.manager.galeryThumbnails();
-    QVERIFY(platform_->waitFor(
-        [&] {
-            return std::all_of(cells.begin(), cells.end(), [](GaleryThumbnail* cell) {
-                return cell->thumbnailImage()->storedPicture() != nullptr;
-            });
-        },
-        10000));
+    QVERIFY(waitForAllThumbnails(cells));
     QCOMPARE(PictureStore::instance().releaseUnreferenced(), 0);
     QVERIFY(PictureStore::instance().count() >= before + kCells);
     scene.manager.SetPanelStatus(false);
