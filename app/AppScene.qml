@@ -14,7 +14,7 @@ import Jardin.Gallery
 Page {
     id: scene
     objectName: "appScene"
-    Material.background: "#F4F7F5"
+    Material.background: Theme.background
 
     readonly property string activePanel: navigation.activePanelID
 
@@ -41,7 +41,7 @@ Page {
                 width: 96
                 height: 96
                 radius: 48
-                color: "#DDEFE6"
+                color: Theme.primarySoft
                 Icon {
                     anchors.centerIn: parent
                     text: placeholder.icon
@@ -61,7 +61,7 @@ Page {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: placeholder.hint
-                color: "#5F6B66"
+                color: Theme.textSecondary
                 wrapMode: Text.WordWrap
             }
         }
@@ -87,11 +87,11 @@ Page {
                 width: 56
                 height: 30
                 radius: 15
-                color: tab.current ? "#CFE9DC" : "transparent"
+                color: tab.current ? Theme.navigationSelected : "transparent"
                 Icon {
                     anchors.centerIn: parent
                     text: tab.glyph
-                    color: tab.current ? "#1F3B2F" : "#5B6661"
+                    color: tab.current ? Theme.textStrong : Theme.iconInactive
                 }
                 AlertDot {
                     objectName: tab.objectName + "Alert"
@@ -106,7 +106,7 @@ Page {
                 text: tab.label
                 font.pixelSize: 12
                 font.weight: tab.current ? Font.Medium : Font.Normal
-                color: tab.current ? "#1F3B2F" : "#5B6661"
+                color: tab.current ? Theme.textStrong : Theme.iconInactive
             }
         }
     }
@@ -182,7 +182,7 @@ Page {
             Layout.fillWidth: true
             visible: familyBarsModel.active
             Material.foreground: "white"
-            background: Rectangle { color: "#2E7D5B" }
+            background: Rectangle { color: Theme.primary }
             RowLayout {
                 anchors.fill: parent
                 anchors.rightMargin: 4
@@ -270,7 +270,7 @@ Page {
                         text: "Jardín"
                         font.pixelSize: 30
                         font.weight: Font.Bold
-                        color: "#1F3B2F"
+                        color: Theme.textStrong
                     }
                     Label {
                         Layout.fillWidth: true
@@ -278,7 +278,7 @@ Page {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         text: "La comunicación entre el jardín y las familias"
-                        color: "#5F6B66"
+                        color: Theme.textSecondary
                     }
 
                     TextField {
@@ -297,7 +297,7 @@ Page {
                             x: 12
                             anchors.verticalCenter: parent.verticalCenter
                             text: "mail_outline"
-                            color: "#6B7570"
+                            color: Theme.iconMuted
                         }
                     }
                     TextField {
@@ -318,7 +318,7 @@ Page {
                             x: 12
                             anchors.verticalCenter: parent.verticalCenter
                             text: "lock_outline"
-                            color: "#6B7570"
+                            color: Theme.iconMuted
                         }
                         ToolButton {
                             id: showPass
@@ -328,7 +328,7 @@ Page {
                             checkable: true
                             contentItem: Icon {
                                 text: showPass.checked ? "visibility_off" : "visibility"
-                                color: "#6B7570"
+                                color: Theme.iconMuted
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
                             }
@@ -347,7 +347,7 @@ Page {
                         Layout.fillWidth: true
                         visible: alertLabelModel.active && text.length > 0
                         text: alertLabelModel.text
-                        color: "#C62828"
+                        color: Theme.error
                         wrapMode: Text.WordWrap
                         horizontalAlignment: Text.AlignHCenter
                     }
@@ -359,7 +359,7 @@ Page {
                         background: Rectangle {
                             radius: 8
                             color: parent.down ? Qt.darker(Material.primary, 1.2)
-                                               : parent.enabled ? Material.primary : "#9DBFAE"
+                                               : parent.enabled ? Material.primary : Theme.primaryDisabled
                         }
                         enabled: loginButtonModel.interactable
                         text: loginButtonModel.interactable ? "Iniciar sesión" : ""
@@ -380,7 +380,7 @@ Page {
                         Layout.alignment: Qt.AlignHCenter
                         Layout.topMargin: 24
                         text: versionModel.text
-                        color: "#8A948F"
+                        color: Theme.textHint
                         font.pixelSize: 12
                     }
                 }
@@ -439,8 +439,8 @@ Page {
             Layout.fillWidth: true
             Layout.preferredHeight: 72
             visible: familyBarsModel.active
-            color: "#EAF2EE"
-            Rectangle { width: parent.width; height: 1; color: "#D5E0DA" }
+            color: Theme.navigationBar
+            Rectangle { width: parent.width; height: 1; color: Theme.divider }
             RowLayout {
                 anchors.fill: parent
                 spacing: 0
@@ -486,7 +486,7 @@ Page {
                 Layout.topMargin: 4
                 Layout.bottomMargin: 12
                 radius: 12
-                color: "#2E7D5B"
+                color: Theme.primary
                 ColumnLayout {
                     anchors.fill: parent
                     anchors.margins: 16
@@ -495,12 +495,12 @@ Page {
                         width: 56
                         height: 56
                         radius: 28
-                        color: "#E8F5EE"
+                        color: Theme.primaryCircle
                         Icon {
                             anchors.centerIn: parent
                             text: "family_restroom"
                             font.pixelSize: 32
-                            color: "#2E7D5B"
+                            color: Theme.primary
                         }
                     }
                     Item { Layout.fillHeight: true }
@@ -513,7 +513,7 @@ Page {
                     Label {
                         Layout.fillWidth: true
                         text: "Portal de familias"
-                        color: "#D7EBE0"
+                        color: Theme.textOnPrimarySoft
                         font.pixelSize: 13
                         elide: Text.ElideRight
                     }
@@ -554,7 +554,7 @@ Page {
                 Layout.topMargin: 8
                 Layout.bottomMargin: 8
                 height: 1
-                color: "#DDE4E0"
+                color: Theme.dividerSoft
             },
             SideMenuEntry {
                 objectName: "sideMenu_logout"; glyph: "logout"; label: "Cerrar sesión"
@@ -569,7 +569,7 @@ Page {
                 width: 32
                 height: 4
                 radius: 2
-                color: "#C4CEC9"
+                color: Theme.handle
             },
             SideMenuEntry {
                 objectName: "bottomMenu_content"; glyph: "auto_stories"; label: "Contenidos"
@@ -604,7 +604,7 @@ Page {
         anchors.bottomMargin: familyBarsModel.active ? 84 : 12
         height: alertRow.implicitHeight + 24
         radius: 8
-        color: "#323232"
+        color: Theme.snackbar
         visible: alertPanelAnimator.parameters.active === true
         RowLayout {
             id: alertRow

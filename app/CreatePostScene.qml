@@ -3,12 +3,13 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Jardin.Session
+import Jardin.Ui
 
 // The staff scene. For now its top bar and the way back to the login of the family scene.
 Page {
     id: scene
     objectName: "createPostScene"
-    Material.background: "#F4F7F5"
+    Material.background: Theme.background
 
     TeacherTopBarManager { id: topBar }
 
@@ -49,7 +50,7 @@ Page {
             width: 96
             height: 96
             radius: 48
-            color: "#DDEFE6"
+            color: Theme.primarySoft
             Label {
                 anchors.centerIn: parent
                 text: "edit_note"
@@ -64,7 +65,7 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             text: "Aquí podrás crear publicaciones, eventos y conversaciones para las familias."
             wrapMode: Text.WordWrap
-            color: "#5F6B66"
+            color: Theme.textSecondary
         }
     }
 }

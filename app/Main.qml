@@ -13,8 +13,8 @@ ApplicationWindow {
     title: "Jardín"
     font.family: "Roboto"
     Material.theme: Material.Light
-    Material.primary: "#2E7D5B"
-    Material.accent: "#F9A825"
+    Material.primary: Theme.primary
+    Material.accent: Theme.accent
 
     // The on-screen log console, over the scene; switched on by "--log-console" or the setting.
     property bool showLogConsole: false

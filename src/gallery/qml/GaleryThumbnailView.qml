@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Jardin.Gallery
+import Jardin.Ui
 
 // One square cell of the gallery grid: the small picture, fitted into the cell, and a play badge
 // on videos. A tap goes to the cell's open control for its kind.
@@ -14,7 +15,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         anchors.margins: 1
-        color: "#eceff1"
+        color: Theme.placeholder
     }
 
     Image {
@@ -51,7 +52,7 @@ Item {
             width: 48
             height: 48
             radius: 24
-            color: "#99000000"
+            color: Theme.scrim
 
             Label {
                 anchors.centerIn: parent

@@ -1,5 +1,6 @@
 import QtQuick
 import Jardin.Runtime as JR
+import Jardin.Ui
 
 // A small red mark that follows a view object's `active`.
 Rectangle {
@@ -8,7 +9,7 @@ Rectangle {
     width: 10
     height: 10
     radius: 5
-    color: "#E53935"
+    color: Theme.alertDot
     border.color: "white"
     border.width: 1.5
     visible: model ? model.active : false

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Jardin.Runtime as JR
 import Jardin.Notifications
+import Jardin.Ui
 
 // The bell list as a panel: one entry per kind of news of the latest poll.
 Item {
@@ -40,7 +41,7 @@ Item {
             text: "Novedades"
             font.pixelSize: 14
             font.weight: Font.Medium
-            color: "#5F6B66"
+            color: Theme.textSecondary
             visible: entries.count > 0
         }
         Repeater {
@@ -62,19 +63,19 @@ Item {
                 text: "notifications_none"
                 font.family: "Material Icons"
                 font.pixelSize: 56
-                color: "#B7C3BD"
+                color: Theme.iconDisabled
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: "Estás al día"
                 font.pixelSize: 18
                 font.weight: Font.Medium
-                color: "#1F2A25"
+                color: Theme.textBody
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: "Aquí aparecerán las publicaciones, mensajes y eventos nuevos."
-                color: "#5F6B66"
+                color: Theme.textSecondary
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 Layout.preferredWidth: root.width - 64

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Jardin.Runtime as JR
 import Jardin.Session
+import Jardin.Ui
 
 // The family frame's side menu (a drawer from the left), its bottom menu (a sheet) and the touch
 // catcher behind them. Menus slide only when they open or close, never when the frame is resized.
@@ -48,12 +49,12 @@ Item {
         height: root.height
         x: -width
         visible: x > -width
-        color: "#FBFDFC"
+        color: Theme.surfaceRaised
         radius: 16
 
         // Square inner edge, rounded outer edge, and a soft shadow line.
         Rectangle { width: 16; height: parent.height; color: parent.color }
-        Rectangle { x: parent.width; width: 2; height: parent.height; color: "#22000000" }
+        Rectangle { x: parent.width; width: 2; height: parent.height; color: Theme.shadow }
 
         MouseArea { anchors.fill: parent }  // taps between entries stay in the menu
 
@@ -82,7 +83,7 @@ Item {
         height: bottomColumn.implicitHeight + 32
         y: root.height
         visible: y < root.height
-        color: "#FBFDFC"
+        color: Theme.surfaceRaised
         radius: 24
 
         Rectangle { y: parent.height - 24; width: parent.width; height: 24; color: parent.color }

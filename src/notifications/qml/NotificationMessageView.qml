@@ -3,27 +3,28 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Jardin.Notifications
+import Jardin.Ui
 
 // One entry of the bell list. The entry's pictures are Material icon names.
 ItemDelegate {
     id: root
 
     required property NotificationMessage entry
-    readonly property color tint: entry.goToText === "wall" ? "#2E7D5B"
-                                  : entry.goToText === "messages" ? "#1E88E5"
-                                  : entry.goToText === "calendar" ? "#EF6C00" : "#607D8B"
-    readonly property color wash: entry.goToText === "wall" ? "#DDEFE6"
-                                  : entry.goToText === "messages" ? "#DCEBFA"
-                                  : entry.goToText === "calendar" ? "#FDEBD9" : "#ECEFF1"
+    readonly property color tint: entry.goToText === "wall" ? Theme.primary
+                                  : entry.goToText === "messages" ? Theme.newsMessages
+                                  : entry.goToText === "calendar" ? Theme.newsEvents : Theme.newsOther
+    readonly property color wash: entry.goToText === "wall" ? Theme.primarySoft
+                                  : entry.goToText === "messages" ? Theme.newsMessagesWash
+                                  : entry.goToText === "calendar" ? Theme.newsEventsWash : Theme.placeholder
 
     objectName: "notificationEntry_" + entry.goToText
     height: 72
     onClicked: entry.GoTo()
 
     background: Rectangle {
-        color: root.down ? "#EEF3F0" : "white"
+        color: root.down ? Theme.surfacePressed : "white"
         radius: 12
-        border.color: "#E3E9E6"
+        border.color: Theme.entryBorder
     }
 
     contentItem: RowLayout {
@@ -46,14 +47,14 @@ ItemDelegate {
             Layout.fillWidth: true
             text: root.entry.text.text
             font.pixelSize: 16
-            color: "#1F2A25"
+            color: Theme.textBody
             wrapMode: Text.WordWrap
         }
         Label {
             text: "chevron_right"
             font.family: "Material Icons"
             font.pixelSize: 24
-            color: "#9AA5A0"
+            color: Theme.textFaint
         }
     }
 }

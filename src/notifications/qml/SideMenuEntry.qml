@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Jardin.Runtime as JR
+import Jardin.Ui
 
 // A row of the side menu: icon (`glyph`), label and, when `alert` is given, its red mark.
 ItemDelegate {
@@ -20,7 +21,7 @@ ItemDelegate {
 
     background: Rectangle {
         radius: 26
-        color: root.current ? "#DDEFE6" : root.down ? "#EEF3F0" : "transparent"
+        color: root.current ? Theme.primarySoft : root.down ? Theme.surfacePressed : "transparent"
     }
 
     contentItem: RowLayout {
@@ -29,14 +30,14 @@ ItemDelegate {
             text: root.glyph
             font.family: "Material Icons"
             font.pixelSize: 24
-            color: root.current ? "#2E7D5B" : "#49544F"
+            color: root.current ? Theme.primary : Theme.iconMenu
         }
         Label {
             Layout.fillWidth: true
             text: root.label
             font.pixelSize: 15
             font.weight: root.current ? Font.Medium : Font.Normal
-            color: root.current ? "#1F3B2F" : "#1F2A25"
+            color: root.current ? Theme.textStrong : Theme.textBody
         }
         AlertDot {
             objectName: root.objectName + "Alert"

@@ -32,7 +32,7 @@ Item {
         padding: 8
         leftPadding: 16
         Material.elevation: 6
-        Material.background: "#323232"
+        Material.background: Theme.snackbar
         Material.theme: Material.Dark
 
         Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }

@@ -24,8 +24,8 @@ Item {
         wrapMode: Text.Wrap
         clip: true
         font.pixelSize: 11
-        color: "#212121"
+        color: Theme.console
         style: Text.Outline
-        styleColor: "#FFFFFF"
+        styleColor: Theme.consoleOutline
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Jardin.Ui
 
 // Shown after the last post when the backend has no older ones.
 Item {
@@ -19,7 +20,7 @@ Item {
         width: parent.width - 32
         implicitHeight: content.implicitHeight + 32
         radius: 16
-        color: "#E8F3EE"
+        color: Theme.primaryWash
 
         ColumnLayout {
             id: content
@@ -38,7 +39,7 @@ Item {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: "No hay más publicaciones"
-                color: "#5F6B66"
+                color: Theme.textSecondary
                 wrapMode: Text.WordWrap
             }
         }

@@ -14,7 +14,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: "#EEF2F0"
+        color: Theme.surfaceMuted
     }
 
     Image {
@@ -37,7 +37,7 @@ Item {
         text: "description"
         font.family: "Material Icons"
         font.pixelSize: 56
-        color: "#8A9791"
+        color: Theme.iconPlaceholder
     }
 
     LoadingIconView {
@@ -62,7 +62,7 @@ Item {
         text: "\ue037" // play_arrow
         font.family: "Material Icons"
         font.pixelSize: 36
-        Material.background: "#B3000000"
+        Material.background: Theme.scrimStrong
         Material.foreground: "white"
         onClicked: root.tile.expandVideoBtn.click()
     }
@@ -77,7 +77,7 @@ Item {
         text: "\ue56b" // zoom_out_map
         font.family: "Material Icons"
         font.pixelSize: 22
-        Material.background: "#99FFFFFF"
+        Material.background: Theme.glassLight
         onClicked: root.tile.expandImageBtn.click()
     }
 }

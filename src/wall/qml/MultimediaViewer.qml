@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtMultimedia
 import Jardin.Runtime as JR
 import Jardin.Wall
+import Jardin.Ui
 
 // The scene's full-screen viewer: a zoomable picture or a video, over black.
 Item {
@@ -188,7 +189,7 @@ Item {
         text: "\ue5cd" // close
         font.family: "Material Icons"
         font.pixelSize: 26
-        Material.background: "#66000000"
+        Material.background: Theme.scrimLight
         Material.foreground: "white"
         onClicked: {
             manager.CloseImage()

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Jardin.Wall
+import Jardin.Ui
 
 // One post of the wall: author, date, text and the media carousel with arrows and dots.
 Item {
@@ -21,7 +22,7 @@ Item {
         height: column.implicitHeight + column.anchors.topMargin + 16
         radius: 16
         color: "white"
-        border.color: "#E3E8E5"
+        border.color: Theme.cardBorder
 
         Image {
             anchors.fill: parent
@@ -50,7 +51,7 @@ Item {
                     width: 40
                     height: 40
                     radius: 20
-                    color: "#DDEFE6"
+                    color: Theme.primarySoft
                     Label {
                         anchors.centerIn: parent
                         text: "school"
@@ -72,7 +73,7 @@ Item {
                         objectName: "postDate"
                         Layout.fillWidth: true
                         text: root.post ? root.post.postDateTMP.text : ""
-                        color: "#5F6B66"
+                        color: Theme.textSecondary
                         font.pixelSize: 13
                     }
                 }
@@ -113,7 +114,7 @@ Item {
                     text: "\ue5cb" // chevron_left
                     font.family: "Material Icons"
                     font.pixelSize: 28
-                    Material.background: "#CCFFFFFF"
+                    Material.background: Theme.glass
                     onClicked: root.post.previousArrow.click()
                 }
                 RoundButton {
@@ -126,7 +127,7 @@ Item {
                     text: "\ue5cc" // chevron_right
                     font.family: "Material Icons"
                     font.pixelSize: 28
-                    Material.background: "#CCFFFFFF"
+                    Material.background: Theme.glass
                     onClicked: root.post.nextArrow.click()
                 }
             }
@@ -144,7 +145,7 @@ Item {
                         height: 8
                         radius: 4
                         color: index === root.post.currentMultimediaIndex ? Material.primary
-                                                                           : "#C9D3CE"
+                                                                           : Theme.indicatorIdle
                     }
                 }
             }

@@ -53,7 +53,7 @@ Item {
         }
     }
 
-    Rectangle { anchors.fill: parent; color: "#F4F7F5" }
+    Rectangle { anchors.fill: parent; color: Theme.background }
 
     ListView {
         id: list
