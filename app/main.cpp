@@ -10,6 +10,7 @@
 #include "app/ImageProviders.h"
 #include "app/StartupProbe.h"
 #include "runtime/Log.h"
+#include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
 #include "services/GameServicesURLsConfig.h"
 
@@ -58,6 +59,9 @@ int main(int argc, char* argv[]) {
     engine.load(QUrl("qrc:/qt/qml/Jardin/App/Main.qml"));
     if (engine.rootObjects().isEmpty())
         return 1;
+    // Routines waiting on frames run on the window's rendered frames.
+    jardin::Platform::instance().frameClock().setWindow(
+        qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()));
     if (!shots.isEmpty())
         jardin::DemoScreenshots::start(engine, shots);
     if (parser.isSet("startup-probe"))

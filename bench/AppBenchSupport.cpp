@@ -110,6 +110,7 @@ bool AppBenchSupport::start() {
     if (engine_->rootObjects().isEmpty())
         return false;
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
+    Platform::instance().frameClock().setWindow(window_);
     return window_ && QTest::qWaitForWindowExposed(window_) && waitShown("loginPanel");
 }
 

@@ -1,5 +1,7 @@
 // Memory of the gallery with a thousand items: resident memory idle on the wall, then with the
-// gallery open, every cell created and the grid scrolled from top to bottom.
+// gallery open, every cell created and the grid scrolled from top to bottom. Also how soon the
+// first screenful is drawn: the first swapped frame at whose synchronisation every cell inside the
+// grid's viewport shows its loaded thumbnail.
 //   bench-gallery-memory [items=1000] [stepPauseMs=40]
 // The server shares `items` more pictures with the demo family (thumbnails of the 64 demo
 // pictures in turn), newer than the seeded ones, so the first page of the gallery is all of them.
@@ -30,6 +32,32 @@ int cellsWithPicture(GaleryManager& gallery) {
     return count;
 }
 
+// True when the cells in the grid's viewport fill it and each shows its loaded picture.
+bool firstScreenfulReady(QQuickItem* grid) {
+    if (!grid)
+        return false;
+    auto* content = grid->property("contentItem").value<QQuickItem*>();
+    if (!content)
+        return false;
+    const qreal top = grid->property("contentY").toReal();
+    const qreal bottom = top + grid->height();
+    qreal covered = top;
+    int cells = 0;
+    for (QQuickItem* cell : content->childItems()) {
+        if (!cell->isVisible() || cell->y() + cell->height() <= top || cell->y() >= bottom)
+            continue;
+        ++cells;
+        covered = std::max(covered, cell->y() + cell->height());
+        bool shown = false;
+        for (QQuickItem* child : cell->childItems())
+            if (child->objectName().startsWith(QLatin1String("galleryThumbnailImage_")))
+                shown = child->property("status").toInt() == 1 /* Image.Ready */;
+        if (!shown)
+            return false;
+    }
+    return cells > 0 && covered >= bottom - 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -55,6 +83,16 @@ int main(int argc, char* argv[]) {
         PictureStore::instance().bytes() / 1048576.0);
 
     QElapsedTimer clock;
+    double screenfulMs = -1;
+    bool screenfulInFrame = false;
+    const auto sync = QObject::connect(&bench.window(), &QQuickWindow::beforeSynchronizing, [&] {
+        if (screenfulMs < 0 && !screenfulInFrame)
+            screenfulInFrame = firstScreenfulReady(bench.shown(QStringLiteral("galleryGrid")));
+    });
+    const auto swap = QObject::connect(&bench.window(), &QQuickWindow::frameSwapped, [&] {
+        if (screenfulInFrame && screenfulMs < 0)
+            screenfulMs = clock.nsecsElapsed() / 1e6;
+    });
     clock.start();
     bench.navigation()->ShowPanel(QStringLiteral("gallery"));
     auto* gallery = Scene::find<GaleryManager>();
@@ -65,6 +103,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const double cellsMs = clock.nsecsElapsed() / 1e6;
+    bench.waitFor([&] { return screenfulMs >= 0; }, 60000);
+    QObject::disconnect(sync);
+    QObject::disconnect(swap);
+    std::printf("first screenful drawn after %.0f ms\n", screenfulMs);
     bench.waitFor([&] { return cellsWithPicture(*gallery) >= items; }, 60000);
     const double picturesMs = clock.nsecsElapsed() / 1e6;
     const long cellsRss = AppBenchSupport::residentKiB();

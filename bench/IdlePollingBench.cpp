@@ -1,18 +1,27 @@
 // What the signed-in family's app does while it sits on the wall: CPU time, notification polls,
-// frame clock ticks, rendered frames and timer wake-ups over a stretch of idle time.
+// frame clock ticks, rendered frames and every wake-up of the interface thread over a stretch of
+// idle time, and the pause between a poll's answer and the next poll as the server sees it.
 //   bench-idle-polling [seconds=60]
 // Between two polls the process should sleep: no frames, no frame clock ticks, no timer but the
-// poll's. Whatever woke the event loop is listed by receiver, and every animation left running
-// is named with the QML file it comes from.
+// poll's. A wake-up is a return of the thread's event dispatcher from waiting (so QML timers,
+// animations, sockets and posted events all count); the events delivered are listed by kind and
+// receiver, and every animation and QML timer left running is named with its QML file.
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMap>
+#include <QMetaEnum>
 #include <QNetworkReply>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSet>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "AppBenchSupport.h"
 #include "runtime/Platform.h"
@@ -32,6 +41,8 @@ class WakeUpCounter : public QObject {
 
     QMap<QString, int> timers;
     QMap<QString, int> updateRequests;
+    QMap<QString, int> otherEvents;
+    int wakeUps = 0;
     int ticksAfterPoll = 0, otherTicks = 0;
     int framesAfterPoll = 0, otherFrames = 0;
 
@@ -49,6 +60,9 @@ class WakeUpCounter : public QObject {
             ++timers[describe(receiver)];
         else if (event->type() == QEvent::UpdateRequest)
             ++updateRequests[describe(receiver)];
+        else
+            ++otherEvents[QStringLiteral("%1 to %2")
+                              .arg(eventName(event->type()), describe(receiver))];
         return false;
     }
 
@@ -61,6 +75,10 @@ class WakeUpCounter : public QObject {
         (afterPoll(eventMs_) ? ticksAfterPoll : otherTicks) += static_cast<int>(ticks);
     }
 
+    static QString eventName(QEvent::Type type) {
+        const char* name = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
+        return name ? QString::fromLatin1(name) : QString::number(int(type));
+    }
     static QString describe(QObject* object) {
         QString text = QString::fromLatin1(object->metaObject()->className());
         if (!object->objectName().isEmpty())
@@ -101,7 +119,7 @@ void listRunningAnimations(QObject* object, QSet<QObject*>& seen, QStringList& o
     for (const QMetaObject* m = meta; m && !animation; m = m->superClass()) {
         const QByteArray name(m->className());
         animation = name == "QQuickAbstractAnimation" || name == "QQuickAnimator" ||
-                    name == "QQuickBusyIndicator";
+                    name == "QQuickBusyIndicator" || name == "QQmlTimer";
     }
     if (animation && object->property("running").toBool()) {
         const auto* item = qobject_cast<QQuickItem*>(object);
@@ -116,6 +134,58 @@ void listRunningAnimations(QObject* object, QSet<QObject*>& seen, QStringList& o
         for (QQuickItem* child : item->childItems())
             listRunningAnimations(child, seen, out);
 }
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Records when the server received each poll, from a thread of its own, so the pause after an
+// answer is measured by the backend's side and not by the app's own timers.
+class PollArrivals {
+  public:
+    explicit PollArrivals(AppBenchSupport& bench) : bench_(bench) {
+        seen_ = count();
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                const int now = count();
+                if (now > seen_) {
+                    std::lock_guard lock(mutex_);
+                    for (; seen_ < now; ++seen_)
+                        arrivals_.push_back(SteadyClock::now());
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~PollArrivals() { finish(); }
+    void finish() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void answered() { answers_.push_back(SteadyClock::now()); }
+    // Milliseconds from each answer to the server's receipt of the next poll.
+    std::vector<double> pauses() const {
+        std::vector<double> out;
+        std::lock_guard lock(mutex_);
+        for (const auto answer : answers_)
+            for (const auto arrival : arrivals_)
+                if (arrival > answer) {
+                    out.push_back(
+                        std::chrono::duration<double, std::milli>(arrival - answer).count());
+                    break;
+                }
+        return out;
+    }
+
+  private:
+    int count() const { return bench_.requestsFor("getNotificationsRead"); }
+    AppBenchSupport& bench_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    int seen_ = 0;
+    std::vector<SteadyClock::time_point> arrivals_;
+    std::vector<SteadyClock::time_point> answers_;
+};
 
 }  // namespace
 
@@ -139,11 +209,18 @@ int main(int argc, char* argv[]) {
         ++swapped;
         wakeUps.frameSwapped();
     });
+    PollArrivals arrivals(bench);
     QObject::connect(&Platform::instance().network(), &QNetworkAccessManager::finished,
                      [&](QNetworkReply* reply) {
-                         if (reply->url().path().startsWith("/api/notifications"))
+                         const QString path = reply->url().path();
+                         if (path.startsWith("/api/notifications"))
                              wakeUps.pollAnswered();
+                         if (path == "/api/notifications/read")
+                             arrivals.answered();
                      });
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const auto awake =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++wakeUps.wakeUps; });
     app.installEventFilter(&wakeUps);
 
     const double cpu0 = AppBenchSupport::cpuMs();
@@ -156,6 +233,8 @@ int main(int argc, char* argv[]) {
     const int polls = bench.requestsFor("getNotificationsRead") - polls0;
     const quint64 ticks = frames.frameCount() - ticks0;
     app.removeEventFilter(&wakeUps);
+    QObject::disconnect(awake);
+    arrivals.finish();
 
     std::printf("Timer wake-ups of the GUI thread by receiver:\n");
     for (auto it = wakeUps.timers.cbegin(); it != wakeUps.timers.cend(); ++it)
@@ -163,10 +242,13 @@ int main(int argc, char* argv[]) {
     std::printf("Update requests by receiver (a QSettings one is a write of the settings file):\n");
     for (auto it = wakeUps.updateRequests.cbegin(); it != wakeUps.updateRequests.cend(); ++it)
         std::printf("  %5d  %s\n", it.value(), qPrintable(it.key()));
+    std::printf("Other events by kind (QEvent::Type) and receiver:\n");
+    for (auto it = wakeUps.otherEvents.cbegin(); it != wakeUps.otherEvents.cend(); ++it)
+        std::printf("  %5d  %s\n", it.value(), qPrintable(it.key()));
     QStringList running;
     QSet<QObject*> seen;
     listRunningAnimations(bench.window().contentItem(), seen, running);
-    std::printf("Animations running at the end: %s\n",
+    std::printf("Animations and QML timers running at the end: %s\n",
                 running.isEmpty() ? "none" : qPrintable("\n  " + running.join("\n  ")));
 
     std::printf(
@@ -180,5 +262,20 @@ int main(int argc, char* argv[]) {
         "Within a second after a poll's answer: %d frame clock ticks and %d frames; at "
         "other times: %d ticks and %d frames.\n",
         wakeUps.ticksAfterPoll, wakeUps.framesAfterPoll, wakeUps.otherTicks, wakeUps.otherFrames);
+    std::printf("Wake-ups of the GUI thread: %d (%.2f per second).\n", wakeUps.wakeUps,
+                double(wakeUps.wakeUps) / seconds);
+    const std::vector<double> pauses = arrivals.pauses();
+    if (!pauses.empty()) {
+        double sum = 0, low = pauses.front(), high = pauses.front();
+        for (double p : pauses) {
+            sum += p;
+            low = std::min(low, p);
+            high = std::max(high, p);
+        }
+        std::printf(
+            "Pause from a poll's answer to the server's receipt of the next poll: %zu pauses, mean "
+            "%.1f ms, min %.1f ms, max %.1f ms (notificationsDelay 5 s).\n",
+            pauses.size(), sum / pauses.size(), low, high);
+    }
     return 0;
 }

@@ -8,7 +8,8 @@ Clock::TimerId RealClock::startTimer(qint64 milliseconds, std::function<void()> 
     TimerId id = next_++;
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
-    timer->setTimerType(milliseconds < 2000 ? Qt::PreciseTimer : Qt::CoarseTimer);
+    // Waits are timed exactly: a coarse timer may end one of seconds up to 5 % early.
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, this, [this, id, cb = std::move(callback)] {
         auto it = timers_.find(id);
         if (it == timers_.end())

@@ -1,11 +1,16 @@
 #include "FrameClock.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QScreen>
 #include <cmath>
 #include <vector>
 
 namespace jardin {
+
+namespace {
+constexpr int kMissedFrameMs = 250;
+}
 
 FrameClock::FrameClock(bool manual, QObject* parent) : QObject(parent), manual_(manual) {
     int interval = 16;
@@ -17,18 +22,47 @@ FrameClock::FrameClock(bool manual, QObject* parent) : QObject(parent), manual_(
     timer_.setInterval(interval);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &FrameClock::tick);
+    missedFrame_.setSingleShot(true);
+    missedFrame_.setInterval(kMissedFrameMs);
+    missedFrame_.setTimerType(Qt::PreciseTimer);
+    connect(&missedFrame_, &QTimer::timeout, this, [this] {
+        frameRequested_ = false;
+        tick();
+    });
+}
+
+void FrameClock::setWindow(QQuickWindow* window) {
+    if (window_ == window)
+        return;
+    disconnect(frameConnection_);
+    frameRequested_ = false;
+    missedFrame_.stop();
+    window_ = window;
+    // afterAnimating is emitted on the GUI thread by the basic and the threaded render loop alike.
+    if (window)
+        frameConnection_ = connect(window, &QQuickWindow::afterAnimating, this,
+                                   &FrameClock::onWindowFrame, Qt::DirectConnection);
+    schedule();
 }
 
 FrameClock::WaiterId FrameClock::wait(Phase phase, std::function<void()> callback) {
     WaiterId id = next_++;
     waiters_.emplace(id, Waiter{phase, std::move(callback)});
-    updateTimer();
+    schedule();
     return id;
 }
 
 void FrameClock::cancel(WaiterId id) {
     waiters_.erase(id);
-    updateTimer();
+    schedule();
+}
+
+void FrameClock::onWindowFrame() {
+    if (manual_ || !frameRequested_)
+        return;  // a frame drawn for another reason while nothing waited
+    frameRequested_ = false;
+    missedFrame_.stop();
+    tick();
 }
 
 void FrameClock::tick() {
@@ -48,16 +82,36 @@ void FrameClock::tick() {
             callback();
         }
     }
-    updateTimer();
+    schedule();
 }
 
-void FrameClock::updateTimer() {
+bool FrameClock::drivenByWindow() const {
+    return window_ && window_->isExposed();
+}
+
+void FrameClock::schedule() {
     if (manual_)
         return;
-    if (waiters_.empty())
+    if (waiters_.empty()) {
+        // A frame already asked for is simply not counted as a tick.
+        frameRequested_ = false;
+        missedFrame_.stop();
         timer_.stop();
-    else if (!timer_.isActive())
-        timer_.start();
+        return;
+    }
+    if (!drivenByWindow()) {
+        frameRequested_ = false;
+        missedFrame_.stop();
+        if (!timer_.isActive())
+            timer_.start();
+        return;
+    }
+    timer_.stop();
+    if (frameRequested_)
+        return;
+    frameRequested_ = true;
+    missedFrame_.start();
+    window_->update();
 }
 
 }  // namespace jardin
