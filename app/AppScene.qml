@@ -7,6 +7,7 @@ import Jardin.Session
 import Jardin.Ui
 import Jardin.Notifications
 import Jardin.Wall
+import Jardin.Viewer
 import Jardin.Gallery
 
 // The family scene: the login panel and the family frame (top bar with the bell, the panels, the

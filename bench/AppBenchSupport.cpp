@@ -26,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_NotificationsPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_ViewerPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_GalleryPlugin)
 
 namespace jardin {

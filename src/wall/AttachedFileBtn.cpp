@@ -26,7 +26,7 @@ AttachedFileBtn::~AttachedFileBtn() {
 
 void AttachedFileBtn::InitAttachedImageButton(const QString& _imageURL,
                                               const QString& contentType) {
-    mpm_ = firstActive<MultimediaPanelManager>();
+    mpm_ = MultimediaPanelManager::sceneViewer();
     imageDownloader_ = firstActive<ImageDownloader>();
     if (viewObject())
         viewObject()->setActive(true);

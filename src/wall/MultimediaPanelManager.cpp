@@ -1,35 +1,22 @@
 #include "MultimediaPanelManager.h"
 
-#include <QAudioOutput>
 #include <QImage>
-#include <QMediaMetaData>
-#include <QVideoSink>
 
 #include "runtime/Awaitables.h"
+#include "runtime/Platform.h"
+#include "runtime/Scene.h"
 #include "wall/WallLog.h"
 
 namespace jardin {
 
 MultimediaPanelManager::MultimediaPanelManager(QObject* parent) : Component(parent) {}
 
-QMediaPlayer* MultimediaPanelManager::videoPlayer() {
-    if (videoPlayer_)
-        return videoPlayer_;
-    videoPlayer_ = new QMediaPlayer(this);
-    audioOutput_ = new QAudioOutput(this);
-    videoPlayer_->setAudioOutput(audioOutput_);
-    // Frames go here until the view connects its video output.
-    videoPlayer_->setVideoSink(new QVideoSink(this));
-    connect(videoPlayer_, &QMediaPlayer::errorOccurred, this,
-            &MultimediaPanelManager::onPlayerError);
-    preparedConnection_ = connect(videoPlayer_, &QMediaPlayer::mediaStatusChanged, this,
-                                  &MultimediaPanelManager::onMediaStatusChanged);
-    emit videoPlayerChanged();
-    return videoPlayer_;
-}
-
-MultimediaPanelManager::~MultimediaPanelManager() {
-    disconnect(preparedConnection_);
+MultimediaPanelManager* MultimediaPanelManager::sceneViewer() {
+    const auto viewers = Scene::findAll<MultimediaPanelManager>();
+    for (auto* viewer : viewers)
+        if (viewer->isEnabled())
+            return viewer;
+    return viewers.value(0);
 }
 
 void MultimediaPanelManager::setCanvasRect(const QSizeF& value) {
@@ -37,6 +24,22 @@ void MultimediaPanelManager::setCanvasRect(const QSizeF& value) {
         return;
     canvasRect_ = value;
     emit canvasRectChanged();
+}
+
+// The prepare-completed handler follows the player: it is unsubscribed from one that is replaced
+// or destroyed.
+void MultimediaPanelManager::setVideoPlayer(QObject* player) {
+    if (videoPlayer_.object() == player)
+        return;
+    if (QObject* old = videoPlayer_.object())
+        disconnect(old, nullptr, this, nullptr);
+    videoPlayer_ = PlatformVideoPlayer(player);
+    if (player) {
+        connect(player, PlatformVideoPlayer::mediaStatusChangedSignal, this,
+                SLOT(onMediaStatusChanged()));
+        connect(player, PlatformVideoPlayer::errorOccurredSignal, this, SLOT(onPlayerError()));
+    }
+    emit videoPlayerChanged();
 }
 
 void MultimediaPanelManager::awake() {
@@ -62,45 +65,51 @@ Routine MultimediaPanelManager::videoRoutine(QString url) {
     if (loadingTMP_)
         loadingTMP_->setActive(true);
     url.replace(QLatin1Char(' '), QLatin1String("%20"));
-    videoPlayer()->setSource(QUrl(url, QUrl::TolerantMode));
+    if (!videoWanted_) {
+        videoWanted_ = true;
+        emit videoWantedChanged();  // the view makes the player now
+    }
+    if (!videoPlayer_) {
+        qCWarning(lcWall) << "No video player in the viewer";
+        co_return;
+    }
+    playerFailed_ = false;
+    videoPlayer_.setSource(QUrl(url, QUrl::TolerantMode));
     co_await nextFrame();
 }
 
-void MultimediaPanelManager::onMediaStatusChanged(QMediaPlayer::MediaStatus status) {
-    if (status == QMediaPlayer::LoadedMedia)
+void MultimediaPanelManager::onMediaStatusChanged() {
+    if (videoPlayer_.mediaStatus() == PlatformVideoPlayer::LoadedMedia)
         routines.start(startVideoRoutine());
 }
 
 // Playback starts on the frame after preparation, never inside the player's own event.
 Routine MultimediaPanelManager::startVideoRoutine() {
     co_await nextFrame();
-    videoPlayer()->play();
+    videoPlayer_.play();
     if (loadingTMP_)
         loadingTMP_->setActive(false);
-    // The size is known once the first frame is decoded.
-    co_await until([this] { return videoSize().isValid(); });
-    const QSize natural = videoSize();
+    // The size is known once the first frame is decoded; a video that never decodes one ends the
+    // wait with its error or the time-out.
+    Clock& clock = Platform::instance().clock();
+    const QDateTime giveUp = clock.now().addSecs(kVideoFrameTimeoutSeconds);
+    co_await until([&] {
+        return videoPlayer_.videoSize().isValid() || playerFailed_ || clock.now() >= giveUp;
+    });
+    const QSize natural = videoPlayer_.videoSize();
+    if (!natural.isValid()) {
+        qCWarning(lcWall) << "The video showed no frame";
+        co_return;
+    }
     if (multimediaRawIMG_) {
         multimediaRawIMG_->setWidth(natural.width());
         multimediaRawIMG_->setHeight(natural.height());
     }
 }
 
-QSize MultimediaPanelManager::videoSize() const {
-    if (!videoPlayer_)
-        return {};
-    QSize size = videoPlayer_->metaData().value(QMediaMetaData::Resolution).toSize();
-    const auto tracks = videoPlayer_->videoTracks();
-    const int track = videoPlayer_->activeVideoTrack();
-    if (!size.isValid() && track >= 0 && track < tracks.size())
-        size = tracks[track].value(QMediaMetaData::Resolution).toSize();
-    if (!size.isValid() && videoPlayer_->videoSink())
-        size = videoPlayer_->videoSink()->videoSize();
-    return size;
-}
-
-void MultimediaPanelManager::onPlayerError(QMediaPlayer::Error error, const QString& errorString) {
-    qCWarning(lcWall).noquote() << "Video player error" << int(error) << errorString;
+void MultimediaPanelManager::onPlayerError() {
+    playerFailed_ = true;
+    qCWarning(lcWall).noquote() << "Video player error" << videoPlayer_.errorString();
 }
 
 void MultimediaPanelManager::CloseImage() {
@@ -116,21 +125,21 @@ void MultimediaPanelManager::ClearOutRenderTexture() {
     routines.stopAll();
     if (!videoPlayer_)
         return;
-    videoPlayer_->stop();
+    videoPlayer_.stop();
     // An empty source drops the last frame the video output holds.
-    videoPlayer_->setSource(QUrl());
+    videoPlayer_.setSource(QUrl());
 }
 
 void MultimediaPanelManager::PlayVideo() {
-    videoPlayer()->play();
+    videoPlayer_.play();
 }
 
 void MultimediaPanelManager::PauseVideo() {
-    if (videoPlayer_)
-        videoPlayer_->pause();
+    videoPlayer_.pause();
 }
 
 void MultimediaPanelManager::onDisable() {
+    routines.stopAll();
     if (multimediaRawIMG_)
         multimediaRawIMG_->clearPicture();
     PictureStore::instance().releaseUnreferenced();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
@@ -11,13 +10,13 @@
 #include "runtime/view/TextLabel.h"
 #include "wall/ImageDownloader.h"
 #include "wall/MultimediaType.h"
-
-class QAudioOutput;
+#include "wall/PlatformVideoPlayer.h"
 
 namespace jardin {
 
 // The full-screen viewer of a scene: shows a picture that the caller puts into `multimediaRawIMG`,
-// or prepares and plays a video from its URL.
+// or prepares and plays a video from its URL. It sits on its overlay: closing the overlay disables
+// it, which removes the picture and releases what nothing shows any more.
 class MultimediaPanelManager : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -30,17 +29,24 @@ class MultimediaPanelManager : public Component {
     Q_PROPERTY(jardin::ViewObject* videoControlerObjects MEMBER videoControlerObjects_ NOTIFY
                    bindingsChanged)
     Q_PROPERTY(jardin::TextLabel* loadingTMP MEMBER loadingTMP_ NOTIFY bindingsChanged)
-    // The video player, made when the first video is shown (the platform's media stack is slow
-    // to start, so an app that shows no video never pays for it); the view connects its video
-    // output to it. Null until then.
-    Q_PROPERTY(QMediaPlayer* videoPlayer READ currentVideoPlayer NOTIFY videoPlayerChanged)
+    // True from the first video on: the view then makes the video player (the platform's media
+    // stack is slow to start, so an app that shows no video never pays for it).
+    Q_PROPERTY(bool videoWanted READ videoWanted NOTIFY videoWantedChanged)
+    // The platform's video player (Qt Multimedia's MediaPlayer), bound by the view once made.
+    Q_PROPERTY(
+        QObject* videoPlayer READ videoPlayerObject WRITE setVideoPlayer NOTIFY videoPlayerChanged)
     // What `multimediaRawIMG` shows while it shows the video player's frames.
     Q_PROPERTY(QString videoTexture READ videoTexture CONSTANT)
   public:
     explicit MultimediaPanelManager(QObject* parent = nullptr);
-    ~MultimediaPanelManager() override;
 
     static QString videoTexture() { return QStringLiteral("jardin:video-texture"); }
+    // How long a playing video may take to show its first frame before the viewer stops
+    // waiting for its size.
+    static constexpr int kVideoFrameTimeoutSeconds = 15;
+
+    // The scene's viewer: an open one first, else the closed one.
+    static MultimediaPanelManager* sceneViewer();
 
     QSizeF canvasRect() const { return canvasRect_; }
     void setCanvasRect(const QSizeF& value);
@@ -49,9 +55,10 @@ class MultimediaPanelManager : public Component {
     Picture* multimediaRawIMG() const { return multimediaRawIMG_; }
     ViewObject* videoControlerObjects() const { return videoControlerObjects_; }
     TextLabel* loadingTMP() const { return loadingTMP_; }
-    QMediaPlayer* currentVideoPlayer() const { return videoPlayer_; }
-    // The player, made on first use.
-    QMediaPlayer* videoPlayer();
+    bool videoWanted() const { return videoWanted_; }
+    QObject* videoPlayerObject() const { return videoPlayer_.object(); }
+    void setVideoPlayer(QObject* player);
+    const PlatformVideoPlayer& videoPlayer() const { return videoPlayer_; }
     const PictureRef& blackPicture() const { return blackPicture_; }
 
     Q_INVOKABLE void ShowMultimediaPanel(jardin::MultimediaTypeNs::MultimediaType multimediaType,
@@ -65,19 +72,20 @@ class MultimediaPanelManager : public Component {
   signals:
     void canvasRectChanged();
     void bindingsChanged();
+    void videoWantedChanged();
     void videoPlayerChanged();
 
   protected:
     void awake() override;
     void onDisable() override;
 
+  private slots:
+    void onMediaStatusChanged();
+    void onPlayerError();
+
   private:
     Routine videoRoutine(QString url);
     Routine startVideoRoutine();
-    // The natural pixel size of the video being played (invalid when unknown).
-    QSize videoSize() const;
-    void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
-    void onPlayerError(QMediaPlayer::Error error, const QString& errorString);
 
     QSizeF canvasRect_{360, 640};
     QPointer<ImageDownloader> imageDownloader_;
@@ -85,10 +93,10 @@ class MultimediaPanelManager : public Component {
     QPointer<Picture> multimediaRawIMG_;
     QPointer<ViewObject> videoControlerObjects_;
     QPointer<TextLabel> loadingTMP_;
-    QMediaPlayer* videoPlayer_ = nullptr;
-    QAudioOutput* audioOutput_ = nullptr;
+    bool videoWanted_ = false;
+    PlatformVideoPlayer videoPlayer_;
+    bool playerFailed_ = false;
     PictureRef blackPicture_;
-    QMetaObject::Connection preparedConnection_;
 };
 
 }  // namespace jardin

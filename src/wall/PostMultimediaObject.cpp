@@ -86,14 +86,8 @@ Routine PostMultimediaObject::previewRoutine(QPointer<Picture> rawImage, QString
 }
 
 MultimediaType PostMultimediaObject::LoadMultimedia() {
-    if (!multimediaPanelManager_) {
-        for (auto* viewer : Scene::findAll<MultimediaPanelManager>()) {
-            if (viewer->isEnabled()) {
-                multimediaPanelManager_ = viewer;
-                break;
-            }
-        }
-    }
+    if (!multimediaPanelManager_)
+        multimediaPanelManager_ = MultimediaPanelManager::sceneViewer();
     if (multimediaType_ == MultimediaType::image && multimediaPanelManager_)
         imageDownloader_->LoadRemoteTextureTo(multimediaPanelManager_->multimediaRawIMG(),
                                               multimediaFile_.document.url, false,
@@ -109,13 +103,40 @@ void PostMultimediaObject::OnPointerClick() {
     multimediaPanelManager_->ShowMultimediaPanel(multimediaType_, multimediaFile_.document.url);
     if (multimediaType_ != MultimediaType::image)
         return;
+    Picture* viewerPicture = multimediaPanelManager_->multimediaRawIMG();
+    const QSizeF canvas = multimediaPanelManager_->canvasRect();
     if (thumbnailTexture2D_)
-        ImageDownloader::AssignTexture(multimediaPanelManager_->multimediaRawIMG(),
-                                       thumbnailTexture2D_, multimediaPanelManager_->canvasRect());
-    else
-        imageDownloader_->LoadRemoteTextureTo(multimediaPanelManager_->multimediaRawIMG(),
-                                              multimediaFile_.document.url, true,
-                                              multimediaPanelManager_->canvasRect());
+        ImageDownloader::AssignTexture(viewerPicture, thumbnailTexture2D_, canvas);
+    const bool preloaded = imageDownloader_->lastUrlLoaded() == multimediaFile_.document.url;
+    if (preloaded || imageDownloader_->routines.count() > 0)
+        ShowPreloadedPicture(viewerPicture, canvas);
+    else  // the preload failed: once more, shown when it arrives
+        imageDownloader_->LoadRemoteTextureTo(viewerPicture, multimediaFile_.document.url, true,
+                                              canvas);
+}
+
+// The full picture that LoadMultimedia preloads into the tile's downloader replaces the preview
+// as soon as it is there, without a request of its own, while the viewer still shows what the
+// tap put into it.
+void PostMultimediaObject::ShowPreloadedPicture(Picture* viewerPicture, QSizeF canvas) {
+    disconnect(preloadedConnection_);
+    const QPointer<Picture> picture(viewerPicture);
+    const PictureRef shownAtTap = viewerPicture ? viewerPicture->storedPicture() : PictureRef();
+    const QPointer<MultimediaPanelManager> viewer(multimediaPanelManager_);
+    const auto showIfLoaded = [this, picture, shownAtTap, viewer, canvas] {
+        if (imageDownloader_->lastUrlLoaded() != multimediaFile_.document.url)
+            return false;
+        if (picture && viewer && viewer->isEnabled() && picture->storedPicture() == shownAtTap)
+            ImageDownloader::AssignTexture(picture, imageDownloader_->lastTexture(), canvas);
+        return true;
+    };
+    if (showIfLoaded())
+        return;
+    preloadedConnection_ = connect(imageDownloader_, &ImageDownloader::lastUrlLoadedChanged, this,
+                                   [this, showIfLoaded] {
+                                       if (showIfLoaded())
+                                           disconnect(preloadedConnection_);
+                                   });
 }
 
 }  // namespace jardin

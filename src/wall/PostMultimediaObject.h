@@ -59,6 +59,7 @@ class PostMultimediaObject : public Component {
     void tileSizeChanged();
 
   private:
+    void ShowPreloadedPicture(Picture* viewerPicture, QSizeF canvas);
     Routine previewRoutine(QPointer<Picture> rawImage, QString url, QSizeF rect);
 
     Picture* imageThumbnail_;
@@ -71,6 +72,7 @@ class PostMultimediaObject : public Component {
     PictureRef thumbnailTexture2D_;
     QPointer<MultimediaPanelManager> multimediaPanelManager_;
     QSizeF tileSize_{328, 240};
+    QMetaObject::Connection preloadedConnection_;
 };
 
 }  // namespace jardin

@@ -19,6 +19,7 @@
 #include "wall/PostManager.h"
 
 Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_ViewerPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_GalleryPlugin)
 
 using namespace jardin;
@@ -190,7 +191,8 @@ void TestE2EWall::pictureOpensInTheViewerAndZooms() {
     auto* picture = app_.shown("viewerPicture");
     const qreal normal = picture->scale();
     QVERIFY(normal > 0);
-    // The tile's preview, never enlarged, in the middle of the black screen.
+    // The picture (the tile's preview, then the full picture), never enlarged, in the middle of
+    // the black screen.
     const QRectF area = picture->mapRectToScene(picture->boundingRect());
     QVERIFY(area.width() > 100 && area.width() <= app_.window()->width());
     QVERIFY(area.height() > 100 && area.height() <= app_.window()->height());
@@ -222,10 +224,11 @@ void TestE2EWall::pictureOpensInTheViewerAndZooms() {
     app_.clickAt(centre);
     QVERIFY(app_.platform().waitFor([&] { return qFuzzyCompare(picture->scale(), 2 * normal); }));
 
-    // Closing drops the picture and the zoom and shows the wall again.
+    // Closing disables the viewer, which drops the picture and the zoom, and shows the wall again.
     app_.click("closeViewerButton");
     QVERIFY(app_.waitHidden("closeViewerButton"));
-    QCOMPARE(viewer->multimediaRawIMG()->storedPicture(), viewer->blackPicture());
+    QVERIFY(!viewer->isEnabled());
+    QVERIFY(viewer->multimediaRawIMG()->picture().isEmpty());
     QCOMPARE(viewer->multimediaRawIMG()->scale(), 1.0);
     QVERIFY(app_.shown("wallList"));
     QVERIFY(app_.shown("postCard"));
@@ -268,10 +271,12 @@ void TestE2EWall::galleryVideoPlaysInTheViewer() {
     QVERIFY(app_.waitShown("closeViewerButton"));
     QVERIFY(app_.waitShown("viewerVideo"));
     QVERIFY(!app_.shown("viewerPicture"));
-    QVERIFY(viewer->videoPlayer()->source().toString().endsWith("/media/clip.avi"));
+    // The player is Qt Multimedia's, made by the viewer's view for the first video.
+    auto* player = qobject_cast<QMediaPlayer*>(viewer->videoPlayerObject());
+    QVERIFY(player);
+    QVERIFY(player->source().toString().endsWith("/media/clip.avi"));
     QVERIFY(app_.platform().waitFor(
-        [&] { return viewer->videoPlayer()->playbackState() == QMediaPlayer::PlayingState; },
-        30000));
+        [&] { return player->playbackState() == QMediaPlayer::PlayingState; }, 30000));
     QVERIFY(app_.waitHidden("viewerLoading"));
 
     // The clip's frames reach the video output: pictures with something on them, whose size the
@@ -299,8 +304,8 @@ void TestE2EWall::galleryVideoPlaysInTheViewer() {
 
     app_.click("closeViewerButton");
     QVERIFY(app_.waitHidden("closeViewerButton"));
-    QCOMPARE(viewer->videoPlayer()->playbackState(), QMediaPlayer::StoppedState);
-    QVERIFY(viewer->videoPlayer()->source().isEmpty());
+    QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
+    QVERIFY(player->source().isEmpty());
     QVERIFY(app_.shown("galleryPanel"));
     QVERIFY(app_.shown(image0));
 }

@@ -1,9 +1,9 @@
-#include <cstdint>
 // The gallery grid against the real demo server, with the manual clocks: the request, the cells
 // one per frame, their kinds, the thumbnail downloads, the preload zone and the end of everything
 // when the panel is hidden.
 
 #include <QCoreApplication>
+#include <QMediaPlayer>
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrlQuery>
@@ -44,8 +44,11 @@ struct GalleryScene {
     Picture viewerPicture;
     ImageDownloader downloader;
     MultimediaPanelManager viewer;
+    QMediaPlayer player;  // what the viewer's view makes for the first video
 
     GalleryScene() {
+        QObject::connect(&viewer, &MultimediaPanelManager::videoWantedChanged,
+                         [this] { viewer.setVideoPlayer(&player); });
         panelRoot.setActive(false);
         loading.setActive(false);
         viewerPanel.setActive(false);
@@ -385,7 +388,8 @@ void TestGallery::tappingAVideoPlaysIt() {
     QVERIFY(!scene.viewerPanel.active());
     clip->expandVideoBtn()->click();
     QVERIFY(scene.viewerPanel.active());
-    QCOMPARE(scene.viewer.videoPlayer()->source().toString(), clip->documentUrl());
+    QCOMPARE(scene.viewer.videoPlayer().source().toString(), clip->documentUrl());
+    scene.viewer.ClearOutRenderTexture();
 }
 
 void TestGallery::tappingAPictureShowsItsThumbnail() {

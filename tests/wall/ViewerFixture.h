@@ -7,7 +7,8 @@
 
 namespace jardin::test {
 
-// A viewer with its view elements, as the viewer's QML sets it up.
+// A viewer with its view elements, as the viewer's QML sets it up: the controller sits on the
+// overlay, hidden (so disabled) until shown; the downloader stays enabled for attachments.
 struct ViewerFixture {
     ViewObject root;
     ViewObject panel;
@@ -23,7 +24,7 @@ struct ViewerFixture {
         controls.setActive(false);
         downloader.setViewObject(&root);
         downloader.complete();
-        manager.setViewObject(&root);
+        manager.setViewObject(&panel);
         manager.setCanvasRect(QSizeF(360, 640));
         manager.setProperty("imageDownloader", QVariant::fromValue(&downloader));
         manager.setProperty("multimediaPanel", QVariant::fromValue(&panel));

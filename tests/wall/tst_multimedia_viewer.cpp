@@ -5,13 +5,31 @@
 #include "LogRecorder.h"
 #include "MediaBackendFixture.h"
 #include "ViewerFixture.h"
-#include "wall/ExtractVideoFrame.h"
-#include "wall/VideoPlayer.h"
+#include "viewer/ExtractVideoFrame.h"
+#include "viewer/VideoPlayer.h"
 #include "wall/ZoomImage.h"
 
 using namespace jardin;
 
+// The viewer reaches the player by name and number: they are Qt Multimedia's.
+static_assert(int(PlatformVideoPlayer::LoadedMedia) == int(QMediaPlayer::LoadedMedia));
+static_assert(int(PlatformVideoPlayer::InvalidMedia) == int(QMediaPlayer::InvalidMedia));
+static_assert(int(PlatformVideoPlayer::PlayingState) == int(QMediaPlayer::PlayingState));
+static_assert(int(PlatformVideoPlayer::PausedState) == int(QMediaPlayer::PausedState));
+
 namespace {
+
+// A viewer whose view makes the video player, with its output, when the first video is wanted.
+struct VideoViewer : test::ViewerFixture {
+    QMediaPlayer player;
+    QVideoSink sink;
+    explicit VideoViewer(bool withOutput = true) {
+        if (withOutput)
+            player.setVideoOutput(&sink);
+        QObject::connect(&manager, &MultimediaPanelManager::videoWantedChanged,
+                         [this] { manager.setVideoPlayer(&player); });
+    }
+};
 
 struct Zoom {
     Picture image;
@@ -49,72 +67,101 @@ class MultimediaViewerTest : public QObject, protected test::MediaBackendFixture
     }
 
     void showingAPictureOnlyShowsTheOverlay() {
-        test::ViewerFixture viewer;
+        VideoViewer viewer;
         viewer.manager.ShowMultimediaPanel(MultimediaType::image, media("picture-01.jpg"));
         QVERIFY(viewer.panel.active());
+        QVERIFY(viewer.manager.isEnabled());
         QCOMPARE(viewer.manager.routines.count(), 0);
         QCOMPARE(viewer.rawImage.storedPicture(), viewer.manager.blackPicture());
         // Pictures never start the media stack; closing without a video is fine.
-        QCOMPARE(viewer.manager.currentVideoPlayer(), nullptr);
+        QVERIFY(!viewer.manager.videoWanted());
+        QCOMPARE(viewer.manager.videoPlayerObject(), nullptr);
         viewer.manager.ClearOutRenderTexture();
         viewer.manager.PauseVideo();
-        QCOMPARE(viewer.manager.currentVideoPlayer(), nullptr);
+        QCOMPARE(viewer.manager.videoPlayerObject(), nullptr);
     }
 
     void spacesOfAVideoUrlAreSentAsPercent20() {
         test::LogRecorder log(QStringLiteral("jardin.wall"));
-        test::ViewerFixture viewer;
+        VideoViewer viewer;
         viewer.manager.ShowMultimediaPanel(MultimediaType::video, media("mi video del acto.avi"));
         QCOMPARE(viewer.rawImage.picture(), MultimediaPanelManager::videoTexture());
         QVERIFY(viewer.loading.active());
-        QCOMPARE(viewer.manager.videoPlayer()->source().toString(QUrl::FullyEncoded),
+        QCOMPARE(viewer.manager.videoPlayerObject(), &viewer.player);
+        QCOMPARE(viewer.player.source().toString(QUrl::FullyEncoded),
                  media("mi%20video%20del%20acto.avi"));
         // The source cannot be prepared: the player's error is logged, the notice stays.
         QVERIFY(platform->waitFor([&] { return !log.matching("Video player error").isEmpty(); },
                                   15000));
         platform->tick(2);
         QVERIFY(viewer.loading.active());
-        QVERIFY(viewer.manager.videoPlayer()->playbackState() != QMediaPlayer::PlayingState);
+        QVERIFY(viewer.player.playbackState() != QMediaPlayer::PlayingState);
     }
 
     void theDemoClipPlaysAfterPreparation() {
-        test::ViewerFixture viewer;
+        VideoViewer viewer;
         viewer.manager.ShowMultimediaPanel(MultimediaType::video, media("clip.avi"));
         QVERIFY(viewer.loading.active());
         QVERIFY(platform->waitFor(
-            [&] {
-                return viewer.manager.videoPlayer()->mediaStatus() >= QMediaPlayer::LoadedMedia;
-            },
-            15000));
+            [&] { return viewer.player.mediaStatus() >= QMediaPlayer::LoadedMedia; }, 15000));
         QVERIFY(platform->waitFor(
-            [&] {
-                return viewer.manager.videoPlayer()->playbackState() == QMediaPlayer::PlayingState;
-            },
-            15000));
+            [&] { return viewer.player.playbackState() == QMediaPlayer::PlayingState; }, 15000));
         QVERIFY(!viewer.loading.active());
         QVERIFY(platform->waitFor([&] { return viewer.rawImage.width() > 0; }, 15000));
         QCOMPARE(QSizeF(viewer.rawImage.width(), viewer.rawImage.height()),
-                 QSizeF(viewer.manager.videoPlayer()->videoSink()->videoSize()));
+                 QSizeF(viewer.sink.videoSize()));
+        QCOMPARE(viewer.manager.routines.count(), 0);
 
         viewer.manager.ClearOutRenderTexture();
-        QCOMPARE(viewer.manager.videoPlayer()->playbackState(), QMediaPlayer::StoppedState);
-        QVERIFY(viewer.manager.videoPlayer()->source().isEmpty());
+        QCOMPARE(viewer.player.playbackState(), QMediaPlayer::StoppedState);
+        QVERIFY(viewer.player.source().isEmpty());
+    }
+
+    // Without an output the video never shows a frame: the wait for its size ends at the
+    // time-out instead of checking every frame until the viewer closes.
+    void aVideoThatShowsNoFrameStopsBeingWaitedFor() {
+        test::LogRecorder log(QStringLiteral("jardin.wall"));
+        VideoViewer viewer(false);
+        viewer.manager.ShowMultimediaPanel(MultimediaType::video, media("clip.avi"));
+        QVERIFY(platform->waitFor(
+            [&] { return viewer.player.playbackState() == QMediaPlayer::PlayingState; }, 15000));
+        platform->tick(3);
+        QCOMPARE(viewer.manager.routines.count(), 1);
+        platform->clock().advance(MultimediaPanelManager::kVideoFrameTimeoutSeconds * 1000 - 1);
+        platform->tick();
+        QCOMPARE(viewer.manager.routines.count(), 1);
+        platform->clock().advance(1);
+        platform->tick();
+        QCOMPARE(viewer.manager.routines.count(), 0);
+        QCOMPARE(platform->frames().waiting(), 0);
+        QCOMPARE(log.matching("The video showed no frame").size(), 1);
+        QCOMPARE(viewer.rawImage.width(), 0.0);
+        viewer.manager.ClearOutRenderTexture();
     }
 
     void playbackStartsOnTheFrameAfterPreparation() {
-        test::ViewerFixture viewer;
+        VideoViewer viewer;
         viewer.manager.ShowMultimediaPanel(MultimediaType::video, media("clip.avi"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            viewer.manager.videoPlayer()->mediaStatus() >= QMediaPlayer::LoadedMedia, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.player.mediaStatus() >= QMediaPlayer::LoadedMedia, 15000);
         QTest::qWait(50);
-        QCOMPARE(viewer.manager.videoPlayer()->playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(viewer.player.playbackState(), QMediaPlayer::StoppedState);
         platform->frames().tick();
-        QCOMPARE(viewer.manager.videoPlayer()->playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(viewer.player.playbackState(), QMediaPlayer::PlayingState);
         viewer.manager.ClearOutRenderTexture();
     }
 
-    void closingResetsThePictureAndHidesNoticeAndControls() {
+    void withoutAPlayerAVideoOnlyShowsTheNotice() {
+        test::LogRecorder log(QStringLiteral("jardin.wall"));
         test::ViewerFixture viewer;
+        viewer.manager.ShowMultimediaPanel(MultimediaType::video, media("clip.avi"));
+        QVERIFY(viewer.manager.videoWanted());
+        QVERIFY(viewer.loading.active());
+        QCOMPARE(log.matching("No video player in the viewer").size(), 1);
+        QCOMPARE(viewer.manager.routines.count(), 0);
+    }
+
+    void closingResetsThePictureAndHidesNoticeAndControls() {
+        VideoViewer viewer;
         viewer.manager.ShowMultimediaPanel(MultimediaType::video, media("clip.avi"));
         viewer.controls.setActive(true);
         viewer.manager.CloseImage();
@@ -124,17 +171,28 @@ class MultimediaViewerTest : public QObject, protected test::MediaBackendFixture
         viewer.manager.ClearOutRenderTexture();
     }
 
-    void disablingRemovesThePicture() {
+    // The viewer's components sit on its overlay: hiding it disables them, which removes the
+    // picture and releases the pictures nothing shows any more.
+    void closingTheOverlayDisablesTheViewer() {
         test::ViewerFixture viewer;
-        viewer.rawImage.setStoredPicture(
-            PictureStore::instance().add(QImage(4, 4, QImage::Format_RGB32)));
-        viewer.root.setActive(false);
+        viewer.manager.ShowMultimediaPanel(MultimediaType::image, media("picture-01.jpg"));
+        QVERIFY(viewer.manager.isEnabled());
+        PictureRef shown = PictureStore::instance().add(QImage(64, 64, QImage::Format_RGB32));
+        const QString id = shown->id;
+        viewer.rawImage.setStoredPicture(shown);
+        shown.reset();
+        viewer.panel.setActive(false);
+        QVERIFY(!viewer.manager.isEnabled());
         QVERIFY(viewer.rawImage.picture().isEmpty());
+        QVERIFY(!PictureStore::instance().find(id));
+        // Shown again, it works as before.
+        viewer.manager.ShowMultimediaPanel(MultimediaType::image, media("picture-01.jpg"));
+        QVERIFY(viewer.manager.isEnabled());
     }
 
     void extractVideoFrameOpensTheViewer() {
         test::LogRecorder log(QStringLiteral("jardin.wall"));
-        test::ViewerFixture viewer;
+        VideoViewer viewer;
         ExtractVideoFrame extract;
         extract.complete();
         extract.InitVideo(media("clip.avi"));
@@ -149,18 +207,19 @@ class MultimediaViewerTest : public QObject, protected test::MediaBackendFixture
 
     void videoPlayerStartsFiveSecondsAfterItsFirstFrame() {
         test::LogRecorder log(QStringLiteral("jardin.wall"));
+        QMediaPlayer media;
+        media.setSource(QUrl(this->media("clip.avi")));
         VideoPlayer player;
-        player.setSource(QUrl(media("clip.avi")));
+        player.setPlayer(&media);
         player.complete();
         platform->frames().tick();  // first frame
         platform->clock().advance(4999);
-        QCOMPARE(player.player()->playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(media.playbackState(), QMediaPlayer::StoppedState);
         QVERIFY(log.matching("play video").isEmpty());
         platform->clock().advance(1);
         QCOMPARE(log.matching("play video").size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(player.player()->playbackState(), QMediaPlayer::PlayingState,
-                                  15000);
-        player.player()->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(media.playbackState(), QMediaPlayer::PlayingState, 15000);
+        media.stop();
     }
 
     void doubleTapsToggleBetweenNormalAndTwice_data() {

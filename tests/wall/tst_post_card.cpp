@@ -186,19 +186,54 @@ class PostCardTest : public QObject, protected test::MediaBackendFixture {
         QVERIFY(tile.imageThumbnail()->picture().isEmpty());
     }
 
-    void aPictureTileFillsTheViewerCacheAndTapsShowThePreviewAtOnce() {
+    // A tap shows the tile's preview at once, then the full picture that the tile preloaded, so
+    // zooming works on the full picture; the full picture is fetched only once.
+    void aTapShowsThePreviewThenThePreloadedFullPicture_data() {
+        QTest::addColumn<bool>("preloadDone");
+        QTest::newRow("preloaded before the tap") << true;
+        QTest::newRow("tap while preloading") << false;
+    }
+    void aTapShowsThePreviewThenThePreloadedFullPicture() {
+        QFETCH(bool, preloadDone);
         test::ViewerFixture viewer;
         PostMultimediaObject tile;
         tile.complete();
         tile.InitPostMultimediaObject(picture(4));
-        QTRY_VERIFY(tile.thumbnailTexture2D() != nullptr);
-        QTRY_COMPARE(tile.imageDownloader()->lastUrlLoaded(), media("picture-04.jpg"));
-        // Preloading only caches: the viewer still shows its black picture.
-        QCOMPARE(viewer.rawImage.storedPicture(), viewer.manager.blackPicture());
+        const QString full = media("picture-04.jpg");
+        if (preloadDone) {
+            QTRY_VERIFY(tile.thumbnailTexture2D() != nullptr);
+            QTRY_COMPARE(tile.imageDownloader()->lastUrlLoaded(), full);
+            // Preloading only caches: the viewer still shows its black picture.
+            QCOMPARE(viewer.rawImage.storedPicture(), viewer.manager.blackPicture());
+        }
 
         tile.OnPointerClick();
         QVERIFY(viewer.panel.active());
-        QCOMPARE(viewer.rawImage.storedPicture(), tile.thumbnailTexture2D());
+        if (!preloadDone) {
+            QVERIFY(!tile.imageDownloader()->lastTexture());
+            QTRY_VERIFY(tile.imageDownloader()->lastTexture() != nullptr);
+        }
+        const PictureRef fullPicture = tile.imageDownloader()->lastTexture();
+        QCOMPARE(viewer.rawImage.storedPicture(), fullPicture);
+        QTRY_VERIFY(tile.thumbnailTexture2D() != nullptr);
+        QVERIFY(fullPicture->image.width() > tile.thumbnailTexture2D()->image.width());
+        int fullRequests = 0;
+        for (const auto& request : backend->received("media"))
+            fullRequests += QString::fromStdString(request.path).endsWith("/picture-04.jpg");
+        QCOMPARE(fullRequests, 1);
+    }
+
+    // A picture the viewer shows meanwhile is not replaced by a late full picture.
+    void aLateFullPictureLeavesAnotherPictureAlone() {
+        test::ViewerFixture viewer;
+        PostMultimediaObject tile;
+        tile.complete();
+        tile.InitPostMultimediaObject(picture(5));
+        tile.OnPointerClick();
+        const PictureRef other = PictureStore::instance().add(QImage(8, 8, QImage::Format_RGB32));
+        viewer.rawImage.setStoredPicture(other);
+        QTRY_VERIFY(tile.imageDownloader()->lastTexture() != nullptr);
+        QCOMPARE(viewer.rawImage.storedPicture(), other);
     }
 
     void tappingADocumentTileTreatsItAsAPicture() {

@@ -1,5 +1,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -18,6 +19,7 @@ Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_ViewerPlugin)
 
 using namespace jardin;
 
@@ -26,6 +28,7 @@ const char* kScene = R"(
 import QtQuick
 import QtQuick.Controls
 import Jardin.Wall
+import Jardin.Viewer
 
 Item {
     width: 360
@@ -34,6 +37,12 @@ Item {
     MultimediaViewer { objectName: "viewerOverlay"; anchors.fill: parent }
 }
 )";
+
+// Whether Qt Multimedia's library is mapped into this process.
+bool multimediaLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia.so");
+}
 
 void collect(QQuickItem* parent, const QString& name, QList<QQuickItem*>& out) {
     for (QQuickItem* child : parent->childItems()) {
@@ -119,8 +128,12 @@ class WallQmlTest : public QObject {
                                                                     ->picture()
                                                                     .isEmpty();
         }));
+        // Qt Multimedia loads with the viewer's overlay, the first time it opens.
+        QVERIFY(!multimediaLoaded());
+        QVERIFY(items(root, "closeViewerButton").isEmpty());
         click(window, items(root, "mediaTile").first());
         QVERIFY(viewer->multimediaPanel()->active());
+        QVERIFY(multimediaLoaded());
         QVERIFY(items(root, "viewerPicture").first()->isVisible());
         platform.tick(2);
 
@@ -131,7 +144,9 @@ class WallQmlTest : public QObject {
         }
         click(window, items(root, "closeViewerButton").first());
         QVERIFY(!viewer->multimediaPanel()->active());
-        QCOMPARE(viewer->multimediaRawIMG()->storedPicture(), viewer->blackPicture());
+        // Closing disables the viewer: its picture is gone.
+        QVERIFY(!viewer->isEnabled());
+        QVERIFY(viewer->multimediaRawIMG()->picture().isEmpty());
         if (!out.isEmpty())
             window.grabWindow().save(out + "/wall-feed.png");
 

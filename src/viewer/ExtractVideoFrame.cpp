@@ -1,19 +1,14 @@
 #include "ExtractVideoFrame.h"
 
 #include "runtime/Awaitables.h"
-#include "runtime/Scene.h"
 #include "wall/MultimediaPanelManager.h"
 #include "wall/WallLog.h"
 
 namespace jardin {
 
 void ExtractVideoFrame::InitVideo(const QString& videoURL) {
-    for (auto* viewer : Scene::findAll<MultimediaPanelManager>()) {
-        if (viewer->isEnabled()) {
-            viewer->ShowMultimediaPanel(MultimediaType::video, videoURL);
-            break;
-        }
-    }
+    if (auto* viewer = MultimediaPanelManager::sceneViewer())
+        viewer->ShowMultimediaPanel(MultimediaType::video, videoURL);
     qCInfo(lcWall).noquote() << "InitVideo, video path: " + videoURL;
     routines.start(captureFrameRoutine());
 }
