@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -149,7 +150,7 @@ class PollArrivals {
                 if (now > seen_) {
                     std::lock_guard lock(mutex_);
                     for (; seen_ < now; ++seen_)
-                        arrivals_.push_back(SteadyClock::now());
+                        arrivals_[seen_] = SteadyClock::now();
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -161,18 +162,16 @@ class PollArrivals {
         if (thread_.joinable())
             thread_.join();
     }
-    void answered() { answers_.push_back(SteadyClock::now()); }
+    // A poll was answered: the next one the server receives is the one after every poll so far.
+    void answered() { answers_.push_back({SteadyClock::now(), count()}); }
     // Milliseconds from each answer to the server's receipt of the next poll.
     std::vector<double> pauses() const {
         std::vector<double> out;
         std::lock_guard lock(mutex_);
-        for (const auto answer : answers_)
-            for (const auto arrival : arrivals_)
-                if (arrival > answer) {
-                    out.push_back(
-                        std::chrono::duration<double, std::milli>(arrival - answer).count());
-                    break;
-                }
+        for (const auto& [time, polls] : answers_)
+            if (const auto next = arrivals_.find(polls); next != arrivals_.end())
+                out.push_back(
+                    std::chrono::duration<double, std::milli>(next->second - time).count());
         return out;
     }
 
@@ -183,8 +182,8 @@ class PollArrivals {
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     int seen_ = 0;
-    std::vector<SteadyClock::time_point> arrivals_;
-    std::vector<SteadyClock::time_point> answers_;
+    std::map<int, SteadyClock::time_point> arrivals_;
+    std::vector<std::pair<SteadyClock::time_point, int>> answers_;
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "DemoBackend.h"
 #include "LogRecorder.h"
 #include "TestPlatform.h"
+#include "runtime/PictureStore.h"
 #include "runtime/Ticks.h"
+#include "runtime/view/Picture.h"
 #include "wall/PostManager.h"
 #include "wall/PostObject.h"
 
@@ -242,6 +244,37 @@ class PostFeedTest : public QObject {
         QVERIFY(wall.postParent.siblingIndex(&wall.loadingIcon) >= 0);
         // The anchor survives clearing; a fresh load replaces it.
         QVERIFY(wall.manager.lastPostLoaded().has_value());
+    }
+
+    // Before each page, the first and the next ones, the wall releases the pictures nothing
+    // refers to any more; pictures still shown stay.
+    void eachPageStartsByReleasingUnreferencedPictures() {
+        auto& store = PictureStore::instance();
+        Picture kept;
+        kept.setStoredPicture(store.add(QImage(16, 16, QImage::Format_RGB32)));
+        const QString keptId = kept.storedPicture()->id;
+        const auto showOnce = [&] {
+            Picture shown;
+            shown.setStoredPicture(store.add(QImage(16, 16, QImage::Format_RGB32)));
+            const QString id = shown.storedPicture()->id;
+            shown.clearPicture();
+            return id;
+        };
+        Wall wall;
+        const QString beforeFirstPage = showOnce();
+        QVERIFY(store.find(beforeFirstPage));
+        wall.manager.SetPanelStatus(true);
+        QVERIFY(wall.manager.gettingPostData());
+        QVERIFY(!store.find(beforeFirstPage));
+        finishPage(wall);
+
+        const QString beforeNextPage = showOnce();
+        QVERIFY(store.find(beforeNextPage));
+        wall.scrollToEnd(1);
+        QVERIFY(wall.manager.gettingPostData());
+        QVERIFY(!store.find(beforeNextPage));
+        QVERIFY(store.find(keptId));
+        finishPage(wall);
     }
 
     void aFailedPageBlocksFurtherPagesUntilTheWallIsShownAgain_data() {
