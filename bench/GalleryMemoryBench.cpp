@@ -46,14 +46,16 @@ bool firstScreenfulReady(QQuickItem* grid) {
     for (QQuickItem* cell : content->childItems()) {
         if (!cell->isVisible() || cell->y() + cell->height() <= top || cell->y() >= bottom)
             continue;
-        ++cells;
-        covered = std::max(covered, cell->y() + cell->height());
-        bool shown = false;
+        QQuickItem* image = nullptr;
         for (QQuickItem* child : cell->childItems())
             if (child->objectName().startsWith(QLatin1String("galleryThumbnailImage_")))
-                shown = child->property("status").toInt() == 1 /* Image.Ready */;
-        if (!shown)
+                image = child;
+        if (!image)
+            continue;  // not a cell
+        if (image->property("status").toInt() != 1 /* Image.Ready */)
             return false;
+        ++cells;
+        covered = std::max(covered, cell->y() + cell->height());
     }
     return cells > 0 && covered >= bottom - 1;
 }
