@@ -121,12 +121,15 @@ void PostMultimediaObject::OnPointerClick() {
 void PostMultimediaObject::ShowPreloadedPicture(Picture* viewerPicture, QSizeF canvas) {
     disconnect(preloadedConnection_);
     const QPointer<Picture> picture(viewerPicture);
-    const PictureRef shownAtTap = viewerPicture ? viewerPicture->storedPicture() : PictureRef();
+    // Weak, so a picture replaced meanwhile can still be released.
+    const std::weak_ptr<const StoredPicture> shownAtTap =
+        viewerPicture ? viewerPicture->storedPicture() : PictureRef();
     const QPointer<MultimediaPanelManager> viewer(multimediaPanelManager_);
     const auto showIfLoaded = [this, picture, shownAtTap, viewer, canvas] {
         if (imageDownloader_->lastUrlLoaded() != multimediaFile_.document.url)
             return false;
-        if (picture && viewer && viewer->isEnabled() && picture->storedPicture() == shownAtTap)
+        if (picture && viewer && viewer->isEnabled() &&
+            picture->storedPicture() == shownAtTap.lock())
             ImageDownloader::AssignTexture(picture, imageDownloader_->lastTexture(), canvas);
         return true;
     };
