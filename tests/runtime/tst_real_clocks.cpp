@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QTest>
+#include <atomic>
 
 #include "runtime/Awaitables.h"
 #include "runtime/Clock.h"
@@ -14,13 +15,16 @@ using namespace jardin;
 
 namespace {
 
-// Counts the frames a window renders.
+// Counts the frames of a window: each one synchronises the scene with the render thread (which
+// may skip drawing a frame in which nothing changed).
 struct CountedWindow {
     QQuickWindow window;
-    int frames = 0;
+    std::atomic<int> frames = 0;  // the threaded render loop synchronises on its own thread
     CountedWindow() {
         window.resize(120, 120);
-        QObject::connect(&window, &QQuickWindow::frameSwapped, [this] { ++frames; });
+        QObject::connect(
+            &window, &QQuickWindow::beforeSynchronizing, &window, [this] { ++frames; },
+            Qt::DirectConnection);
     }
     bool show() {
         window.show();
@@ -33,7 +37,7 @@ struct CountedWindow {
 
 class Waiting : public Component {
   public:
-    Routine countFrames(int count, QList<int>* framesSeen, const int* windowFrames) {
+    Routine countFrames(int count, QList<int>* framesSeen, const std::atomic<int>* windowFrames) {
         for (int i = 0; i < count; ++i) {
             co_await nextFrame();
             framesSeen->append(*windowFrames);
@@ -75,13 +79,19 @@ class RealClocksTest : public QObject {
         clock.setWindow(&w.window);
         Waiting waiting;
         QList<int> framesSeen;
+        const int framesBefore = w.frames;
         waiting.routines.start(waiting.countFrames(5, &framesSeen, &w.frames));
         QTRY_COMPARE_WITH_TIMEOUT(framesSeen.size(), 5, 5000);
         QCOMPARE(clock.frameCount(), quint64(5));
-        // A tick runs at the start of a frame: the frames swapped before it differ by one each.
+        QTest::qWait(100);
+        // Five frames asked for and made (one more may have been asked for by the last tick's
+        // waiter before it was done); the threaded render loop synchronises a frame after its
+        // tick, so the frames seen at the ticks may lag by one.
+        const int rendered = w.frames - framesBefore;
+        QVERIFY2(rendered >= 5 && rendered <= 6, qPrintable(QString::number(rendered)));
         for (int i = 1; i < framesSeen.size(); ++i)
-            QCOMPARE(framesSeen[i], framesSeen[i - 1] + 1);
-        QTest::qWait(50);
+            QVERIFY(framesSeen[i] >= framesSeen[i - 1]);
+        QVERIFY(framesSeen.last() - framesSeen.first() >= 3);
         const int frames = w.frames;
         QVERIFY(!clock.isTicking());
         QTest::qWait(300);
