@@ -103,10 +103,15 @@ int connectFrom(const char* source, int port) {
     return fd;
 }
 
+// Gives up when the server has not taken any bytes for two seconds.
 bool sendAll(int fd, const std::string& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        pollfd p{fd, POLLOUT, 0};
+        if (poll(&p, 1, 2000) <= 0 || (p.revents & (POLLERR | POLLHUP)))
+            return false;
+        const ssize_t n =
+            send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n <= 0)
             return false;
         sent += static_cast<std::size_t>(n);
@@ -153,12 +158,13 @@ std::string loginRequest(const std::string& password,
 
 // Milliseconds until a legitimate login from 127.0.0.1 is answered with a token; -1 when it is
 // not within `timeoutMs`.
-double timedLogin(int port, int timeoutMs = 20000) {
+double timedLogin(int port, int timeoutMs = 20000,
+                  const std::string& email = "familia.gomez@jardin.demo") {
     const auto start = Clock::now();
     const int fd = connectFrom("127.0.0.1", port);
     if (fd < 0)
         return -1;
-    sendAll(fd, loginRequest("jardin123"));
+    sendAll(fd, loginRequest("jardin123", email));
     const std::string answer = readAnswer(fd, timeoutMs);
     close(fd);
     return answer.find("\"jwt\":\"ey") != std::string::npos ? msSince(start) : -1;
@@ -312,9 +318,11 @@ void guessing(const Settings&, ServerProcess& server) {
         throttled += answer.find("Demasiados intentos") != std::string::npos ? 1 : 0;
     }
     std::printf(
-        "guessing: %.0f wrong passwords answered per second, %d of %d throttled; a "
-        "legitimate login from another address then takes %.1f ms\n",
-        guesses / 3.0, throttled, guesses, timedLogin(server.port));
+        "guessing: %.0f wrong passwords for one account answered per second, %d of %d "
+        "throttled; then a login of another account from another address takes %.1f ms "
+        "(-1 = refused)\n",
+        guesses / 3.0, throttled, guesses,
+        timedLogin(server.port, 20000, "maestra.ana@jardin.demo"));
 }
 
 void load(const Settings&, ServerProcess& server) {

@@ -169,7 +169,7 @@ void TestMedia::recordsMediaRequests() {
     QCOMPARE(requests.size(), std::size_t(1));
     QCOMPARE(requests[0].operation, std::string("media"));
     QCOMPARE(requests[0].path, std::string("/media/thumb-clip.jpg"));
-    QVERIFY(requests[0].authorization.empty());
+    QVERIFY(requests[0].authScheme.empty());
 }
 
 void TestMedia::servesAConfiguredFolder() {

@@ -198,8 +198,8 @@ void TestPushRegistration::formLoginUploadsTheToken() {
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.front().method, std::string("POST"));
     QCOMPARE(sent.front().contentType, std::string("application/json"));
-    QCOMPARE(sent.front().authorization, str("Bearer " + AutoLoginController::UserToken()));
-    QCOMPARE(sent.front().body, str(R"({"FcmToken":")" + token + R"("})"));
+    QCOMPARE(sent.front().user, std::string(kFamily));
+    QCOMPARE(sent.front().fields, std::vector<std::string>{"FcmToken"});
 
     const QStringList log = lines();
     const QString url = GameServicesURLsManager::GetServiceUrl(GameServices::firebaseFCM);
