@@ -239,7 +239,8 @@ void TestPushRegistration::twoLoginsUploadTwice() {
     const auto sent = uploads();
     QCOMPARE(sent.size(), 2);
     for (const auto& request : sent)
-        QCOMPARE(request.body, str(R"({"FcmToken":")" + token + R"("})"));
+        QCOMPARE(request.fields, std::vector<std::string>{"FcmToken"});
+    QCOMPARE(server_->pushTokensFor(kFamily).front(), str(token));
 }
 
 void TestPushRegistration::renewedTokenIsUploadedAtTheNextLogin() {
@@ -257,7 +258,7 @@ void TestPushRegistration::renewedTokenIsUploadedAtTheNextLogin() {
 
     login(*scene, kOtherFamily);
     QVERIFY(platform_->waitFor([&] { return linesStartingWith(kFinished) == 2; }));
-    QCOMPARE(uploads().back().body, str(R"({"FcmToken":")" + renewed + R"("})"));
+    QCOMPARE(uploads().back().user, std::string(kOtherFamily));
     QCOMPARE(server_->pushTokensFor(kOtherFamily).front(), str(renewed));
 }
 
