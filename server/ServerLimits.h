@@ -9,7 +9,7 @@ namespace jardin::server {
 struct ServerLimits {
     std::size_t workerThreads = 48;
     std::size_t connectionsPerAddress = 24;
-    int headerSeconds = 2;         // from accepting the connection to the end of the headers
+    int headerSeconds = 3;         // from accepting the connection to the end of the headers
     int requestSeconds = 8;        // from accepting the connection to the end of the body
     int socketTimeoutSeconds = 5;  // longest wait for one read or write
     std::size_t maxBodyBytes = 32 * 1024 * 1024;

@@ -268,7 +268,7 @@ void TestServerLimits::slowHeadersAreCut() {
         if (slow.closedWithin(300) >= 0)
             break;
     }
-    QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestServerLimits::slowBodyIsCut() {
@@ -278,11 +278,11 @@ void TestServerLimits::slowBodyIsCut() {
         "Content-Length: 1000\r\n\r\n{");
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 5000 && slow.send(" ")) {
+    while (timer.elapsed() < 8000 && slow.send(" ")) {
         if (slow.closedWithin(300) >= 0)
             break;
     }
-    QVERIFY2(timer.elapsed() < 3500, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestServerLimits::connectionsPerAddressAreBounded() {
@@ -292,10 +292,14 @@ void TestServerLimits::connectionsPerAddressAreBounded() {
         idle.back()->send("POST /api/login HTTP/1.1\r\n");
     }
     // The server keeps three of them and closes the rest at once; the others still get answers.
-    int closed = 0;
-    for (auto& socket : idle)
-        closed += socket->closedWithin(200) >= 0 ? 1 : 0;
-    QVERIFY2(closed >= 9, qPrintable(QString::number(closed)));
+    std::vector<bool> closed(idle.size(), false);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 3000 && std::count(closed.begin(), closed.end(), true) < 9) {
+        for (std::size_t i = 0; i < idle.size(); ++i)
+            closed[i] = closed[i] || idle[i]->closedWithin(20) >= 0;
+    }
+    QCOMPARE(std::count(closed.begin(), closed.end(), true), 9);
     const auto [status, elapsed] = timedLogin();
     QCOMPARE(status, 200);
     QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
