@@ -27,10 +27,14 @@
 // - access: Access::Token (default: a valid bearer token), Access::Staff (a token of a staff
 //   role, else 403), Access::Public (no token needed).
 // - handler: what the operation does; it sees the checked arguments in context.args.
+// Designators go in that order (method, body, query, fields, access, handler); leave out the ones
+// that keep their default. The dispatcher answers in this order: 501, 405, 401, 403, 400.
 //
 // Converting a declaration of the older form OperationSpec{requiresToken, {"GET"}, handler}:
 // `.method = "GET"`, `.handler = handler`, the parameters it reads as `.query`/`.body`/`.fields`,
-// and `.access = Access::Public` where requiresToken was false.
+// and `.access = Access::Public` where requiresToken was false. In the handler, jsonBody(),
+// textField() and request.get_param_value(name) become context.args.text(name) (or .number(name),
+// .flag(name), .file(name), .json() for a field of Value::Any).
 //
 // A configured operation without a declaration answers 501.
 

@@ -290,7 +290,6 @@ std::optional<Refusal> checkRequest(const OperationSpec& spec, const httplib::Re
     if (auto refused = missingRequired(spec.query, arguments, "el parámetro")) {
         return refused;
     }
-    Arguments body;
     if (auto refused = takeBody(spec, request, arguments)) {
         return refused;
     }

@@ -286,6 +286,13 @@ void TestServerLimits::slowBodyIsCut() {
 }
 
 void TestServerLimits::connectionsPerAddressAreBounded() {
+    // Deadlines far away, so that only the limit per address closes connections here.
+    DemoServer::Options options;
+    options.limits.headerSeconds = 60;
+    options.limits.connectionsPerAddress = 3;
+    options.limits.workerThreads = 8;
+    server_ = std::make_unique<DemoServer>(options);
+    QVERIFY(server_->start());
     std::vector<std::unique_ptr<Socket>> idle;
     for (int i = 0; i < 12; ++i) {
         idle.push_back(std::make_unique<Socket>(port()));
