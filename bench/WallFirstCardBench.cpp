@@ -143,7 +143,7 @@ int main(int argc, char* argv[]) {
                     run + 1, probe.answerMs(), probe.cardMs(), probe.framesAfterAnswer());
     }
 
-    // The same request by itself: its address and token as the server received them.
+    // The same request by itself: its address as the server received it, with a token of its user.
     QNetworkRequest request;
     for (const auto& received : bench.server().receivedRequests()) {
         if (received.operation != "post")
@@ -151,7 +151,9 @@ int main(int argc, char* argv[]) {
         QUrl url(QString::fromStdString(bench.server().baseUrl() + received.path));
         url.setQuery(QString::fromStdString(received.query));
         request = QNetworkRequest(url);
-        request.setRawHeader("Authorization", QByteArray::fromStdString(received.authorization));
+        request.setRawHeader(
+            "Authorization",
+            QByteArray::fromStdString("Bearer " + bench.server().issueTokenFor(received.user)));
     }
     QNetworkAccessManager network;
     for (int i = 0; i < 3; ++i)

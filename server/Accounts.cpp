@@ -74,6 +74,11 @@ void storePushToken(Database& db, std::int64_t userId, const std::string& token)
         "ON CONFLICT (user_id, token) DO UPDATE SET updated_at = excluded.updated_at");
     upsert.bind(1, userId).bind(2, token).bind(3, static_cast<std::int64_t>(now));
     upsert.run();
+    auto trim = db.prepare(
+        "DELETE FROM push_tokens WHERE user_id = ?1 AND rowid NOT IN (SELECT rowid FROM "
+        "push_tokens WHERE user_id = ?1 ORDER BY updated_at DESC, rowid DESC LIMIT ?2)");
+    trim.bind(1, userId).bind(2, static_cast<std::int64_t>(kPushTokensPerUser));
+    trim.run();
 }
 
 std::vector<std::string> pushTokensOf(Database& db, std::int64_t userId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,7 +29,10 @@ std::string normalizeEmail(std::string_view email);
 std::optional<UserRecord> findUserByEmail(Database& db, std::string_view email);
 std::optional<UserRecord> findUserById(Database& db, std::int64_t id);
 
-// Push registration tokens of a user (most recent first).
+// Push registration tokens of a user (most recent first). A user keeps the kPushTokensPerUser most
+// recent ones; storing one more drops the oldest.
+constexpr std::size_t kPushTokensPerUser = 10;
+constexpr std::size_t kMaxPushTokenLength = 4096;
 void storePushToken(Database& db, std::int64_t userId, const std::string& token);
 std::vector<std::string> pushTokensOf(Database& db, std::int64_t userId);
 

@@ -6,17 +6,22 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "Accounts.h"
+#include "ConnectionGuard.h"
 #include "Database.h"
-#include "EmbeddedConfig.h"
-#include "EndpointConfig.h"
+#include "DemoData.h"
 #include "Envelope.h"
+#include "LogText.h"
+#include "LoginThrottle.h"
 #include "Media.h"
+#include "OperationPaths.h"
 #include "Seed.h"
 #include "SeedGallery.h"
 #include "TokenService.h"
@@ -28,7 +33,6 @@ namespace jardin::server {
 namespace {
 
 constexpr const char* kJsonContentType = "application/json; charset=utf-8";
-constexpr std::size_t kMaxPayloadBytes = 64 * 1024 * 1024;
 
 std::string escapeRegex(const std::string& text) {
     static const std::string special = R"(\^$.|?*+()[]{})";
@@ -43,28 +47,43 @@ std::string escapeRegex(const std::string& text) {
     return out;
 }
 
-std::string queryOf(const httplib::Request& request) {
-    const auto question = request.target.find('?');
-    return question == std::string::npos ? std::string() : request.target.substr(question + 1);
+std::string lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
 }
 
-// The token of an "Authorization: Bearer <token>" header; empty when there is none.
+std::string mediaTypeOf(const httplib::Request& request) {
+    const std::string header = request.get_header_value("Content-Type");
+    std::string type = lower(header.substr(0, header.find(';')));
+    while (!type.empty() && type.back() == ' ') {
+        type.pop_back();
+    }
+    return type;
+}
+
+// The token of an "Authorization: Bearer <token>" header, exactly as the client writes it; empty
+// when the header is anything else.
 std::string bearerToken(const httplib::Request& request) {
     const std::string header = request.get_header_value("Authorization");
-    constexpr std::string_view scheme = "bearer ";
-    if (header.size() <= scheme.size()) {
+    constexpr std::string_view scheme = "Bearer ";
+    if (header.size() <= scheme.size() || header.compare(0, scheme.size(), scheme) != 0) {
         return {};
     }
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(header[i])) != scheme[i]) {
-            return {};
-        }
-    }
     std::string token = header.substr(scheme.size());
-    while (!token.empty() && token.front() == ' ') {
-        token.erase(token.begin());
+    const bool token68 = token.find_first_not_of(
+                             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                             "-._~+/=") == std::string::npos;
+    return token68 ? token : std::string();
+}
+
+std::string authSchemeOf(const httplib::Request& request) {
+    if (!request.has_header("Authorization")) {
+        return {};
     }
-    return token;
+    const std::string header = request.get_header_value("Authorization");
+    return header.substr(0, header.find(' '));
 }
 
 void answer(httplib::Response& response, int status, const Json& body) {
@@ -72,12 +91,57 @@ void answer(httplib::Response& response, int status, const Json& body) {
     response.set_content(body.dump(), kJsonContentType);
 }
 
-// Configured operations without a handler of their own answer an empty list.
-OperationResult emptyListing(OperationContext& context) {
-    OperationResult result;
-    result.dataType = context.operation;
-    result.data = Json::array();
-    return result;
+void answerError(httplib::Response& response, int status, const std::string& dataType,
+                 const std::string& message) {
+    answer(response, status, makeEnvelope(dataType, nullptr, {{message, status}}));
+}
+
+// The query as recorded: values only of the parameters the operation declares.
+std::string recordedQuery(const httplib::Request& request, const OperationSpec* spec) {
+    const auto question = request.target.find('?');
+    if (question == std::string::npos) {
+        return {};
+    }
+    const std::string query = request.target.substr(question + 1);
+    std::string out;
+    std::size_t start = 0;
+    while (start < query.size()) {
+        const auto end = std::min(query.find('&', start), query.size());
+        const std::string piece = query.substr(start, end - start);
+        const std::string name = piece.substr(0, piece.find('='));
+        const bool declared =
+            spec != nullptr &&
+            std::any_of(spec->query.begin(), spec->query.end(), [&](const Parameter& p) {
+                return p.name == httplib::detail::decode_url(name, true);
+            });
+        out += (out.empty() ? "" : "&") + (declared ? piece : name);
+        start = end + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> fieldNamesOf(const httplib::Request& request) {
+    std::vector<std::string> names;
+    const std::string type = mediaTypeOf(request);
+    if (type == "application/json") {
+        const auto body = Json::parse(request.body, nullptr, false);
+        if (body.is_object()) {
+            for (const auto& item : body.items()) {
+                names.push_back(item.key());
+            }
+        }
+    } else if (type == "application/x-www-form-urlencoded") {
+        httplib::Params params;
+        httplib::detail::parse_query_text(request.body, params);
+        for (const auto& [name, value] : params) {
+            names.push_back(name);
+        }
+    } else {
+        for (const auto& [name, part] : request.files) {
+            names.push_back(name);
+        }
+    }
+    return names;
 }
 
 struct Hook {
@@ -92,8 +156,12 @@ class DemoServer::Impl {
   public:
     explicit Impl(Options options)
         : options_(std::move(options)),
-          tokens_(options_.tokenSecret, options_.tokenLifetimeSeconds) {
+          tokens_(options_.tokenSecret, options_.tokenLifetimeSeconds),
+          logins_(options_.loginLimits) {
         registerBuiltinOperations(registry_);
+        if (options_.moreOperations) {
+            options_.moreOperations(registry_);
+        }
     }
 
     ~Impl() { stop(); }
@@ -105,8 +173,6 @@ class DemoServer::Impl {
         }
         try {
             ensureDatabase();
-            routes_ = parseRoutes(options_.configJson.empty() ? embeddedEndpointConfig()
-                                                              : options_.configJson);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "jardin-server: %s\n", e.what());
             return false;
@@ -142,6 +208,12 @@ class DemoServer::Impl {
         stopping_ = false;
         secure_ = secure;
         port_ = port;
+        std::string base = options_.publicBase.empty() ? baseUrlLocked() : options_.publicBase;
+        while (!base.empty() && base.back() == '/') {
+            base.pop_back();
+        }
+        mediaBase_ = base + "/media/";
+        guard_ = std::make_unique<ConnectionGuard>(port, options_.limits);
         server_ = std::move(server);
         thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -166,6 +238,7 @@ class DemoServer::Impl {
             thread_.join();
         }
         server_.reset();
+        guard_.reset();
         port_ = 0;
     }
 
@@ -181,9 +254,7 @@ class DemoServer::Impl {
 
     std::string baseUrl() const {
         std::lock_guard lifecycle(lifecycleMutex_);
-        const bool ipv6 = options_.host.find(':') != std::string::npos;
-        const std::string host = ipv6 ? "[" + options_.host + "]" : options_.host;
-        return std::string(secure_ ? "https://" : "http://") + host + ":" + std::to_string(port_);
+        return baseUrlLocked();
     }
 
     void updateHook(const std::string& operation, const std::function<void(Hook&)>& change) {
@@ -198,12 +269,22 @@ class DemoServer::Impl {
 
     std::vector<ReceivedRequest> receivedRequests() const {
         std::lock_guard lock(mutex_);
-        return received_;
+        return {received_.begin(), received_.end()};
     }
 
     void clearReceivedRequests() {
         std::lock_guard lock(mutex_);
         received_.clear();
+    }
+
+    std::vector<std::string> declaredOperations() const {
+        std::vector<std::string> names;
+        for (const auto& route : operationPaths()) {
+            if (registry_.find(route.operation) != nullptr) {
+                names.push_back(route.operation);
+            }
+        }
+        return names;
     }
 
     std::string issueTokenFor(const std::string& email) {
@@ -229,6 +310,12 @@ class DemoServer::Impl {
     }
 
   private:
+    std::string baseUrlLocked() const {
+        const bool ipv6 = options_.host.find(':') != std::string::npos;
+        const std::string host = ipv6 ? "[" + options_.host + "]" : options_.host;
+        return std::string(secure_ ? "https://" : "http://") + host + ":" + std::to_string(port_);
+    }
+
     void ensureDatabase() {
         std::lock_guard lock(dbMutex_);
         if (db_) {
@@ -252,19 +339,28 @@ class DemoServer::Impl {
     }
 
     void configure(httplib::Server& server) {
-        server.set_payload_max_length(kMaxPayloadBytes);
+        const ServerLimits& limits = options_.limits;
+        server.new_task_queue = [threads = limits.workerThreads] {
+            return new httplib::ThreadPool(threads);
+        };
+        server.set_payload_max_length(limits.maxBodyBytes);
+        server.set_read_timeout(limits.socketTimeoutSeconds, 0);
+        server.set_write_timeout(limits.socketTimeoutSeconds, 0);
         server.set_tcp_nodelay(true);
-        mountMedia(server, options_.mediaDir, [this](const httplib::Request& request) {
-            std::lock_guard lock(mutex_);
-            received_.push_back({"media", request.method, request.path, queryOf(request),
-                                 request.get_header_value("Content-Type"),
-                                 request.get_header_value("Authorization"), request.body});
-        });
         // One request per connection: an idle kept-alive connection would hold stop() until its
         // time-out ran out, and tests start and stop servers all the time.
         server.set_keep_alive_max_count(1);
         server.set_keep_alive_timeout(1);
-        for (const auto& route : routes_) {
+        server.set_pre_routing_handler(
+            [this](const httplib::Request& request, httplib::Response& response) {
+                return screen(request, response) ? httplib::Server::HandlerResponse::Unhandled
+                                                 : httplib::Server::HandlerResponse::Handled;
+            });
+        mountMedia(server, options_.mediaDir, [this](const httplib::Request& request) {
+            guard_->requestRead(request.remote_addr, request.remote_port);
+            record("media", request, nullptr, std::nullopt);
+        });
+        for (const auto& route : operationPaths()) {
             const std::string pattern = escapeRegex(route.path);
             const auto handler = [this, route](const httplib::Request& request,
                                                httplib::Response& response) {
@@ -278,34 +374,103 @@ class DemoServer::Impl {
         }
         server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
             if (response.body.empty()) {
-                const std::string message =
-                    response.status == 404 ? "Ruta desconocida" : "Solicitud no atendida";
-                answer(response, response.status,
-                       makeEnvelope("Error", nullptr, {{message, response.status}}));
+                const std::string message = response.status == 404 ? "Ruta desconocida"
+                                            : response.status == 413
+                                                ? "El cuerpo de la solicitud es demasiado grande"
+                                                : "Solicitud no atendida";
+                answerError(response, response.status, "Error", message);
             }
         });
         server.set_exception_handler(
             [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-                answer(response, 500,
-                       makeEnvelope("Error", nullptr, {{"Error interno del servidor", 500}}));
+                answerError(response, 500, "Error", "Error interno del servidor");
             });
         if (options_.logRequests) {
             // Method, path and status only: headers, query and bodies may carry credentials.
             server.set_logger(
                 [](const httplib::Request& request, const httplib::Response& response) {
-                    std::fprintf(stderr, "%s %s -> %d\n", request.method.c_str(),
-                                 request.path.c_str(), response.status);
+                    std::fprintf(stderr, "%s %s -> %d\n", printable(request.method).c_str(),
+                                 printable(request.path).c_str(), response.status);
                 });
         }
     }
 
+    // Limits on what every request may be, checked once its headers are read and before its body
+    // is: false when the request was answered here.
+    bool screen(const httplib::Request& request, httplib::Response& response) {
+        const ServerLimits& limits = options_.limits;
+        guard_->headersRead(request.remote_addr, request.remote_port);
+        std::size_t headerBytes = 0;
+        for (const auto& [name, value] : request.headers) {
+            headerBytes += name.size() + value.size();
+        }
+        if (request.headers.size() > limits.maxHeaderCount || headerBytes > limits.maxHeaderBytes) {
+            answerError(response, 431, "Error", "Demasiadas cabeceras");
+            return false;
+        }
+        const std::string encoding = lower(request.get_header_value("Content-Encoding"));
+        if (!encoding.empty() && encoding != "identity") {
+            answerError(response, 415, "Error", "El cuerpo no puede venir comprimido");
+            return false;
+        }
+        if (request.has_header("Transfer-Encoding")) {
+            answerError(response, 411, "Error", "La solicitud debe indicar Content-Length");
+            return false;
+        }
+        const bool bodyless = request.method == "GET" || request.method == "HEAD";
+        const std::string length = request.get_header_value("Content-Length");
+        if (bodyless && !length.empty() && length.find_first_not_of('0') != std::string::npos) {
+            answerError(response, 400, "Error", "Una solicitud GET no lleva cuerpo");
+            return false;
+        }
+        if (request.ranges.size() > limits.maxRanges) {
+            // The library would cut even this refusal into the ranges asked for. The request it
+            // hands over is its own, not a constant, so dropping the ranges here is sound.
+            const_cast<httplib::Request&>(request).ranges.clear();
+            answerError(response, 416, "Error", "Solo se admite un rango por solicitud");
+            return false;
+        }
+        return true;
+    }
+
+    void record(const std::string& operation, const httplib::Request& request,
+                const OperationSpec* spec, const std::optional<UserRecord>& user) {
+        if (options_.recordLimit == 0) {
+            return;
+        }
+        ReceivedRequest entry{operation,
+                              request.method,
+                              request.path,
+                              recordedQuery(request, spec),
+                              request.get_header_value("Content-Type"),
+                              authSchemeOf(request),
+                              user ? user->email : std::string(),
+                              fieldNamesOf(request)};
+        std::lock_guard lock(mutex_);
+        received_.push_back(std::move(entry));
+        while (received_.size() > options_.recordLimit) {
+            received_.pop_front();
+        }
+    }
+
+    std::optional<UserRecord> userOf(const httplib::Request& request) {
+        const std::string token = bearerToken(request);
+        if (token.empty()) {
+            return std::nullopt;
+        }
+        const auto claims = tokens_.verify(token);
+        return claims ? findUserById(*db_, claims->userId) : std::nullopt;
+    }
+
     void handle(const Route& route, const httplib::Request& request, httplib::Response& response) {
+        guard_->requestRead(request.remote_addr, request.remote_port);
+        const OperationSpec* spec = registry_.find(route.operation);
+        const auto user = userOf(request);
+        record(route.operation, request, spec, user);
+
         Hook hook;
         {
             std::lock_guard lock(mutex_);
-            received_.push_back({route.operation, request.method, request.path, queryOf(request),
-                                 request.get_header_value("Content-Type"),
-                                 request.get_header_value("Authorization"), request.body});
             if (const auto it = hooks_.find(route.operation); it != hooks_.end()) {
                 hook = it->second;
             }
@@ -316,9 +481,8 @@ class DemoServer::Impl {
                              [this] { return stopping_; });
         }
         if (hook.failureStatus > 0) {
-            answer(response, hook.failureStatus,
-                   makeEnvelope(route.operation, nullptr,
-                                {{"Fallo simulado del servidor", hook.failureStatus}}));
+            answerError(response, hook.failureStatus, route.operation,
+                        "Fallo simulado del servidor");
             return;
         }
         if (hook.malformed) {
@@ -327,50 +491,41 @@ class DemoServer::Impl {
             return;
         }
 
-        static const OperationSpec listing{true, {}, emptyListing};
-        const OperationSpec* spec = registry_.find(route.operation);
         if (spec == nullptr) {
-            spec = &listing;
+            answerError(response, 501, route.operation,
+                        "Operación no disponible en el servidor de demostración");
+            return;
+        }
+        if (request.method != spec->method) {
+            response.set_header("Allow", spec->method);
+            answerError(response, 405, route.operation, "Método no permitido");
+            return;
+        }
+        if (spec->access != Access::Public && !user) {
+            response.set_header("WWW-Authenticate", "Bearer");
+            answerError(response, 401, route.operation, "Sesión no válida o expirada");
+            return;
+        }
+        if (spec->access == Access::Staff && user->role == kRoleParent) {
+            answerError(response, 403, route.operation,
+                        "Solo el personal del jardín puede hacerlo");
+            return;
+        }
+        Arguments arguments;
+        if (const auto refused = checkRequest(*spec, request, arguments)) {
+            answerError(response, refused->status, route.operation, refused->message);
+            return;
         }
 
-        if (!spec->methods.empty()) {
-            bool allowed = false;
-            std::string allow;
-            for (const auto& method : spec->methods) {
-                allowed = allowed || method == request.method;
-                allow += (allow.empty() ? "" : ", ") + method;
-            }
-            if (!allowed) {
-                response.set_header("Allow", allow);
-                answer(response, 405,
-                       makeEnvelope(route.operation, nullptr, {{"Método no permitido", 405}}));
-                return;
-            }
-        }
-
-        OperationContext context{route.operation, request, *db_, tokens_, std::nullopt};
-        if (spec->requiresToken) {
-            const auto claims = tokens_.verify(bearerToken(request));
-            if (claims) {
-                context.user = findUserById(*db_, claims->userId);
-            }
-            if (!context.user) {
-                response.set_header("WWW-Authenticate", "Bearer");
-                answer(
-                    response, 401,
-                    makeEnvelope(route.operation, nullptr, {{"Sesión no válida o expirada", 401}}));
-                return;
-            }
-        }
-
+        OperationContext context{route.operation, request,    *db_,   tokens_, user,
+                                 arguments,       mediaBase_, logins_};
         OperationResult result;
         try {
             result = spec->handler(context);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "jardin-server: %s failed: %s\n", route.operation.c_str(),
-                         e.what());
-            answer(response, 500,
-                   makeEnvelope(route.operation, nullptr, {{"Error interno del servidor", 500}}));
+                         printable(e.what()).c_str());
+            answerError(response, 500, route.operation, "Error interno del servidor");
             return;
         }
         answer(response, result.status,
@@ -380,23 +535,25 @@ class DemoServer::Impl {
 
     Options options_;
     TokenService tokens_;
+    LoginThrottle logins_;
     OperationRegistry registry_;
-    std::vector<Route> routes_;
 
     std::mutex dbMutex_;
     std::unique_ptr<Database> db_;
 
     mutable std::mutex lifecycleMutex_;
     std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<ConnectionGuard> guard_;
     std::thread thread_;
     bool secure_ = false;
     int port_ = 0;
+    std::string mediaBase_;
 
     mutable std::mutex mutex_;  // hooks, record, stopping flag
     std::condition_variable wakeUp_;
     bool stopping_ = false;
     std::map<std::string, Hook> hooks_;
-    std::vector<ReceivedRequest> received_;
+    std::deque<ReceivedRequest> received_;
 };
 
 DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -445,6 +602,10 @@ std::vector<DemoServer::ReceivedRequest> DemoServer::receivedRequests() const {
 
 void DemoServer::clearReceivedRequests() {
     impl_->clearReceivedRequests();
+}
+
+std::vector<std::string> DemoServer::declaredOperations() const {
+    return impl_->declaredOperations();
 }
 
 std::string DemoServer::issueTokenFor(const std::string& email) {

@@ -1,17 +1,25 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "LoginThrottle.h"
+#include "ServerLimits.h"
+
 namespace jardin::server {
 
-// The demo backend, runnable in-process: it serves every route of the endpoint configuration over
+class OperationRegistry;
+
+// The demo backend, runnable in-process: it serves every operation path of its own table over
 // HTTP (or HTTPS with a certificate and key) on a thread of its own, with the data in SQLite.
+// Each operation takes exactly its declared method, body kind and parameters (see
+// operations/Operation.h); an operation without a declaration answers 501.
 //
 // Test hooks make one operation slow, fail with an HTTP status or answer a body that is not JSON;
-// every request that reaches a route is recorded. Hooks and the record are safe to use from any
-// thread while the server runs.
+// the most recent requests that reached a route are recorded, without bodies or credentials.
+// Hooks and the record are safe to use from any thread while the server runs.
 class DemoServer {
   public:
     struct Options {
@@ -21,15 +29,29 @@ class DemoServer {
         std::string certFile, keyFile;  // both set = HTTPS
         std::string tokenSecret;        // empty = random for this server
         int tokenLifetimeSeconds = 86400;
-        std::string configJson;    // endpoint configuration; empty = the one built in
         bool logRequests = false;  // one line per request (method, path, status) on stderr
         std::string mediaDir;      // served at /media; empty = defaultMediaDir() of Media.h
+        // The scheme, host and port media URLs are built on ("https://jardin.example"); empty =
+        // baseUrl(). Never taken from the request.
+        std::string publicBase;
         // That many more pictures shared with familia.gomez, newer than the seeded ones.
         int extraGalleryItems = 0;
+        // Requests kept for receivedRequests(), the most recent ones; 0 keeps none.
+        std::size_t recordLimit = 1000;
+        ServerLimits limits;
+        LoginThrottle::Limits loginLimits;
+        // Declares operations beyond the built-in ones (tests of the dispatcher use it).
+        std::function<void(OperationRegistry&)> moreOperations;
     };
 
+    // What is kept of a request: never its body, its credentials or secret parameters.
     struct ReceivedRequest {
-        std::string operation, method, path, query, contentType, authorization, body;
+        std::string operation, method, path;
+        std::string query;  // values of undeclared parameters left out ("read=true&password")
+        std::string contentType;
+        std::string authScheme;           // "Bearer" when an Authorization header came; else empty
+        std::string user;                 // e-mail of the user a valid token names; else empty
+        std::vector<std::string> fields;  // names of the body's fields, in order
     };
 
     explicit DemoServer(Options options);
@@ -54,6 +76,9 @@ class DemoServer {
 
     std::vector<ReceivedRequest> receivedRequests() const;
     void clearReceivedRequests();
+
+    // Names of the operations with a declaration (the others answer 501).
+    std::vector<std::string> declaredOperations() const;
 
     // A valid bearer token for a seeded or created user; empty when the address is unknown or the
     // server has not been started.

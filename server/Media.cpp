@@ -2,12 +2,13 @@
 
 #include <httplib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string_view>
 
 namespace jardin::server {
 
@@ -48,29 +49,24 @@ fs::path executableFolder() {
     return error ? fs::path() : self.parent_path();
 }
 
-// A Host header is only echoed into URLs when it is a plain host name or address with a port.
-bool isPlainHost(std::string_view host) {
-    if (host.empty() || host.size() > 255) {
+bool readFile(const fs::path& path, std::string& contents) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    for (const char c : host) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                             (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' ||
-                             c == '[' || c == ']';
-        if (!allowed) {
-            return false;
+    struct stat status {};
+    bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (ok) {
+        contents.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t done = 0;
+        while (ok && done < contents.size()) {
+            const ssize_t n = ::read(fd, contents.data() + done, contents.size() - done);
+            ok = n > 0;
+            done += ok ? static_cast<std::size_t>(n) : 0;
         }
     }
-    return true;
-}
-
-bool readFile(const fs::path& path, std::string& contents) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    ::close(fd);
+    return ok;
 }
 
 void notFound(httplib::Response& response) {
@@ -100,17 +96,6 @@ std::string defaultMediaDir() {
         }
     }
     return JARDIN_MEDIA_DIR;
-}
-
-std::string mediaUrl(const httplib::Request& request, const std::string& name) {
-    const bool secure = request.ssl != nullptr;
-    std::string host = request.get_header_value("Host");
-    if (!isPlainHost(host)) {
-        host = request.local_addr.find(':') != std::string::npos ? "[" + request.local_addr + "]"
-                                                                 : request.local_addr;
-        host += ":" + std::to_string(request.local_port);
-    }
-    return std::string(secure ? "https://" : "http://") + host + "/media/" + name;
 }
 
 bool isMediaName(const std::string& name) {

@@ -25,15 +25,12 @@ std::string pictureThumbnailName(int number);
 // ../share/jardin-server/media when one exists, otherwise the one the build produced.
 std::string defaultMediaDir();
 
-// The absolute URL of a medium as seen by the client that sent `request`: its Host header and
-// the scheme of the connection ("http://127.0.0.1:8321/media/picture-01.jpg").
-std::string mediaUrl(const httplib::Request& request, const std::string& name);
-
 // A plain file name of the media folder: no separators, no leading dot, no "..".
 bool isMediaName(const std::string& name);
 
 // Serves GET /media/<name> from `folder` (empty = defaultMediaDir()); `onRequest` sees every
-// request that reaches the route (the server records them).
+// request that reaches the route (the server records them). Only regular files of the folder
+// itself are served: a symbolic link is not followed.
 void mountMedia(httplib::Server& server, const std::string& folder,
                 std::function<void(const httplib::Request&)> onRequest = {});
 

@@ -24,7 +24,8 @@ void printUsage() {
         "  --key FILE           PEM private key of the certificate\n"
         "  --token-secret TEXT  secret that signs session tokens (default: random per start)\n"
         "  --token-lifetime S   lifetime of session tokens in seconds (default 86400)\n"
-        "  --config FILE        endpoint configuration JSON (default: the one built in)\n"
+        "  --public-base URL    scheme, host and port of media URLs (default: the address\n"
+        "                       listened on, e.g. http://127.0.0.1:8321)\n"
         "  --print-accounts     print the demo accounts and exit\n"
         "  --quiet              do not log requests\n"
         "  --help               show this text\n");
@@ -56,21 +57,6 @@ void printAccounts() {
     }
 }
 
-bool readFile(const std::string& path, std::string& contents) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    char buffer[8192];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        contents.append(buffer, n);
-    }
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
-}
-
 bool parseInt(const char* text, int& value) {
     char* end = nullptr;
     const long parsed = std::strtol(text, &end, 10);
@@ -88,6 +74,7 @@ int main(int argc, char** argv) {
     options.port = 8321;
     options.dbPath = defaultDatabasePath();
     options.logRequests = true;
+    options.recordLimit = 0;  // the record is for tests
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -127,12 +114,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "jardin-server: invalid token lifetime %s\n", text);
                 return 2;
             }
-        } else if (arg == "--config") {
-            const char* path = value();
-            if (!readFile(path, options.configJson)) {
-                std::fprintf(stderr, "jardin-server: cannot read %s\n", path);
-                return 2;
-            }
+        } else if (arg == "--public-base") {
+            options.publicBase = value();
         } else if (arg == "--quiet") {
             options.logRequests = false;
         } else {

@@ -1,7 +1,8 @@
 // firebaseFCM: the device's push registration token, uploaded after each login.
 //
-// Request body (JSON): {"FcmToken": "..."}. The token is kept per user (a user may have several
-// devices); uploading the same token again only refreshes it. Answer data: true.
+// POST, JSON body {"FcmToken": "..."}. The token is kept per user (a user may have several
+// devices, the most recent kPushTokensPerUser of them); uploading the same token again only
+// refreshes it. Answer data: true.
 
 #include <httplib.h>
 
@@ -16,19 +17,18 @@ namespace {
 constexpr const char* kDataType = "Boolean";
 
 OperationResult uploadToken(OperationContext& context) {
-    const auto body = jsonBody(context.request);
-    if (!body && !isFormRequest(context.request)) {
-        return badRequest(kDataType, "La solicitud no tiene el formato esperado");
-    }
     OperationResult result;
     result.dataType = kDataType;
-    const auto token = textField(context.request, body, "FcmToken");
-    if (!token || token->empty()) {
+    const std::string token = context.args.text("FcmToken");
+    if (token.empty()) {
         result.data = false;
         result.errors.push_back({"Falta el token de notificaciones", 1});
         return result;
     }
-    storePushToken(context.db, context.user->id, *token);
+    if (token.size() > kMaxPushTokenLength) {
+        return badRequest(kDataType, "El token de notificaciones es demasiado largo");
+    }
+    storePushToken(context.db, context.user->id, token);
     result.data = true;
     return result;
 }
@@ -36,7 +36,10 @@ OperationResult uploadToken(OperationContext& context) {
 }  // namespace
 
 void registerFirebaseFcmOperation(OperationRegistry& registry) {
-    registry.add("firebaseFCM", OperationSpec{true, {"POST"}, uploadToken});
+    registry.add("firebaseFCM", OperationSpec{.method = "POST",
+                                              .body = BodyKind::Json,
+                                              .fields = {{"FcmToken"}},
+                                              .handler = uploadToken});
 }
 
 }  // namespace jardin::server

@@ -2,12 +2,11 @@
 //
 // GET /api/gallery?fromDate=<ticks>&amount=<n>: items shared at or before the local date-time
 // `fromDate` (100-nanosecond intervals since 1 January of year 1, local time), at most `amount`
-// of them (1000 when absent, never more). Answer data:
+// of them (never more than 1000). Answer data:
 // {"multimedias":[{"document":{name,description,url,contentType},"thumbnail":{...},"date"}]}
 
 #include <httplib.h>
 
-#include <charconv>
 #include <ctime>
 #include <limits>
 
@@ -25,15 +24,6 @@ constexpr const char* kDataType = "GaleryThumbnailsData";
 constexpr std::int64_t kMaxAmount = 1000;
 constexpr std::int64_t kTicksAtUnixEpoch = 621355968000000000;
 constexpr std::int64_t kTicksPerSecond = 10000000;
-
-std::optional<std::int64_t> parseNumber(const std::string& text) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // Ticks count local wall-clock time; the table keeps Unix seconds.
 std::int64_t unixSecondsOfLocalTicks(std::int64_t ticks) {
@@ -54,32 +44,21 @@ std::string localDateText(std::int64_t unixSeconds) {
     return text;
 }
 
-Json multimediaFile(const httplib::Request& request, const std::string& name,
+Json multimediaFile(const std::string& mediaBase, const std::string& name,
                     const std::string& contentType) {
     return Json{{"name", name},
                 {"description", ""},
-                {"url", mediaUrl(request, name)},
+                {"url", mediaBase + name},
                 {"contentType", contentType}};
 }
 
 OperationResult listGallery(OperationContext& context) {
-    const auto& request = context.request;
-    std::int64_t until = std::numeric_limits<std::int64_t>::max();
-    if (request.has_param("fromDate")) {
-        const auto ticks = parseNumber(request.get_param_value("fromDate"));
-        if (!ticks || *ticks < kTicksAtUnixEpoch) {
-            return badRequest(kDataType, "Fecha no válida");
-        }
-        until = unixSecondsOfLocalTicks(*ticks);
+    const std::int64_t ticks = context.args.number("fromDate");
+    if (ticks < kTicksAtUnixEpoch) {
+        return badRequest(kDataType, "Fecha no válida");
     }
-    std::int64_t amount = kMaxAmount;
-    if (request.has_param("amount")) {
-        const auto asked = parseNumber(request.get_param_value("amount"));
-        if (!asked) {
-            return badRequest(kDataType, "Cantidad no válida");
-        }
-        amount = std::min(*asked, kMaxAmount);
-    }
+    const std::int64_t until = unixSecondsOfLocalTicks(ticks);
+    const std::int64_t amount = std::min(context.args.number("amount"), kMaxAmount);
 
     auto lock = context.db.lock();
     createGallerySchema(context.db);
@@ -89,10 +68,11 @@ OperationResult listGallery(OperationContext& context) {
     select.bind(1, context.user->id).bind(2, until).bind(3, amount);
     Json multimedias = Json::array();
     while (select.step()) {
-        multimedias.push_back(
-            Json{{"document", multimediaFile(request, select.columnText(0), select.columnText(1))},
-                 {"thumbnail", multimediaFile(request, select.columnText(2), "image/jpeg")},
-                 {"date", localDateText(select.columnInt(3))}});
+        multimedias.push_back(Json{
+            {"document",
+             multimediaFile(context.mediaBase, select.columnText(0), select.columnText(1))},
+            {"thumbnail", multimediaFile(context.mediaBase, select.columnText(2), "image/jpeg")},
+            {"date", localDateText(select.columnInt(3))}});
     }
     return dataResult(kDataType, Json{{"multimedias", std::move(multimedias)}});
 }
@@ -100,7 +80,10 @@ OperationResult listGallery(OperationContext& context) {
 }  // namespace
 
 void registerGalleryOperation(OperationRegistry& registry) {
-    registry.add("gallery", OperationSpec{true, {"GET"}, listGallery});
+    registry.add("gallery",
+                 OperationSpec{.method = "GET",
+                               .query = {{"fromDate", Value::Number}, {"amount", Value::Number}},
+                               .handler = listGallery});
 }
 
 }  // namespace jardin::server

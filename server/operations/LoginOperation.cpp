@@ -1,14 +1,16 @@
 // login: e-mail and password in, session token and role out.
 //
-// Request body (JSON): {"email": "...", "password": "..."}; a URL-encoded form with the same
-// fields is accepted too.
+// POST, JSON body {"email": "...", "password": "..."}, no token.
 // Answer data (LoginResponse): {"success", "id", "jwt", "message", "role"}. Wrong credentials are
 // not an envelope error: they answer success false with a message the client shows as it stands.
+// After too many failures for an account or from an address, logins are answered the same way
+// with a message that asks to wait, without checking the password.
 
 #include <httplib.h>
 
 #include "../Accounts.h"
 #include "../Database.h"
+#include "../LoginThrottle.h"
 #include "../PasswordHasher.h"
 #include "../TokenService.h"
 #include "BuiltinOperations.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr const char* kDataType = "LoginResponse";
 constexpr const char* kWrongCredentials = "Correo o contraseña incorrectos";
 constexpr const char* kMissingCredentials = "Ingresa tu correo y tu contraseña";
+constexpr const char* kTooManyAttempts =
+    "Demasiados intentos fallidos. Espera unos minutos y vuelve a intentarlo";
 
 Json loginData(bool success, std::int64_t id, const std::string& jwt, const std::string& message,
                const std::string& role) {
@@ -45,25 +49,27 @@ void spendEqualTime(std::string_view password) {
 }
 
 OperationResult login(OperationContext& context) {
-    const auto body = jsonBody(context.request);
-    if (!body && !isFormRequest(context.request)) {
-        return badRequest(kDataType, "La solicitud de ingreso no tiene el formato esperado");
-    }
-    const auto email = textField(context.request, body, "email");
-    const auto password = textField(context.request, body, "password");
-    if (!email || !password || email->empty() || password->empty()) {
+    const std::string email = context.args.text("email");
+    const std::string password = context.args.text("password");
+    if (email.empty() || password.empty()) {
         return refused(kMissingCredentials);
     }
 
-    const auto user = findUserByEmail(context.db, *email);
-    if (!user) {
-        spendEqualTime(*password);
-        return refused(kWrongCredentials);
+    const std::string account = normalizeEmail(email);
+    const std::string& address = context.request.remote_addr;
+    if (!context.logins.allows(account, address)) {
+        return refused(kTooManyAttempts);
     }
-    if (!verifyPassword(*password, user->password)) {
+    const auto user = findUserByEmail(context.db, email);
+    if (!user) {
+        spendEqualTime(password);
+    }
+    if (!user || !verifyPassword(password, user->password)) {
+        context.logins.failed(account, address);
         return refused(kWrongCredentials);
     }
 
+    context.logins.succeeded(account);
     return dataResult(kDataType, loginData(true, user->id,
                                            context.tokens.issue(user->id, user->email, user->role),
                                            "", user->role));
@@ -72,7 +78,11 @@ OperationResult login(OperationContext& context) {
 }  // namespace
 
 void registerLoginOperation(OperationRegistry& registry) {
-    registry.add("login", OperationSpec{false, {"POST"}, login});
+    registry.add("login", OperationSpec{.method = "POST",
+                                        .body = BodyKind::Json,
+                                        .fields = {{"email"}, {"password"}},
+                                        .access = Access::Public,
+                                        .handler = login});
 }
 
 }  // namespace jardin::server

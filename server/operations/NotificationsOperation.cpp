@@ -1,8 +1,7 @@
 // getNotificationsRead: how many posts, messages and events the user has not seen yet.
 //
 // GET /api/notifications/read?read=<true|false>. With read=true everything counted so far is
-// marked as seen first, so the answer only holds what is newer; read=false (or no value) only
-// counts.
+// marked as seen first, so the answer only holds what is newer; read=false only counts.
 //
 // Answer data: {"notifications": [{"type": "Events", "amount": n}, {"type": "Posts", ...},
 // {"type": "Messages", ...}]}, always the three kinds, zero amounts included.
@@ -22,8 +21,7 @@ constexpr const char* kDataType = "NotificationsListResponse";
 constexpr const char* kKinds[] = {"Events", "Posts", "Messages"};
 
 OperationResult unreadCounts(OperationContext& context) {
-    const bool markSeen =
-        context.request.has_param("read") && context.request.get_param_value("read") == "true";
+    const bool markSeen = context.args.flag("read");
     const auto lock = context.db.lock();
     createNotificationSchema(context.db);
     if (markSeen) {
@@ -50,7 +48,9 @@ OperationResult unreadCounts(OperationContext& context) {
 }  // namespace
 
 void registerNotificationsOperation(OperationRegistry& registry) {
-    registry.add("getNotificationsRead", OperationSpec{true, {"GET"}, unreadCounts});
+    registry.add(
+        "getNotificationsRead",
+        OperationSpec{.method = "GET", .query = {{"read", Value::Flag}}, .handler = unreadCounts});
 }
 
 }  // namespace jardin::server

@@ -1,10 +1,12 @@
 // post: one page of the family wall, newest first.
 //
-// GET /api/post?fromdate=<ticks>&amount=<n> (without them: the newest 5). `fromdate` is a local
-// date-time in ticks (100-nanosecond intervals since 1 January of year 1); the page holds the posts
-// dated strictly before it, at most `amount` of them, newest first (posts of the same date: the
-// later stored first). Families see the posts addressed to the whole kindergarten, to a course of
-// one of their children or to themselves; staff see every post of their kindergarten.
+// GET /api/post?fromdate=<ticks>&amount=<n>. `fromdate` is a local date-time in ticks
+// (100-nanosecond intervals since 1 January of year 1); the page holds the posts dated at or before
+// it (to the second), at most `amount` of them, newest first (posts of the same date: the later
+// stored first). The client asks for the next page one second before the last post it has, so
+// that post is not repeated and one a second older is not skipped. Families see the posts addressed
+// to the whole kindergarten, to a course of one of their children or to themselves; staff see every
+// post of their kindergarten.
 //
 // Answer data: {"posts": [PostData...]} with the keys of the client's post records.
 
@@ -27,22 +29,8 @@ namespace {
 
 constexpr const char* kDataType = "PostDataServiceResponse";
 constexpr int kMaxAmount = 100;
-constexpr std::int64_t kDefaultAmount = 5;
-constexpr std::int64_t kNoAnchor = -1;
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr std::int64_t kDaysFromYearOneToUnixEpoch = 719'162;
-
-// A decimal parameter: `fallback` when absent, nothing when present but not a number.
-std::optional<std::int64_t> number(const httplib::Request& request, const char* key,
-                                   std::int64_t fallback) {
-    if (!request.has_param(key))
-        return fallback;
-    const std::string text = request.get_param_value(key);
-    if (text.empty() || text.size() > 18 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return std::stoll(text);
-}
 
 // "yyyy-MM-ddTHH:mm:ss" of a count of seconds since 1 January of year 1 (proleptic Gregorian).
 std::string dateText(std::int64_t secondsSinceYearOne) {
@@ -67,12 +55,12 @@ std::string dateText(std::int64_t secondsSinceYearOne) {
     return text;
 }
 
-Json mediumFile(const httplib::Request& request, const std::string& name,
+Json mediumFile(const std::string& mediaBase, const std::string& name,
                 const std::string& description, const std::string& contentType) {
     Json file = Json::object();
     file["name"] = name;
     file["description"] = description;
-    file["url"] = name.empty() ? std::string() : mediaUrl(request, name);
+    file["url"] = name.empty() ? std::string() : mediaBase + name;
     file["contentType"] = contentType;
     return file;
 }
@@ -86,9 +74,9 @@ Json mediaOf(OperationContext& context, std::int64_t postId, const std::string& 
     while (statement.step()) {
         const std::string thumbnail = statement.columnText(1);
         Json medium = Json::object();
-        medium["document"] = mediumFile(context.request, statement.columnText(0),
+        medium["document"] = mediumFile(context.mediaBase, statement.columnText(0),
                                         statement.columnText(3), statement.columnText(2));
-        medium["thumbnail"] = mediumFile(context.request, thumbnail, statement.columnText(3),
+        medium["thumbnail"] = mediumFile(context.mediaBase, thumbnail, statement.columnText(3),
                                          thumbnail.empty() ? std::string() : "image/jpeg");
         medium["date"] = date;
         media.push_back(std::move(medium));
@@ -112,16 +100,9 @@ Json receiversOf(Database& db, std::int64_t postId) {
 }
 
 OperationResult page(OperationContext& context) {
-    // Without an anchor the page starts at the newest post.
-    const auto fromTicks = number(context.request, "fromdate", kNoAnchor);
-    const auto amount = number(context.request, "amount", kDefaultAmount);
-    if (!fromTicks || !amount)
-        return badRequest(kDataType, "Los parámetros fromdate y amount deben ser números");
-
-    // Strictly before the anchor: a fraction of a second rounds the anchor up.
-    const std::int64_t anchorSeconds =
-        *fromTicks / kTicksPerSecond + (*fromTicks % kTicksPerSecond != 0 ? 1 : 0);
-    const std::string before = *fromTicks == kNoAnchor ? "9999" : dateText(anchorSeconds);
+    const std::int64_t amount = context.args.number("amount");
+    // At or before the anchor's second: dates are stored to the second.
+    const std::string until = dateText(context.args.number("fromdate") / kTicksPerSecond);
     const bool family = context.user->role == kRoleParent;
 
     const auto lock = context.db.lock();
@@ -129,7 +110,7 @@ OperationResult page(OperationContext& context) {
     auto statement = context.db.prepare(R"sql(
 SELECT p.id, p.sender_id, p.title, p.description, p.date, u.name, u.surname
 FROM posts p JOIN users u ON u.id = p.sender_id
-WHERE u.kindergarten_id = ?1 AND p.date < ?2
+WHERE u.kindergarten_id = ?1 AND p.date <= ?2
   AND (?3 = 0 OR EXISTS (
         SELECT 1 FROM post_receivers r WHERE r.post_id = p.id AND (
             r.type = 'kindergarten'
@@ -140,10 +121,10 @@ ORDER BY p.date DESC, p.id DESC
 LIMIT ?5
 )sql");
     statement.bind(1, context.user->kindergartenId)
-        .bind(2, before)
+        .bind(2, until)
         .bind(3, family ? 1 : 0)
         .bind(4, context.user->id)
-        .bind(5, std::min<std::int64_t>(*amount, kMaxAmount));
+        .bind(5, std::min<std::int64_t>(amount, kMaxAmount));
 
     Json posts = Json::array();
     while (statement.step()) {
@@ -169,8 +150,10 @@ LIMIT ?5
 }  // namespace
 
 void registerPostOperation(OperationRegistry& registry) {
-    // Any method: the token is checked before anything else about the request.
-    registry.add("post", OperationSpec{true, {}, page});
+    registry.add("post",
+                 OperationSpec{.method = "GET",
+                               .query = {{"fromdate", Value::Number}, {"amount", Value::Number}},
+                               .handler = page});
 }
 
 }  // namespace jardin::server

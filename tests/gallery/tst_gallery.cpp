@@ -185,7 +185,7 @@ void TestGallery::requestCarriesDateAndAmount() {
     QCOMPARE(request.path, std::string("/api/gallery"));
     QCOMPARE(QString::fromStdString(request.query),
              QStringLiteral("fromDate=%1&amount=1000").arg(ticks));
-    QCOMPARE(request.authorization, "Bearer " + token_);
+    QCOMPARE(request.user, std::string("familia.gomez@jardin.demo"));
 }
 
 void TestGallery::serverHonoursFromDate() {
@@ -251,7 +251,7 @@ void TestGallery::thumbnailsComeWithoutTokenAtTheShownSize() {
     QVERIFY(media.contains(QStringLiteral("thumb-picture-64.jpg")));
     for (const auto& request : server_->receivedRequests()) {
         if (request.operation == "media")
-            QVERIFY(request.authorization.empty());
+            QVERIFY(request.authScheme.empty());
     }
     // picture-01 is portrait, 900 x 1200: its 225 x 300 thumbnail fits a 120 cell as 90 x 120.
     const Picture* portrait = cells[0]->thumbnailImage();
@@ -463,7 +463,7 @@ void TestGallery::preloadZoneFollowsGeometry() {
     QCOMPARE(requested, preloaded);
     QCOMPARE(preloadLines(), entered);
     for (const auto& request : server_->receivedRequests())
-        QVERIFY(request.authorization.empty());
+        QVERIFY(request.authScheme.empty());
 }
 
 void TestGallery::preloadOnlyOnEntering() {

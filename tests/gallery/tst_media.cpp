@@ -1,7 +1,5 @@
 // The demo media route: real pictures, video and PDF served without a token, nothing else.
 
-#include <httplib.h>
-
 #include <QImage>
 #include <QMediaPlayer>
 #include <QNetworkAccessManager>
@@ -43,7 +41,6 @@ class TestMedia : public QObject {
     void answersByteRanges();
     void recordsMediaRequests();
     void servesAConfiguredFolder();
-    void buildsUrlsFromTheHostHeader();
     void clipPlays();
 
   private:
@@ -169,7 +166,7 @@ void TestMedia::recordsMediaRequests() {
     QCOMPARE(requests.size(), std::size_t(1));
     QCOMPARE(requests[0].operation, std::string("media"));
     QCOMPARE(requests[0].path, std::string("/media/thumb-clip.jpg"));
-    QVERIFY(requests[0].authorization.empty());
+    QVERIFY(requests[0].authScheme.empty());
 }
 
 void TestMedia::servesAConfiguredFolder() {
@@ -194,19 +191,6 @@ void TestMedia::servesAConfiguredFolder() {
     QVERIFY(missing.wait(10000));
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
     reply->deleteLater();
-}
-
-void TestMedia::buildsUrlsFromTheHostHeader() {
-    httplib::Request request;
-    request.set_header("Host", "jardin.example:8443");
-    QCOMPARE(jardin::server::mediaUrl(request, "clip.avi"),
-             std::string("http://jardin.example:8443/media/clip.avi"));
-    httplib::Request forged;
-    forged.set_header("Host", "evil.example/x?<script>");
-    forged.local_addr = "127.0.0.1";
-    forged.local_port = 8321;
-    QCOMPARE(jardin::server::mediaUrl(forged, "clip.avi"),
-             std::string("http://127.0.0.1:8321/media/clip.avi"));
 }
 
 // The clip must be a video the platform's player can open and decode.

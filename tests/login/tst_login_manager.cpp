@@ -164,17 +164,14 @@ void TestLoginManager::familyLoginEntersTheWall() {
 
     const auto requests = server_->receivedRequests();
     QCOMPARE(requests.front().operation, std::string("login"));
-    const auto body = QJsonDocument::fromJson(QByteArray::fromStdString(requests.front().body));
-    QCOMPARE(body.object().value("email").toString(), QString(kFamily));
-    QCOMPARE(body.object().value("password").toString(), QString(kPassword));
-    QVERIFY(requests.front().authorization.empty());
+    QCOMPARE(requests.front().fields, (std::vector<std::string>{"email", "password"}));
+    QVERIFY(requests.front().authScheme.empty());
 
     QVERIFY(platform_->waitFor([&] { return !server_->pushTokensFor(kFamily).empty(); }));
     QCOMPARE(server_->pushTokensFor(kFamily).front(), std::string(kPushToken));
     for (const auto& request : server_->receivedRequests())
         if (request.operation == "firebaseFCM")
-            QCOMPARE(QString::fromStdString(request.authorization),
-                     "Bearer " + AutoLoginController::UserToken());
+            QCOMPARE(request.user, std::string(kFamily));
     for (const QString& line : std::as_const(logLines_)) {
         QVERIFY(!line.contains(kPassword));
         QVERIFY(!line.contains(kPushToken));

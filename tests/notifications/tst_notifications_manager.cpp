@@ -107,7 +107,7 @@ void TestNotificationsManager::firstPollReportsTheFamilysNews() {
     QCOMPARE(backend_->lastQuery(), QString("read=false"));
     const auto request = backend_->server().receivedRequests().back();
     QCOMPARE(request.method, std::string("GET"));
-    QVERIFY(request.authorization.starts_with("Bearer "));
+    QVERIFY(!request.user.empty());
     QCOMPARE(backend_->storedCheckTime(), ticksOfNow());
 
     // "false" only counts: the next poll finds the same news.

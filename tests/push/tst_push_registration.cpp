@@ -198,8 +198,8 @@ void TestPushRegistration::formLoginUploadsTheToken() {
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.front().method, std::string("POST"));
     QCOMPARE(sent.front().contentType, std::string("application/json"));
-    QCOMPARE(sent.front().authorization, str("Bearer " + AutoLoginController::UserToken()));
-    QCOMPARE(sent.front().body, str(R"({"FcmToken":")" + token + R"("})"));
+    QCOMPARE(sent.front().user, std::string(kFamily));
+    QCOMPARE(sent.front().fields, std::vector<std::string>{"FcmToken"});
 
     const QStringList log = lines();
     const QString url = GameServicesURLsManager::GetServiceUrl(GameServices::firebaseFCM);
@@ -239,7 +239,8 @@ void TestPushRegistration::twoLoginsUploadTwice() {
     const auto sent = uploads();
     QCOMPARE(sent.size(), 2);
     for (const auto& request : sent)
-        QCOMPARE(request.body, str(R"({"FcmToken":")" + token + R"("})"));
+        QCOMPARE(request.fields, std::vector<std::string>{"FcmToken"});
+    QCOMPARE(server_->pushTokensFor(kFamily).front(), str(token));
 }
 
 void TestPushRegistration::renewedTokenIsUploadedAtTheNextLogin() {
@@ -257,7 +258,7 @@ void TestPushRegistration::renewedTokenIsUploadedAtTheNextLogin() {
 
     login(*scene, kOtherFamily);
     QVERIFY(platform_->waitFor([&] { return linesStartingWith(kFinished) == 2; }));
-    QCOMPARE(uploads().back().body, str(R"({"FcmToken":")" + renewed + R"("})"));
+    QCOMPARE(uploads().back().user, std::string(kOtherFamily));
     QCOMPARE(server_->pushTokensFor(kOtherFamily).front(), str(renewed));
 }
 

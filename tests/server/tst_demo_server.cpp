@@ -1,5 +1,6 @@
 // The demo backend over real loopback HTTP and HTTPS: login, bearer tokens, push token upload,
-// the routes of the endpoint configuration and the test hooks.
+// the operation paths against the app's configuration, what each operation accepts, the request
+// record and the test hooks. Limits on hostile clients are in tst_server_limits.cpp.
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -26,9 +27,12 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "DemoData.h"
 #include "DemoServer.h"
-#include "EmbeddedConfig.h"
+#include "OperationPaths.h"
+#include "operations/Operation.h"
 
 using jardin::server::DemoServer;
 
@@ -131,24 +135,12 @@ bool writeTestCertificate(const QString& certPath, const QString& keyPath) {
                                     nullptr) == 1;
 }
 
-struct ConfiguredRoute {
-    QString operation;
-    QString path;
-};
-
-QList<ConfiguredRoute> configuredRoutes() {
-    const auto config = jardin::server::embeddedEndpointConfig();
-    const QJsonArray entries =
-        QJsonDocument::fromJson(QByteArray(config.data(), static_cast<qsizetype>(config.size())))
-            .object()
-            .value("rawServiceURL")
-            .toArray();
-    QList<ConfiguredRoute> routes;
-    for (const auto& entry : entries) {
-        const QString url = entry.toObject().value("url").toString();
-        routes.append({entry.toObject().value("name").toString(), url.section('?', 0, 0)});
+QJsonObject appConfiguration() {
+    QFile file(JARDIN_SERVICES_CONFIG_FILE);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
     }
-    return routes;
+    return QJsonDocument::fromJson(file.readAll()).object();
 }
 
 }  // namespace
@@ -164,19 +156,28 @@ class TestDemoServer : public QObject {
     void loginSucceeds();
     void loginRefused_data();
     void loginRefused();
-    void loginAcceptsUrlEncodedForm();
-    void loginRejectsBodyThatIsNotJson();
-    void loginOnlyAcceptsPost();
+    void loginLimitsFailuresPerAccount();
+    void loginLimitsFailuresPerAddress();
 
     void tokenRefused_data();
     void tokenRefused();
-    void everyConfiguredRouteNeedsAToken();
     void issuedTokenForTests();
+
+    void pathsMatchTheAppConfiguration();
+    void operationsAcceptExactlyTheirDeclaration_data();
+    void operationsAcceptExactlyTheirDeclaration();
+    void undeclaredOperationsAnswer501();
+    void staffOnlyOperationsCheckTheRole();
+    void wallPageIncludesItsAnchorSecond();
+    void mediaUrlsUseThePublicBase();
+    void mediaFolderSymlinksAreNotFollowed();
 
     void firebaseTokenIsStoredPerUser();
     void firebaseTokenMissing();
+    void firebaseTokensPerUserAreBounded();
 
     void requestsAreRecorded();
+    void requestRecordIsBoundedAndKeepsNoSecrets();
     void hookFailureStatus_data();
     void hookFailureStatus();
     void hookDelay();
@@ -191,7 +192,8 @@ class TestDemoServer : public QObject {
   private:
     HttpReply send(const QByteArray& method, const QString& url, const QByteArray& body = {},
                    const QByteArray& contentType = "application/json", const QByteArray& token = {},
-                   const std::optional<QSslConfiguration>& ssl = std::nullopt);
+                   const std::optional<QSslConfiguration>& ssl = std::nullopt,
+                   const QList<QPair<QByteArray, QByteArray>>& headers = {});
     HttpReply login(const QString& email, const QString& password);
     QByteArray loginToken(const QString& email);
     QString url(const QString& path) const {
@@ -202,9 +204,12 @@ class TestDemoServer : public QObject {
     QNetworkAccessManager m_network;
 };
 
+// Sends as the app's request builders do: JSON headers and "Bearer " + token; `headers` replace
+// or add headers.
 HttpReply TestDemoServer::send(const QByteArray& method, const QString& url, const QByteArray& body,
                                const QByteArray& contentType, const QByteArray& token,
-                               const std::optional<QSslConfiguration>& ssl) {
+                               const std::optional<QSslConfiguration>& ssl,
+                               const QList<QPair<QByteArray, QByteArray>>& headers) {
     QNetworkRequest request{QUrl(url)};
     if (!contentType.isEmpty()) {
         request.setRawHeader("Content-Type", contentType);
@@ -212,6 +217,9 @@ HttpReply TestDemoServer::send(const QByteArray& method, const QString& url, con
     request.setRawHeader("Accept", "text/json");
     if (!token.isNull()) {
         request.setRawHeader("Authorization", "Bearer " + token);
+    }
+    for (const auto& [name, value] : headers) {
+        request.setRawHeader(name, value);
     }
     if (ssl) {
         request.setSslConfiguration(*ssl);
@@ -320,9 +328,10 @@ void TestDemoServer::loginSucceeds() {
     QVERIFY(payload.value("exp").toInteger() > now + 3600);
 
     // ... and the server accepts it.
-    const HttpReply courses = send("GET", url("/api/courses"), {}, "application/json", jwt);
-    QCOMPARE(courses.status, 200);
-    QVERIFY(courses.errors().isEmpty());
+    const HttpReply counts =
+        send("GET", url("/api/notifications/read?read=false"), {}, "application/json", jwt);
+    QCOMPARE(counts.status, 200);
+    QVERIFY(counts.errors().isEmpty());
 }
 
 void TestDemoServer::loginRefused_data() {
@@ -338,9 +347,8 @@ void TestDemoServer::loginRefused_data() {
         << QByteArray(R"({"email":"nadie@jardin.demo","password":"jardin123"})") << wrong;
     QTest::newRow("empty password")
         << QByteArray(R"({"email":"familia.gomez@jardin.demo","password":""})") << missing;
-    QTest::newRow("no fields") << QByteArray("{}") << missing;
-    QTest::newRow("password not text")
-        << QByteArray(R"({"email":"familia.gomez@jardin.demo","password":123})") << missing;
+    QTest::newRow("empty address")
+        << QByteArray(R"({"email":"","password":"jardin123"})") << missing;
 }
 
 void TestDemoServer::loginRefused() {
@@ -357,26 +365,54 @@ void TestDemoServer::loginRefused() {
     QCOMPARE(data.value("id").toInt(-1), 0);
 }
 
-void TestDemoServer::loginAcceptsUrlEncodedForm() {
-    const HttpReply reply =
-        send("POST", url("/api/login"), "email=maestra.ana%40jardin.demo&password=jardin123",
-             "application/x-www-form-urlencoded");
-    QCOMPARE(reply.status, 200);
-    QCOMPARE(reply.data().toObject().value("success").toBool(), true);
-    QCOMPARE(reply.data().toObject().value("role").toString(), QString("teacher"));
+void TestDemoServer::loginLimitsFailuresPerAccount() {
+    DemoServer::Options options;
+    options.loginLimits.freeFailuresPerAccount = 2;
+    options.loginLimits.firstBackoff = std::chrono::minutes(1);
+    DemoServer server(options);
+    QVERIFY(server.start());
+    const auto attempt = [&](const char* email, const char* password) {
+        const QJsonObject body{{"email", email}, {"password", password}};
+        return send("POST", QString::fromStdString(server.baseUrl()) + "/api/login",
+                    QJsonDocument(body).toJson())
+            .data()
+            .toObject();
+    };
+    const QString wrong = "Correo o contraseña incorrectos";
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(attempt("familia.perez@jardin.demo", "adivina").value("message").toString(),
+                 wrong);
+    }
+    // Past the limit even the right password is refused, like a wrong one, with its own text.
+    const QJsonObject throttled = attempt("familia.perez@jardin.demo", "jardin123");
+    QCOMPARE(throttled.value("success").toBool(true), false);
+    QCOMPARE(throttled.value("jwt").toString(), QString());
+    QVERIFY2(throttled.value("message").toString().startsWith("Demasiados intentos"),
+             qPrintable(throttled.value("message").toString()));
+    // Other accounts are not affected.
+    QCOMPARE(attempt("familia.gomez@jardin.demo", "jardin123").value("success").toBool(), true);
 }
 
-void TestDemoServer::loginRejectsBodyThatIsNotJson() {
-    const HttpReply reply = send("POST", url("/api/login"), "email=a&password=b", "text/plain");
-    QCOMPARE(reply.status, 400);
-    QCOMPARE(reply.errors().size(), 1);
-    QVERIFY(!reply.errors().at(0).toObject().value("message").toString().isEmpty());
-}
-
-void TestDemoServer::loginOnlyAcceptsPost() {
-    const HttpReply reply = send("GET", url("/api/login"));
-    QCOMPARE(reply.status, 405);
-    QCOMPARE(reply.errors().size(), 1);
+void TestDemoServer::loginLimitsFailuresPerAddress() {
+    DemoServer::Options options;
+    options.loginLimits.freeFailuresPerAddress = 3;
+    options.loginLimits.firstBackoff = std::chrono::minutes(1);
+    DemoServer server(options);
+    QVERIFY(server.start());
+    const auto attempt = [&](const QString& email, const char* password) {
+        const QJsonObject body{{"email", email}, {"password", password}};
+        return send("POST", QString::fromStdString(server.baseUrl()) + "/api/login",
+                    QJsonDocument(body).toJson())
+            .data()
+            .toObject()
+            .value("message")
+            .toString();
+    };
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(attempt(QString("nadie%1@jardin.demo").arg(i), "x"),
+                 QString("Correo o contraseña incorrectos"));
+    }
+    QVERIFY(attempt("familia.gomez@jardin.demo", "jardin123").startsWith("Demasiados intentos"));
 }
 
 void TestDemoServer::tokenRefused_data() {
@@ -396,6 +432,8 @@ void TestDemoServer::tokenRefused_data() {
 
     QTest::newRow("no header") << QByteArray();
     QTest::newRow("empty bearer") << QByteArray("");
+    QTest::newRow("two spaces") << " " + valid;
+    QTest::newRow("scheme in lower case") << QByteArray("\b") + valid;
     QTest::newRow("not a token") << QByteArray("abc.def");
     QTest::newRow("other secret") << makeJwt(hs256Header(), claims(1, now + 3600), "guess");
     QTest::newRow("expired") << makeJwt(hs256Header(), claims(1, now - 5), kSecret);
@@ -407,54 +445,27 @@ void TestDemoServer::tokenRefused_data() {
 void TestDemoServer::tokenRefused() {
     QFETCH(QByteArray, token);
 
+    const QList<std::pair<QByteArray, QString>> requests = {
+        {"GET", "/api/notifications/read?read=false"},
+        {"GET", "/api/post?fromdate=637500000000000000&amount=5"},
+        {"POST", "/api/firebase/fcm"}};
     // A control first: the same kind of token, correctly made, is accepted.
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QByteArray good = makeJwt(hs256Header(), claims(1, now + 3600), kSecret);
-    QCOMPARE(send("GET", url("/api/courses"), {}, "application/json", good).status, 200);
+    for (const auto& [method, path] : requests) {
+        const QByteArray body = method == "POST" ? R"({"FcmToken":"x"})" : "";
+        QCOMPARE(send(method, url(path), body, "application/json", good).status, 200);
+    }
+    m_server->clearReceivedRequests();
 
-    for (const QString path : {"/api/courses", "/api/post", "/api/firebase/fcm"}) {
-        const HttpReply reply =
-            send("POST", url(path), R"({"FcmToken":"x"})", "application/json", token);
+    for (const auto& [method, path] : requests) {
+        const QByteArray body = method == "POST" ? R"({"FcmToken":"y"})" : "";
+        const HttpReply reply = send(method, url(path), body, "application/json", token);
         QCOMPARE(reply.status, 401);
         QCOMPARE(reply.errors().size(), 1);
         QVERIFY(!reply.errors().at(0).toObject().value("message").toString().isEmpty());
     }
-    QVERIFY(m_server->pushTokensFor("familia.gomez@jardin.demo").empty());
-}
-
-namespace {
-const QSet<QString> kHandledOperations = {"firebaseFCM", "gallery", "post", "getNotificationsRead"};
-}  // namespace
-
-void TestDemoServer::everyConfiguredRouteNeedsAToken() {
-    const QByteArray token = loginToken("director.luis@jardin.demo");
-    QVERIFY(!token.isEmpty());
-    const QList<ConfiguredRoute> routes = configuredRoutes();
-    QCOMPARE(routes.size(), 43);
-
-    for (const auto& route : routes) {
-        if (route.operation == "login") {
-            continue;
-        }
-        const QByteArray method = route.operation == "firebaseFCM" ? "POST" : "GET";
-        const HttpReply refused = send(method, url(route.path));
-        QVERIFY2(refused.status == 401, qPrintable(route.operation));
-
-        const HttpReply served = send(method, url(route.path), "{}", "application/json", token);
-        QVERIFY2(served.envelope().value("operations").isArray(), qPrintable(route.operation));
-        // Operations with a handler of their own are tested with their data elsewhere; the rest
-        // answer an empty list.
-        if (kHandledOperations.contains(route.operation)) {
-            QVERIFY2(served.status != 401, qPrintable(route.operation));
-        } else {
-            QVERIFY2(served.status == 200, qPrintable(route.operation));
-            QVERIFY2(served.errors().isEmpty(), qPrintable(route.operation));
-            QVERIFY2(served.data().isArray(), qPrintable(route.operation));
-        }
-    }
-
-    const auto received = m_server->receivedRequests();
-    QCOMPARE(received.size(), static_cast<std::size_t>(2 * (routes.size() - 1) + 1));
+    QCOMPARE(m_server->pushTokensFor("familia.gomez@jardin.demo"), std::vector<std::string>{"x"});
 }
 
 void TestDemoServer::issuedTokenForTests() {
@@ -464,6 +475,299 @@ void TestDemoServer::issuedTokenForTests() {
                                  "application/json", QByteArray::fromStdString(token));
     QCOMPARE(reply.status, 200);
     QVERIFY(m_server->issueTokenFor("nadie@jardin.demo").empty());
+}
+
+void TestDemoServer::pathsMatchTheAppConfiguration() {
+    const QJsonObject config = appConfiguration();
+    const QJsonArray entries = config.value("rawServiceURL").toArray();
+    const QJsonArray environments = config.value("environmentsToAim").toArray();
+    QCOMPARE(entries.size(), 43);
+    QCOMPARE(static_cast<qsizetype>(jardin::server::operationPaths().size()), entries.size());
+    QCOMPARE(environments.size(), 2);  // development and production
+
+    for (const auto& environment : environments) {
+        const QString base = environment.toObject().value("serviceURL").toString();
+        for (const auto& value : entries) {
+            const QJsonObject entry = value.toObject();
+            const QString name = entry.value("name").toString();
+            // The URL the app resolves: base and path, as the client concatenates them.
+            const QUrl resolved(base + entry.value("url").toString());
+            const auto& paths = jardin::server::operationPaths();
+            const auto served = std::find_if(paths.begin(), paths.end(), [&](const auto& route) {
+                return route.operation == name.toStdString();
+            });
+            QVERIFY2(served != paths.end(), qPrintable(name));
+            QCOMPARE(served->service, entry.value("service").toInt());
+            QCOMPARE(resolved.path(), QString::fromStdString(served->path));
+            QCOMPARE(resolved.query(QUrl::FullyEncoded),
+                     QString::fromStdString(served->queryTemplate));
+        }
+    }
+}
+
+void TestDemoServer::operationsAcceptExactlyTheirDeclaration_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("accept");
+    QTest::addColumn<int>("status");
+
+    const QByteArray login = R"({"email":"familia.gomez@jardin.demo","password":"jardin123"})";
+    const QByteArray json = "application/json";
+    const QByteArray form = "application/x-www-form-urlencoded";
+    const QByteArray accept = "text/json";
+    // What the app sends is answered.
+    QTest::newRow("login") << QByteArray("POST") << "/api/login" << login << json << accept << 200;
+    QTest::newRow("login without Accept")
+        << QByteArray("POST") << "/api/login" << login << json << QByteArray() << 200;
+    QTest::newRow("post") << QByteArray("GET") << "/api/post?fromdate=638451936000000000&amount=5"
+                          << QByteArray() << json << accept << 200;
+    QTest::newRow("gallery") << QByteArray("GET")
+                             << "/api/gallery?fromDate=638451936000000000&amount=1000"
+                             << QByteArray() << json << accept << 200;
+    QTest::newRow("notifications") << QByteArray("GET") << "/api/notifications/read?read=true"
+                                   << QByteArray() << json << accept << 200;
+    QTest::newRow("firebaseFCM") << QByteArray("POST") << "/api/firebase/fcm"
+                                 << QByteArray(R"({"FcmToken":"t"})") << json << accept << 200;
+    // Anything else is refused.
+    QTest::newRow("login by GET") << QByteArray("GET") << "/api/login" << QByteArray() << json
+                                  << accept << 405;
+    QTest::newRow("login as a form")
+        << QByteArray("POST") << "/api/login"
+        << QByteArray("email=familia.gomez%40jardin.demo&password=jardin123") << form << accept
+        << 400;
+    QTest::newRow("login password in the query")
+        << QByteArray("POST") << "/api/login?password=jardin123"
+        << QByteArray(R"({"email":"familia.gomez@jardin.demo","password":"x"})") << json << accept
+        << 400;
+    QTest::newRow("login as text")
+        << QByteArray("POST") << "/api/login" << login << QByteArray("text/plain") << accept << 400;
+    QTest::newRow("login without Content-Type")
+        << QByteArray("POST") << "/api/login" << login << QByteArray() << accept << 400;
+    QTest::newRow("login extra field")
+        << QByteArray("POST") << "/api/login"
+        << QByteArray(
+               R"({"email":"familia.gomez@jardin.demo","password":"jardin123","admin":true})")
+        << json << accept << 400;
+    QTest::newRow("login password not text")
+        << QByteArray("POST") << "/api/login"
+        << QByteArray(R"({"email":"familia.gomez@jardin.demo","password":123})") << json << accept
+        << 400;
+    QTest::newRow("login without password")
+        << QByteArray("POST") << "/api/login"
+        << QByteArray(R"({"email":"familia.gomez@jardin.demo"})") << json << accept << 400;
+    QTest::newRow("login body a list")
+        << QByteArray("POST") << "/api/login" << QByteArray("[]") << json << accept << 400;
+    QTest::newRow("login wants HTML")
+        << QByteArray("POST") << "/api/login" << login << json << QByteArray("text/html") << 400;
+    QTest::newRow("post without parameters")
+        << QByteArray("GET") << "/api/post" << QByteArray() << json << accept << 400;
+    QTest::newRow("post placeholders left")
+        << QByteArray("GET") << "/api/post?DATE&AMOUNT" << QByteArray() << json << accept << 400;
+    QTest::newRow("post fromDate misspelled")
+        << QByteArray("GET") << "/api/post?fromDate=638451936000000000&amount=5" << QByteArray()
+        << json << accept << 400;
+    QTest::newRow("post amount not a number")
+        << QByteArray("GET") << "/api/post?fromdate=638451936000000000&amount=cinco" << QByteArray()
+        << json << accept << 400;
+    QTest::newRow("post amount twice")
+        << QByteArray("GET") << "/api/post?fromdate=638451936000000000&amount=5&amount=6"
+        << QByteArray() << json << accept << 400;
+    QTest::newRow("post by POST") << QByteArray("POST")
+                                  << "/api/post?fromdate=638451936000000000&amount=5"
+                                  << QByteArray("{}") << json << accept << 405;
+    QTest::newRow("post with a body")
+        << QByteArray("GET") << "/api/post?fromdate=638451936000000000&amount=5" << QByteArray("{}")
+        << json << accept << 400;
+    QTest::newRow("gallery fromdate misspelled")
+        << QByteArray("GET") << "/api/gallery?fromdate=638451936000000000&amount=5" << QByteArray()
+        << json << accept << 400;
+    QTest::newRow("gallery without amount")
+        << QByteArray("GET") << "/api/gallery?fromDate=638451936000000000" << QByteArray() << json
+        << accept << 400;
+    QTest::newRow("notifications read=yes")
+        << QByteArray("GET") << "/api/notifications/read?read=yes" << QByteArray() << json << accept
+        << 400;
+    QTest::newRow("notifications without read")
+        << QByteArray("GET") << "/api/notifications/read" << QByteArray() << json << accept << 400;
+    QTest::newRow("notifications form type")
+        << QByteArray("GET") << "/api/notifications/read?read=true" << QByteArray() << form
+        << accept << 400;
+    QTest::newRow("firebaseFCM as a form") << QByteArray("POST") << "/api/firebase/fcm"
+                                           << QByteArray("FcmToken=t") << form << accept << 400;
+    QTest::newRow("firebaseFCM misspelled")
+        << QByteArray("POST") << "/api/firebase/fcm" << QByteArray(R"({"fcmToken":"t"})") << json
+        << accept << 400;
+    QTest::newRow("firebaseFCM by PUT")
+        << QByteArray("PUT") << "/api/firebase/fcm" << QByteArray(R"({"FcmToken":"t"})") << json
+        << accept << 405;
+}
+
+void TestDemoServer::operationsAcceptExactlyTheirDeclaration() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, accept);
+    QFETCH(int, status);
+
+    const QByteArray token =
+        QByteArray::fromStdString(m_server->issueTokenFor("familia.gomez@jardin.demo"));
+    const HttpReply reply =
+        send(method, url(path), body, contentType, token, std::nullopt, {{"Accept", accept}});
+    QCOMPARE(reply.status, status);
+    QVERIFY2(reply.envelope().value("operations").isArray(), reply.body.constData());
+    if (status == 200) {
+        QVERIFY2(reply.errors().isEmpty(), reply.body.constData());
+    } else {
+        QCOMPARE(reply.errors().size(), 1);
+        QVERIFY(!reply.errors().at(0).toObject().value("message").toString().isEmpty());
+        QVERIFY(reply.data().isNull());
+    }
+}
+
+void TestDemoServer::undeclaredOperationsAnswer501() {
+    const QByteArray token = loginToken("director.luis@jardin.demo");
+    const auto declared = m_server->declaredOperations();
+    QVERIFY(declared.size() >= 5);
+    for (const auto& route : jardin::server::operationPaths()) {
+        if (std::find(declared.begin(), declared.end(), route.operation) != declared.end()) {
+            continue;
+        }
+        for (const QByteArray method : {"GET", "POST"}) {
+            const HttpReply reply = send(method, url(QString::fromStdString(route.path)), {},
+                                         "application/json", token);
+            QVERIFY2(reply.status == 501, route.operation.c_str());
+            QCOMPARE(reply.errors().size(), 1);
+            QVERIFY(reply.data().isNull());
+        }
+    }
+}
+
+void TestDemoServer::staffOnlyOperationsCheckTheRole() {
+    using namespace jardin::server;
+    DemoServer::Options options;
+    options.moreOperations = [](OperationRegistry& registry) {
+        registry.add(
+            "getTeacherPost",
+            OperationSpec{
+                .method = "GET", .access = Access::Staff, .handler = [](OperationContext& context) {
+                    return dataResult("Text", context.user->email);
+                }});
+    };
+    DemoServer server(options);
+    QVERIFY(server.start());
+    const QString path = QString::fromStdString(server.baseUrl()) + "/api/teacher/posts";
+    const auto asUser = [&](const char* email) {
+        return send("GET", path, {}, "application/json",
+                    QByteArray::fromStdString(server.issueTokenFor(email)));
+    };
+    const HttpReply family = asUser("familia.gomez@jardin.demo");
+    QCOMPARE(family.status, 403);
+    QCOMPARE(family.errors().size(), 1);
+    const HttpReply teacher = asUser("maestra.ana@jardin.demo");
+    QCOMPARE(teacher.status, 200);
+    QCOMPARE(teacher.data().toString(), QString("maestra.ana@jardin.demo"));
+    QCOMPARE(send("GET", path).status, 401);
+}
+
+namespace {
+// Ticks of a backend date text, read as the plain calendar date-time it is.
+qint64 ticksOf(const QString& dateText) {
+    const QDateTime date = QDateTime::fromString(dateText, Qt::ISODate);
+    const QDateTime asUtc(date.date(), date.time(), Qt::UTC);
+    return asUtc.toMSecsSinceEpoch() * 10000 + Q_INT64_C(621355968000000000);
+}
+}  // namespace
+
+void TestDemoServer::wallPageIncludesItsAnchorSecond() {
+    const QByteArray token =
+        QByteArray::fromStdString(m_server->issueTokenFor("familia.gomez@jardin.demo"));
+    const auto page = [&](qint64 from, int amount) {
+        return send("GET", url(QString("/api/post?fromdate=%1&amount=%2").arg(from).arg(amount)),
+                    {}, "application/json", token)
+            .data()
+            .toObject()
+            .value("posts")
+            .toArray();
+    };
+    const QJsonArray newest = page(Q_INT64_C(3155378975999999999), 3);
+    QCOMPARE(newest.size(), 3);
+    // Anchored at a post's own second, the page starts with that post; one second earlier, with
+    // the next older one.
+    const QJsonObject second = newest.at(1).toObject();
+    const qint64 anchor = ticksOf(second.value("date").toString());
+    QCOMPARE(page(anchor, 1).at(0).toObject().value("id"), second.value("id"));
+    QCOMPARE(page(anchor + 9999999, 1).at(0).toObject().value("id"), second.value("id"));
+    QCOMPARE(page(ticksOf(newest.at(2).toObject().value("date").toString()), 1)
+                 .at(0)
+                 .toObject()
+                 .value("id"),
+             newest.at(2).toObject().value("id"));
+}
+
+void TestDemoServer::mediaUrlsUseThePublicBase() {
+    const QByteArray token =
+        QByteArray::fromStdString(m_server->issueTokenFor("familia.gomez@jardin.demo"));
+    const QString gallery = "/api/gallery?fromDate=3155378975999999999&amount=3";
+    const HttpReply reply = send("GET", url(gallery), {}, "application/json", token, std::nullopt,
+                                 {{"Host", "evil.example"}});
+    QCOMPARE(reply.status, 200);
+    const QJsonArray items = reply.data().toObject().value("multimedias").toArray();
+    QVERIFY(!items.isEmpty());
+    for (const auto& item : items) {
+        const QString address =
+            item.toObject().value("document").toObject().value("url").toString();
+        QVERIFY2(address.startsWith(QString::fromStdString(m_server->baseUrl()) + "/media/"),
+                 qPrintable(address));
+    }
+
+    DemoServer::Options options;
+    options.publicBase = "https://jardin.example/";
+    DemoServer published(options);
+    QVERIFY(published.start());
+    const HttpReply other =
+        send("GET", QString::fromStdString(published.baseUrl()) + gallery, {}, "application/json",
+             QByteArray::fromStdString(published.issueTokenFor("familia.gomez@jardin.demo")));
+    const QString address = other.data()
+                                .toObject()
+                                .value("multimedias")
+                                .toArray()
+                                .at(0)
+                                .toObject()
+                                .value("thumbnail")
+                                .toObject()
+                                .value("url")
+                                .toString();
+    QVERIFY2(address.startsWith("https://jardin.example/media/thumb-"), qPrintable(address));
+}
+
+void TestDemoServer::mediaFolderSymlinksAreNotFollowed() {
+    QTemporaryDir media;
+    QTemporaryDir outside;
+    QVERIFY(media.isValid() && outside.isValid());
+    QFile secret(outside.filePath("secret.txt"));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("no es para la web");
+    secret.close();
+    QFile picture(media.filePath("own.jpg"));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.write("jpeg bytes");
+    picture.close();
+    QVERIFY(QFile::link(secret.fileName(), media.filePath("linked.jpg")));
+
+    DemoServer::Options options;
+    options.mediaDir = media.path().toStdString();
+    DemoServer server(options);
+    QVERIFY(server.start());
+    const QString base = QString::fromStdString(server.baseUrl());
+    const HttpReply own = send("GET", base + "/media/own.jpg", {}, {});
+    QCOMPARE(own.status, 200);
+    QCOMPARE(own.body, QByteArray("jpeg bytes"));
+    const HttpReply linked = send("GET", base + "/media/linked.jpg", {}, {});
+    QCOMPARE(linked.status, 404);
+    QVERIFY(!linked.body.contains("no es para la web"));
 }
 
 void TestDemoServer::firebaseTokenIsStoredPerUser() {
@@ -501,8 +805,8 @@ void TestDemoServer::firebaseTokenIsStoredPerUser() {
     const auto received = m_server->receivedRequests();
     QVERIFY(!received.empty());
     QCOMPARE(received.back().operation, std::string("firebaseFCM"));
-    QCOMPARE(received.back().body, std::string(R"({"FcmToken":"tablet-staff"})"));
-    QCOMPARE(received.back().authorization, "Bearer " + ana.toStdString());
+    QCOMPARE(received.back().fields, std::vector<std::string>{"FcmToken"});
+    QCOMPARE(received.back().user, std::string("maestra.ana@jardin.demo"));
 }
 
 void TestDemoServer::firebaseTokenMissing() {
@@ -513,6 +817,20 @@ void TestDemoServer::firebaseTokenMissing() {
     QCOMPARE(reply.errors().size(), 1);
     QCOMPARE(reply.data(), QJsonValue(false));
     QVERIFY(m_server->pushTokensFor("director.luis@jardin.demo").empty());
+}
+
+void TestDemoServer::firebaseTokensPerUserAreBounded() {
+    const QByteArray session = loginToken("director.luis@jardin.demo");
+    for (int i = 0; i < 14; ++i) {
+        const QByteArray body = R"({"FcmToken":"device-)" + QByteArray::number(i) + R"("})";
+        QCOMPARE(send("POST", url("/api/firebase/fcm"), body, "application/json", session).status,
+                 200);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const auto kept = m_server->pushTokensFor("director.luis@jardin.demo");
+    QCOMPARE(kept.size(), std::size_t{10});
+    QCOMPARE(kept.front(), std::string("device-13"));
+    QCOMPARE(kept.back(), std::string("device-4"));
 }
 
 void TestDemoServer::requestsAreRecorded() {
@@ -528,15 +846,47 @@ void TestDemoServer::requestsAreRecorded() {
     QCOMPARE(received[0].method, std::string("GET"));
     QCOMPARE(received[0].path, std::string("/api/post"));
     QCOMPARE(received[0].query, std::string("fromdate=637500000000000000&amount=10"));
-    QCOMPARE(received[0].authorization, "Bearer " + token.toStdString());
+    QCOMPARE(received[0].authScheme, std::string("Bearer"));
+    QCOMPARE(received[0].user, std::string("familia.gomez@jardin.demo"));
     QCOMPARE(received[1].operation, std::string("login"));
     QCOMPARE(received[1].method, std::string("POST"));
     QCOMPARE(received[1].contentType, std::string("application/json"));
-    QCOMPARE(received[1].authorization, std::string());
-    QVERIFY(received[1].body.find("\"password\"") != std::string::npos);
+    QCOMPARE(received[1].authScheme, std::string());
+    QCOMPARE(received[1].user, std::string());
+    QCOMPARE(received[1].fields, (std::vector<std::string>{"email", "password"}));
 
     m_server->clearReceivedRequests();
     QVERIFY(m_server->receivedRequests().empty());
+}
+
+void TestDemoServer::requestRecordIsBoundedAndKeepsNoSecrets() {
+    DemoServer::Options options;
+    options.recordLimit = 3;
+    DemoServer server(options);
+    QVERIFY(server.start());
+    const QString base = QString::fromStdString(server.baseUrl());
+    const QByteArray token =
+        QByteArray::fromStdString(server.issueTokenFor("familia.gomez@jardin.demo"));
+    for (int i = 0; i < 4; ++i) {
+        send("GET", base + QString("/api/notifications/read?read=false&n=%1").arg(i), {},
+             "application/json", token);
+    }
+    send("POST", base + "/api/login?password=jardin123",
+         R"({"email":"familia.gomez@jardin.demo","password":"jardin123"})");
+
+    const auto received = server.receivedRequests();
+    QCOMPARE(received.size(), std::size_t{3});
+    QCOMPARE(received[0].query, std::string("read=false&n"));
+    QCOMPARE(received[2].operation, std::string("login"));
+    QCOMPARE(received[2].query, std::string("password"));
+    QCOMPARE(received[2].fields, (std::vector<std::string>{"email", "password"}));
+    for (const auto& request : received) {
+        for (const std::string& text :
+             {request.query, request.contentType, request.authScheme, request.user, request.path}) {
+            QVERIFY(text.find("jardin123") == std::string::npos);
+            QVERIFY(text.find(token.toStdString()) == std::string::npos);
+        }
+    }
 }
 
 void TestDemoServer::hookFailureStatus_data() {
@@ -548,7 +898,7 @@ void TestDemoServer::hookFailureStatus_data() {
     QTest::newRow("login 503") << "login"
                                << "/api/login" << 503;
     QTest::newRow("post 404") << "post"
-                              << "/api/post" << 404;
+                              << "/api/post?fromdate=637500000000000000&amount=5" << 404;
     QTest::newRow("firebaseFCM 401") << "firebaseFCM"
                                      << "/api/firebase/fcm" << 401;
 }
@@ -561,7 +911,8 @@ void TestDemoServer::hookFailureStatus() {
     const QByteArray body =
         operation == "login"
             ? QByteArray(R"({"email":"familia.gomez@jardin.demo","password":"jardin123"})")
-            : QByteArray(R"({"FcmToken":"hooked"})");
+        : operation == "post" ? QByteArray()
+                              : QByteArray(R"({"FcmToken":"hooked"})");
     const QByteArray method = operation == "post" ? "GET" : "POST";
 
     m_server->setFailure(operation.toStdString(), status);
@@ -571,7 +922,9 @@ void TestDemoServer::hookFailureStatus() {
     QCOMPARE(m_server->receivedRequests().back().operation, operation.toStdString());
 
     // Other operations are not affected.
-    QCOMPARE(send("GET", url("/api/filters"), {}, "application/json", token).status, 200);
+    QCOMPARE(send("GET", url("/api/notifications/read?read=false"), {}, "application/json", token)
+                 .status,
+             200);
 
     m_server->setFailure(operation.toStdString(), 0);
     reply = send(method, url(path), body, "application/json", token);
@@ -654,13 +1007,18 @@ void TestDemoServer::databaseFileSurvivesRestart() {
         reply->deleteLater();
     }
     QVERIFY(QFile::exists(dir.filePath("nested/folder/jardin.db")));
+    // Readable by its owner only.
+    struct stat status {};
+    QCOMPARE(stat(dir.filePath("nested/folder/jardin.db").toLocal8Bit().constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, 0600u);
 
     DemoServer second(options);
     QVERIFY(second.start());
     QCOMPARE(second.pushTokensFor("familia.gomez@jardin.demo"), std::vector<std::string>{"kept"});
     // Seeding ran once, so ids are stable and a token of the first run (same secret) still names
     // the same user.
-    QNetworkRequest request{QUrl(QString::fromStdString(second.baseUrl() + "/api/courses"))};
+    QNetworkRequest request{
+        QUrl(QString::fromStdString(second.baseUrl() + "/api/notifications/read?read=false"))};
     request.setRawHeader("Authorization", QByteArray::fromStdString("Bearer " + token));
     QNetworkReply* reply = m_network.get(request);
     QTRY_VERIFY(reply->isFinished());
@@ -750,6 +1108,8 @@ void TestDemoServer::commandLineServer() {
     const QByteArray body = R"({"email":"familia.gomez@jardin.demo","password":"jardin123"})";
     const HttpReply reply = send("POST", match.captured(1) + "/api/login", body);
     QCOMPARE(reply.status, 200);
+    // A line break in a path cannot start a log line of its own.
+    QCOMPARE(send("GET", match.captured(1) + "/api/x%0a" + "GET /api/forged -> 200").status, 404);
     const QByteArray jwt = reply.data().toObject().value("jwt").toString().toUtf8();
     const QList<QByteArray> parts = jwt.split('.');
     QCOMPARE(parts.size(), 3);
@@ -762,6 +1122,8 @@ void TestDemoServer::commandLineServer() {
     // The request log names method, path and status, and never the credentials or the token.
     const QByteArray log = process.readAllStandardError();
     QVERIFY2(log.contains("POST /api/login -> 200"), log.constData());
+    QVERIFY2(log.contains("GET /api/x\\x0aGET /api/forged -> 200 -> 404"), log.constData());
+    QVERIFY(!log.contains("\nGET /api/forged"));
     QVERIFY(!log.contains("jardin123"));
     QVERIFY(!log.contains(parts[2]));
 }

@@ -505,7 +505,7 @@ class WebClientTest : public QObject {
         const auto received = backend.received("login");
         QCOMPARE(received.size(), 2);
         QCOMPARE(received.back().method, std::string("POST"));
-        QVERIFY(received.back().authorization.empty());
+        QVERIFY(received.back().authScheme.empty());
 
         // Without a token the backend refuses.
         const auto anonymous = callNow<bool>(WebServicesUtility::GetPostWebRequest(
@@ -518,8 +518,8 @@ class WebClientTest : public QObject {
             GameServices::firebaseFCM, encodeJson(PushToken{"push-2"}), true));
         QCOMPARE(upload.outcome, CallOutcome::Data);
         QCOMPARE(*upload.data(), true);
-        QCOMPARE(backend.received("firebaseFCM").back().authorization,
-                 ("Bearer " + jwt).toStdString());
+        QCOMPARE(backend.received("firebaseFCM").back().user,
+                 std::string("familia.gomez@jardin.demo"));
         QCOMPARE(backend.server().pushTokensFor("familia.gomez@jardin.demo").front(),
                  std::string("push-2"));
 

@@ -120,7 +120,7 @@ class PostFeedTest : public QObject {
         QCOMPARE(QString::fromStdString(requests[0].path), QString("/api/post"));
         QCOMPARE(Ticks::fromLocal(platform->clock().now()), kNowTicks);
         QCOMPARE(query(requests[0]), pageQuery(kNowTicks, 5));
-        QVERIFY(QString::fromStdString(requests[0].authorization).startsWith("Bearer "));
+        QVERIFY(!requests[0].user.empty());
 
         for (int expected = 2; expected <= 5; ++expected) {
             platform->frames().tick();

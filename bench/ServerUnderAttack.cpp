@@ -1,0 +1,376 @@
+// The demo server under a hostile set: each scenario starts a fresh jardin-server process, runs one
+// attack over raw loopback sockets and reports the server's memory peak (VmHWM) and, where it
+// matters, the answer time of a legitimate login sent meanwhile.
+//
+//   bench-server-under-attack [--server PATH] [--bomb-kib N] [scenario...]
+//
+// Scenarios: siege (200 slow sockets and a gzip body bomb, with a login timed meanwhile), bomb,
+// chunked, headers, ranges, guessing, load. Attackers connect from 127.0.0.2 and 127.0.0.3, the
+// legitimate client from 127.0.0.1, as distinct hosts would.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct ServerProcess {
+    pid_t pid = -1;
+    int port = 0;
+
+    bool start(const std::string& executable) {
+        int out[2];
+        if (pipe(out) != 0)
+            return false;
+        pid = fork();
+        if (pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            execl(executable.c_str(), executable.c_str(), "--port", "0", "--db",
+                  ":memory:", "--quiet", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string line;
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        close(out[0]);
+        const auto colon = line.rfind(':');
+        port = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
+        return port > 0;
+    }
+
+    long peakKiB() const {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string key;
+        while (status >> key) {
+            long value = 0;
+            if (key == "VmHWM:" && status >> value)
+                return value;
+        }
+        return -1;
+    }
+
+    void stop() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            pid = -1;
+        }
+    }
+    ~ServerProcess() { stop(); }
+};
+
+int connectFrom(const char* source, int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &local.sin_addr);
+    bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Gives up when the server has not taken any bytes for two seconds.
+bool sendAll(int fd, const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        pollfd p{fd, POLLOUT, 0};
+        if (poll(&p, 1, 2000) <= 0 || (p.revents & (POLLERR | POLLHUP)))
+            return false;
+        const ssize_t n =
+            send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n <= 0)
+            return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads until the server closes or `timeoutMs` passes; returns what arrived.
+std::string readAnswer(int fd, int timeoutMs, std::size_t keep = 4096,
+                       std::size_t* total = nullptr) {
+    std::string answer;
+    std::size_t count = 0;
+    const auto start = Clock::now();
+    char buffer[65536];
+    while (msSince(start) < timeoutMs) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        count += static_cast<std::size_t>(n);
+        if (answer.size() < keep)
+            answer.append(buffer,
+                          std::min<std::size_t>(static_cast<std::size_t>(n), keep - answer.size()));
+    }
+    if (total)
+        *total = count;
+    return answer;
+}
+
+int statusOf(const std::string& answer) {
+    return answer.rfind("HTTP/1.", 0) == 0 && answer.size() > 12 ? std::atoi(answer.c_str() + 9)
+                                                                 : 0;
+}
+
+std::string loginRequest(const std::string& password,
+                         const std::string& email = "familia.gomez@jardin.demo") {
+    const std::string body = R"({"email":")" + email + R"(","password":")" + password + R"("})";
+    return "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+           "Accept: text/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Milliseconds until a legitimate login from 127.0.0.1 is answered with a token; -1 when it is
+// not within `timeoutMs`.
+double timedLogin(int port, int timeoutMs = 20000,
+                  const std::string& email = "familia.gomez@jardin.demo") {
+    const auto start = Clock::now();
+    const int fd = connectFrom("127.0.0.1", port);
+    if (fd < 0)
+        return -1;
+    sendAll(fd, loginRequest("jardin123", email));
+    const std::string answer = readAnswer(fd, timeoutMs);
+    close(fd);
+    return answer.find("\"jwt\":\"ey") != std::string::npos ? msSince(start) : -1;
+}
+
+std::string gzipOfZeros(std::size_t compressedTarget) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::vector<unsigned char> zeros(1 << 20, '0');
+    std::string out;
+    std::vector<unsigned char> buffer(1 << 16);
+    while (out.size() < compressedTarget) {
+        z.next_in = zeros.data();
+        z.avail_in = static_cast<uInt>(zeros.size());
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&z, Z_NO_FLUSH);
+            out.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    int result = Z_OK;
+    do {
+        z.next_out = buffer.data();
+        z.avail_out = static_cast<uInt>(buffer.size());
+        result = deflate(&z, Z_FINISH);
+        out.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
+    } while (result != Z_STREAM_END);
+    deflateEnd(&z);
+    return out;
+}
+
+struct Settings {
+    std::string server = JARDIN_SERVER_EXECUTABLE;
+    std::size_t bombKiB = 1024;
+};
+
+void siege(const Settings& settings, ServerProcess& server) {
+    const double calm = timedLogin(server.port);
+    std::vector<int> slow;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = connectFrom("127.0.0.2", server.port);
+        if (fd >= 0 && sendAll(fd, "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"))
+            slow.push_back(fd);
+    }
+    bool trickling = true;
+    std::thread trickle([&] {
+        while (trickling) {
+            for (const int fd : slow)
+                send(fd, "X", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    });
+    const std::string bomb = gzipOfZeros(settings.bombKiB * 1024);
+    int bombStatus = 0;
+    std::thread bomber([&] {
+        const int fd = connectFrom("127.0.0.3", server.port);
+        if (fd < 0)
+            return;
+        sendAll(fd,
+                "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                "Content-Encoding: gzip\r\nContent-Length: " +
+                    std::to_string(bomb.size()) + "\r\n\r\n");
+        sendAll(fd, bomb);
+        bombStatus = statusOf(readAnswer(fd, 30000));
+        close(fd);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double attacked = timedLogin(server.port);
+    bomber.join();
+    trickling = false;
+    trickle.join();
+    for (const int fd : slow)
+        close(fd);
+    std::printf(
+        "siege: login %.1f ms calm, %.1f ms under 200 slow sockets and a %zu KiB gzip bomb "
+        "(-1 = no answer in 20 s); bomb answered %d\n",
+        calm, attacked, bomb.size() / 1024, bombStatus);
+}
+
+void bomb(const Settings& settings, ServerProcess& server) {
+    const std::string bytes = gzipOfZeros(settings.bombKiB * 1024);
+    const auto start = Clock::now();
+    const int fd = connectFrom("127.0.0.3", server.port);
+    sendAll(fd,
+            "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+            "Content-Encoding: gzip\r\nContent-Length: " +
+                std::to_string(bytes.size()) + "\r\n\r\n");
+    sendAll(fd, bytes);
+    const int status = statusOf(readAnswer(fd, 60000));
+    close(fd);
+    std::printf("bomb: a %zu KiB gzip body answered %d after %.0f ms\n", bytes.size() / 1024,
+                status, msSince(start));
+}
+
+void chunked(const Settings&, ServerProcess& server) {
+    const int fd = connectFrom("127.0.0.2", server.port);
+    sendAll(fd,
+            "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+            "Transfer-Encoding: chunked\r\n\r\n");
+    const std::string chunk = "100000\r\n" + std::string(0x100000, ' ') + "\r\n";
+    int sentMiB = 0;
+    for (; sentMiB < 256 && sendAll(fd, chunk); ++sentMiB) {
+    }
+    sendAll(fd, "0\r\n\r\n");
+    const int status = statusOf(readAnswer(fd, 10000));
+    close(fd);
+    std::printf("chunked: %d MiB sent before the server stopped reading; answered %d\n", sentMiB,
+                status);
+}
+
+void headers(const Settings&, ServerProcess& server) {
+    const int fd = connectFrom("127.0.0.2", server.port);
+    sendAll(fd, "GET /api/notifications/read?read=false HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    int sent = 0;
+    std::string block;
+    for (int i = 0; i < 1000; ++i)
+        block += "X-Filler-" + std::to_string(i) + ": " + std::string(100, 'a') + "\r\n";
+    const auto start = Clock::now();
+    for (; sent < 2000 && msSince(start) < 8000 && sendAll(fd, block); ++sent) {
+    }
+    sendAll(fd, "\r\n");
+    const int status = statusOf(readAnswer(fd, 10000));
+    close(fd);
+    std::printf("headers: %d000 header lines sent; answered %d\n", sent, status);
+}
+
+void ranges(const Settings&, ServerProcess& server) {
+    std::string list;
+    for (int i = 0; i < 2000; ++i)
+        list += (i ? "," : "") + std::string("0-");
+    const int fd = connectFrom("127.0.0.2", server.port);
+    sendAll(fd, "GET /media/picture-01.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=" + list +
+                    "\r\n\r\n");
+    std::size_t total = 0;
+    const int status = statusOf(readAnswer(fd, 30000, 4096, &total));
+    close(fd);
+    std::printf("ranges: a %zu-byte request with 2000 ranges got %zu bytes back (status %d)\n",
+                list.size() + 80, total, status);
+}
+
+void guessing(const Settings&, ServerProcess& server) {
+    int guesses = 0, throttled = 0;
+    const auto start = Clock::now();
+    while (msSince(start) < 3000) {
+        const int fd = connectFrom("127.0.0.2", server.port);
+        sendAll(fd, loginRequest("guess" + std::to_string(guesses)));
+        const std::string answer = readAnswer(fd, 5000);
+        close(fd);
+        ++guesses;
+        throttled += answer.find("Demasiados intentos") != std::string::npos ? 1 : 0;
+    }
+    std::printf(
+        "guessing: %.0f wrong passwords for one account answered per second, %d of %d "
+        "throttled; then a login of another account from another address takes %.1f ms "
+        "(-1 = refused)\n",
+        guesses / 3.0, throttled, guesses,
+        timedLogin(server.port, 20000, "maestra.ana@jardin.demo"));
+}
+
+void load(const Settings&, ServerProcess& server) {
+    const std::string padding(64 * 1024, 'p');
+    const std::string body =
+        R"({"email":"familia.gomez@jardin.demo","password":"x)" + padding + R"("})";
+    for (int i = 0; i < 2000; ++i) {
+        const int fd = connectFrom("127.0.0.2", server.port);
+        sendAll(fd,
+                "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                "Content-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n" + body);
+        readAnswer(fd, 5000);
+        close(fd);
+    }
+    std::printf("load: 2000 logins with 64 KiB bodies sent\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    std::vector<std::string> chosen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--server" && i + 1 < argc)
+            settings.server = argv[++i];
+        else if (arg == "--bomb-kib" && i + 1 < argc)
+            settings.bombKiB = std::strtoul(argv[++i], nullptr, 10);
+        else
+            chosen.push_back(arg);
+    }
+    const std::vector<std::pair<std::string, std::function<void(const Settings&, ServerProcess&)>>>
+        scenarios = {{"siege", siege},     {"bomb", bomb},     {"chunked", chunked},
+                     {"headers", headers}, {"ranges", ranges}, {"guessing", guessing},
+                     {"load", load}};
+    signal(SIGPIPE, SIG_IGN);
+    for (const auto& [name, run] : scenarios) {
+        if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), name) == chosen.end())
+            continue;
+        ServerProcess server;
+        if (!server.start(settings.server)) {
+            std::fprintf(stderr, "cannot start %s\n", settings.server.c_str());
+            return 1;
+        }
+        run(settings, server);
+        std::printf("  %s: server memory peak %.1f MiB\n", name.c_str(), server.peakKiB() / 1024.0);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,207 @@
+#include "ConnectionGuard.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace jardin::server {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kScanInterval = std::chrono::milliseconds(100);
+constexpr auto kMarkLifetime = std::chrono::seconds(60);
+// The longest request line and the library's read buffer, besides the headers themselves.
+constexpr std::uint64_t kRequestLineAndBuffer = 8192 + 2 * 4096;
+
+int portOf(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET) {
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    }
+    if (address.ss_family == AF_INET6) {
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    }
+    return -1;
+}
+
+std::string hostOf(const sockaddr_storage& address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text,
+                  sizeof text);
+    } else {
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text,
+                  sizeof text);
+    }
+    return text;
+}
+
+// The peer of `fd` when it is a connection accepted on `port`.
+bool acceptedPeer(int fd, int port, std::string& host, int& peerPort) {
+    sockaddr_storage local{};
+    socklen_t length = sizeof local;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+        portOf(local) != port) {
+        return false;
+    }
+    sockaddr_storage peer{};
+    length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
+        return false;
+    }
+    host = hostOf(peer);
+    peerPort = portOf(peer);
+    return true;
+}
+
+// Bytes the server has read from the connection so far: what TCP received minus what still waits
+// in the socket's queue.
+std::uint64_t bytesRead(int fd) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    int queued = 0;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+        ioctl(fd, FIONREAD, &queued) != 0) {
+        return 0;
+    }
+    const auto received = static_cast<std::uint64_t>(info.tcpi_bytes_received);
+    return received > static_cast<std::uint64_t>(queued) ? received - queued : 0;
+}
+
+}  // namespace
+
+ConnectionGuard::ConnectionGuard(int port, const ServerLimits& limits)
+    : port_(port), limits_(limits), thread_([this] { watch(); }) {}
+
+ConnectionGuard::~ConnectionGuard() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void ConnectionGuard::headersRead(const std::string& address, int port) {
+    mark(address, port, Phase::Body);
+}
+
+void ConnectionGuard::requestRead(const std::string& address, int port) {
+    mark(address, port, Phase::Handled);
+}
+
+void ConnectionGuard::mark(const std::string& address, int port, Phase phase) {
+    std::lock_guard lock(mutex_);
+    for (auto& [fd, connection] : connections_) {
+        if (connection.address == address && connection.peerPort == port) {
+            connection.phase = std::max(connection.phase, phase);
+            return;
+        }
+    }
+    auto& pending = marks_[{address, port}];
+    pending = {std::max(pending.first, phase), Clock::now()};
+}
+
+void ConnectionGuard::watch() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, kScanInterval, [this] { return stopping_; });
+        if (!stopping_) {
+            scan();
+        }
+    }
+}
+
+void ConnectionGuard::scan() {
+    const auto now = Clock::now();
+    std::map<int, Connection> seen;
+    if (DIR* folder = opendir("/proc/self/fd")) {
+        while (const dirent* entry = readdir(folder)) {
+            if (entry->d_name[0] < '0' || entry->d_name[0] > '9') {
+                continue;
+            }
+            const int fd = std::atoi(entry->d_name);
+            Connection connection;
+            if (!acceptedPeer(fd, port_, connection.address, connection.peerPort)) {
+                continue;
+            }
+            const auto known = connections_.find(fd);
+            if (known != connections_.end() && known->second.address == connection.address &&
+                known->second.peerPort == connection.peerPort) {
+                connection = known->second;
+            } else {
+                connection.accepted = now;
+                const auto pending = marks_.find({connection.address, connection.peerPort});
+                if (pending != marks_.end()) {
+                    connection.phase = pending->second.first;
+                    marks_.erase(pending);
+                }
+            }
+            seen.emplace(fd, std::move(connection));
+        }
+        closedir(folder);
+    }
+    connections_ = std::move(seen);
+    std::erase_if(marks_,
+                  [&](const auto& mark) { return now - mark.second.second > kMarkLifetime; });
+
+    const auto shut = [&](int fd, Connection& connection) {
+        std::string host;
+        int peerPort = 0;
+        if (acceptedPeer(fd, port_, host, peerPort) && host == connection.address &&
+            peerPort == connection.peerPort) {
+            shutdown(fd, SHUT_RDWR);
+        }
+        connection.shut = true;
+    };
+
+    // Too slow: the deadline counts from when the guard first saw the connection.
+    std::map<std::string, std::vector<std::pair<int, Connection*>>> byAddress;
+    for (auto& [fd, connection] : connections_) {
+        if (connection.shut) {
+            continue;
+        }
+        const auto age = now - connection.accepted;
+        // The HTTP library reads headers a buffer at a time and limits only the length of each
+        // line; a connection that had it read much more than the headers may hold is a flood.
+        const bool flooding = connection.phase == Phase::Headers &&
+                              bytesRead(fd) > limits_.maxHeaderBytes + kRequestLineAndBuffer;
+        if (flooding ||
+            (connection.phase == Phase::Headers &&
+             age > std::chrono::seconds(limits_.headerSeconds)) ||
+            (connection.phase == Phase::Body &&
+             age > std::chrono::seconds(limits_.requestSeconds))) {
+            shut(fd, connection);
+            continue;
+        }
+        byAddress[connection.address].emplace_back(fd, &connection);
+    }
+    // Too many at one address: the newest of those still being read go.
+    for (auto& [address, list] : byAddress) {
+        if (list.size() <= limits_.connectionsPerAddress) {
+            continue;
+        }
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+            return a.second->accepted > b.second->accepted;
+        });
+        std::size_t excess = list.size() - limits_.connectionsPerAddress;
+        for (auto& [fd, connection] : list) {
+            if (excess == 0) {
+                break;
+            }
+            if (connection->phase != Phase::Handled) {
+                shut(fd, *connection);
+                --excess;
+            }
+        }
+    }
+}
+
+}  // namespace jardin::server

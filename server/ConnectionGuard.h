@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "ServerLimits.h"
+
+namespace jardin::server {
+
+// Watches the connections the server accepted on its port and shuts down those that read too
+// slowly (headers after `headerSeconds`, the whole request after `requestSeconds`), that send far
+// more header bytes than `maxHeaderBytes`, or that exceed the connections allowed to one address,
+// so that no client holds a worker or memory for long. The HTTP
+// library offers neither a per-request deadline nor a per-address limit, so the guard finds the
+// accepted sockets itself: the process's sockets whose local port is the server's and that have a
+// peer. A connection is identified by its socket and its peer, so a reused socket number is never
+// taken for an earlier connection.
+class ConnectionGuard {
+  public:
+    ConnectionGuard(int port, const ServerLimits& limits);
+    ~ConnectionGuard();
+    ConnectionGuard(const ConnectionGuard&) = delete;
+    ConnectionGuard& operator=(const ConnectionGuard&) = delete;
+
+    // The request of the connection from `address`:`port` has its headers / its whole body.
+    void headersRead(const std::string& address, int port);
+    void requestRead(const std::string& address, int port);
+
+  private:
+    enum class Phase { Headers, Body, Handled };
+    struct Connection {
+        std::string address;
+        int peerPort = 0;
+        std::chrono::steady_clock::time_point accepted;
+        Phase phase = Phase::Headers;
+        bool shut = false;
+    };
+
+    using Peer = std::pair<std::string, int>;
+
+    void watch();
+    void scan();
+    void mark(const std::string& address, int port, Phase phase);
+
+    const int port_;
+    const ServerLimits limits_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::map<int, Connection> connections_;  // by socket
+    // Phases reported before the scan saw the connection, with when they were reported.
+    std::map<Peer, std::pair<Phase, std::chrono::steady_clock::time_point>> marks_;
+    std::thread thread_;
+};
+
+}  // namespace jardin::server

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+namespace jardin::server {
+
+// What one client may ask of the demo server. The thread pool is larger than what one address may
+// hold, so that clients at other addresses are still served while one address is at its limit.
+struct ServerLimits {
+    std::size_t workerThreads = 48;
+    std::size_t connectionsPerAddress = 24;
+    int headerSeconds = 3;         // from accepting the connection to the end of the headers
+    int requestSeconds = 8;        // from accepting the connection to the end of the body
+    int socketTimeoutSeconds = 5;  // longest wait for one read or write
+    std::size_t maxBodyBytes = 32 * 1024 * 1024;
+    std::size_t maxHeaderCount = 64;
+    std::size_t maxHeaderBytes = 16 * 1024;  // names and values of all headers together
+    std::size_t maxRanges = 1;
+};
+
+}  // namespace jardin::server

@@ -1,0 +1,329 @@
+// The demo server against hostile clients, over raw loopback sockets: compressed, chunked and
+// oversized bodies, header floods, many ranges, slow clients, many connections from one address
+// and a forged Host header. Attackers connect from 127.0.0.2, the legitimate client from
+// 127.0.0.1, as distinct hosts would.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+#include "DemoServer.h"
+
+using jardin::server::DemoServer;
+
+namespace {
+
+class Socket {
+  public:
+    Socket(int port, const char* source = "127.0.0.2") : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, source, &local.sin_addr);
+        bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        sockaddr_in remote{};
+        remote.sin_family = AF_INET;
+        remote.sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&remote), sizeof remote) == 0;
+    }
+    ~Socket() { close(fd_); }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    bool connected() const { return connected_; }
+
+    // False when the server stopped taking bytes (closed, or nothing taken for two seconds).
+    bool send(const std::string& bytes) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            pollfd p{fd_, POLLOUT, 0};
+            if (poll(&p, 1, 2000) <= 0 || (p.revents & (POLLERR | POLLHUP)))
+                return false;
+            const ssize_t n =
+                ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n <= 0)
+                return false;
+            sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    // Everything until the server closes, or what came within `ms`.
+    std::string answer(int ms = 5000, std::size_t* total = nullptr) {
+        std::string text;
+        std::size_t count = 0;
+        QElapsedTimer timer;
+        timer.start();
+        char buffer[65536];
+        while (timer.elapsed() < ms) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0)
+                continue;
+            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            count += static_cast<std::size_t>(n);
+            if (text.size() < 65536)
+                text.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (total)
+            *total = count;
+        return text;
+    }
+
+    // Milliseconds until the server closed the connection, -1 when it did not within `ms`.
+    qint64 closedWithin(int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        char buffer[4096];
+        while (timer.elapsed() < ms) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0)
+                continue;
+            const ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n == 0 || (n < 0 && errno != EAGAIN))
+                return timer.elapsed();
+        }
+        return -1;
+    }
+
+  private:
+    int fd_;
+    bool connected_ = false;
+};
+
+int statusOf(const std::string& answer) {
+    return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(answer.c_str() + 9) : 0;
+}
+
+std::string bodyOf(const std::string& answer) {
+    const auto end = answer.find("\r\n\r\n");
+    return end == std::string::npos ? std::string() : answer.substr(end + 4);
+}
+
+const std::string kLogin = R"({"email":"familia.gomez@jardin.demo","password":"jardin123"})";
+
+std::string post(const std::string& path, const std::string& headers, const std::string& body) {
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+           headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string gzip(const std::string& text) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string out(compressBound(static_cast<uLong>(text.size())) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+}  // namespace
+
+class TestServerLimits : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup() { server_.reset(); }
+
+    void refusedBodies_data();
+    void refusedBodies();
+    void tooManyHeaders();
+    void headerFloodIsCut();
+    void oneRangePerRequest();
+    void slowHeadersAreCut();
+    void slowBodyIsCut();
+    void connectionsPerAddressAreBounded();
+    void hostHeaderIsNotEchoed();
+
+  private:
+    DemoServer& server() { return *server_; }
+    int port() { return server_->port(); }
+    // A legitimate login from 127.0.0.1: its status and how long it took.
+    std::pair<int, qint64> timedLogin();
+
+    std::unique_ptr<DemoServer> server_;
+};
+
+void TestServerLimits::init() {
+    DemoServer::Options options;
+    options.limits.maxBodyBytes = 64 * 1024;
+    options.limits.headerSeconds = 1;
+    options.limits.requestSeconds = 2;
+    options.limits.connectionsPerAddress = 3;
+    options.limits.workerThreads = 8;
+    server_ = std::make_unique<DemoServer>(options);
+    QVERIFY(server_->start());
+}
+
+std::pair<int, qint64> TestServerLimits::timedLogin() {
+    QElapsedTimer timer;
+    timer.start();
+    Socket client(port(), "127.0.0.1");
+    client.send(post("/api/login", "", kLogin));
+    const std::string answer = client.answer();
+    return {answer.find("\"jwt\":\"ey") != std::string::npos ? statusOf(answer) : 0,
+            timer.elapsed()};
+}
+
+void TestServerLimits::refusedBodies_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    QTest::newRow("plain login") << QByteArray::fromStdString(post("/api/login", "", kLogin))
+                                 << 200;
+    QTest::newRow("gzip body") << QByteArray::fromStdString(post(
+                                      "/api/login", "Content-Encoding: gzip\r\n", gzip(kLogin)))
+                               << 415;
+    QTest::newRow("chunked body")
+        << QByteArray::fromStdString(
+               "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+               "Content-Type: application/json\r\n"
+               "Transfer-Encoding: chunked\r\n\r\n" +
+               QByteArray::number(qsizetype(kLogin.size()), 16).toStdString() + "\r\n" + kLogin +
+               "\r\n0\r\n\r\n")
+        << 411;
+    QTest::newRow("body over the limit")
+        << QByteArray::fromStdString(post("/api/login", "", std::string(65 * 1024, ' ') + kLogin))
+        << 413;
+    QTest::newRow("GET with a body") << QByteArray::fromStdString(
+                                            "GET /api/notifications/read?read=false HTTP/1.1\r\n"
+                                            "Host: 127.0.0.1\r\nContent-Length: 2\r\n\r\n{}")
+                                     << 400;
+}
+
+void TestServerLimits::refusedBodies() {
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    Socket client(port());
+    QVERIFY(client.connected());
+    client.send(request.toStdString());
+    const std::string answer = client.answer();
+    QCOMPARE(statusOf(answer), status);
+    QVERIFY2(bodyOf(answer).find("\"operations\"") != std::string::npos, answer.c_str());
+}
+
+void TestServerLimits::tooManyHeaders() {
+    std::string headers;
+    for (int i = 0; i < 100; ++i)
+        headers += "X-Extra-" + std::to_string(i) + ": a\r\n";
+    Socket client(port());
+    client.send(post("/api/login", headers, kLogin));
+    QCOMPARE(statusOf(client.answer()), 431);
+}
+
+void TestServerLimits::headerFloodIsCut() {
+    Socket client(port());
+    client.send("POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    std::string block;
+    for (int i = 0; i < 1000; ++i)
+        block += "X-Filler-" + std::to_string(i) + ": " + std::string(100, 'a') + "\r\n";
+    int sentBlocks = 0;
+    while (sentBlocks < 2000 && client.send(block))
+        ++sentBlocks;
+    // Far less than the 200 MB offered was taken before the server hung up.
+    QVERIFY2(sentBlocks < 200, qPrintable(QString::number(sentBlocks)));
+    QVERIFY(timedLogin().first == 200);
+}
+
+void TestServerLimits::oneRangePerRequest() {
+    std::string ranges;
+    for (int i = 0; i < 2000; ++i)
+        ranges += (i ? ",0-" : "0-");
+    Socket many(port());
+    many.send("GET /media/picture-01.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=" + ranges +
+              "\r\n\r\n");
+    std::size_t total = 0;
+    const std::string answer = many.answer(5000, &total);
+    QCOMPARE(statusOf(answer), 416);
+    QVERIFY2(total < 4096, qPrintable(QString::number(total)));
+
+    Socket one(port());
+    one.send("GET /media/picture-01.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-9\r\n\r\n");
+    const std::string part = one.answer();
+    QCOMPARE(statusOf(part), 206);
+    QCOMPARE(bodyOf(part).size(), std::size_t{10});
+}
+
+void TestServerLimits::slowHeadersAreCut() {
+    Socket slow(port());
+    slow.send("POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    // A byte every 300 ms keeps every single read within its time-out; the whole request is not.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 4000 && slow.send("X")) {
+        if (slow.closedWithin(300) >= 0)
+            break;
+    }
+    QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestServerLimits::slowBodyIsCut() {
+    Socket slow(port());
+    slow.send(
+        "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+        "Content-Length: 1000\r\n\r\n{");
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 8000 && slow.send(" ")) {
+        if (slow.closedWithin(300) >= 0)
+            break;
+    }
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestServerLimits::connectionsPerAddressAreBounded() {
+    // Deadlines far away, so that only the limit per address closes connections here.
+    DemoServer::Options options;
+    options.limits.headerSeconds = 60;
+    options.limits.connectionsPerAddress = 3;
+    options.limits.workerThreads = 8;
+    server_ = std::make_unique<DemoServer>(options);
+    QVERIFY(server_->start());
+    std::vector<std::unique_ptr<Socket>> idle;
+    for (int i = 0; i < 12; ++i) {
+        idle.push_back(std::make_unique<Socket>(port()));
+        idle.back()->send("POST /api/login HTTP/1.1\r\n");
+    }
+    // The server keeps three of them and closes the rest at once; the others still get answers.
+    std::vector<bool> closed(idle.size(), false);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 3000 && std::count(closed.begin(), closed.end(), true) < 9) {
+        for (std::size_t i = 0; i < idle.size(); ++i)
+            closed[i] = closed[i] || idle[i]->closedWithin(20) >= 0;
+    }
+    QCOMPARE(std::count(closed.begin(), closed.end(), true), 9);
+    const auto [status, elapsed] = timedLogin();
+    QCOMPARE(status, 200);
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+}
+
+void TestServerLimits::hostHeaderIsNotEchoed() {
+    const std::string token = server().issueTokenFor("familia.gomez@jardin.demo");
+    Socket client(port(), "127.0.0.1");
+    client.send(
+        "GET /api/gallery?fromDate=3155378975999999999&amount=2 HTTP/1.1\r\n"
+        "Host: evil.example\r\nAccept: text/json\r\nAuthorization: Bearer " +
+        token + "\r\n\r\n");
+    const std::string answer = client.answer();
+    QCOMPARE(statusOf(answer), 200);
+    QVERIFY(answer.find("evil.example") == std::string::npos);
+    QVERIFY(answer.find(server().baseUrl() + "/media/") != std::string::npos);
+}
+
+QTEST_GUILESS_MAIN(TestServerLimits)
+#include "tst_server_limits.moc"
