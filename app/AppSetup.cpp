@@ -2,12 +2,23 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QUrl>
 
+#include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
 
 namespace jardin {
+
+namespace {
+void addFont(const char* file) {
+    const QString path = QStringLiteral(":/fonts/") + QLatin1String(file);
+    if (QFontDatabase::addApplicationFont(path) < 0)
+        qCWarning(lcRuntime).noquote() << "could not load the font" << path;
+}
+}  // namespace
 
 void AppSetup::setApplicationInfo() {
     QGuiApplication::setOrganizationName("Jardin");
@@ -22,16 +33,20 @@ void AppSetup::registerScenes() {
 }
 
 void AppSetup::loadFonts() {
-    const char* fonts[] = {
-        "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
-        "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Medium.ttf",
-        "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf",
-        "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
-    };
-    for (const char* font : fonts)
-        QFontDatabase::addApplicationFont(QString::fromLatin1(font));
-    QFont base("Roboto");
-    QGuiApplication::setFont(base);
+    addFont("Roboto-Regular.ttf");
+    addFont("MaterialIcons-Regular.ttf");
+    QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
+}
+
+void AppSetup::loadOtherFontsAfterFirstFrame(QQuickWindow* window) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
+        QObject::disconnect(*connection);
+        QTimer::singleShot(0, qApp, [] {
+            addFont("Roboto-Medium.ttf");
+            addFont("Roboto-Bold.ttf");
+        });
+    });
 }
 
 bool AppSetup::showLogConsole(bool flagGiven) {

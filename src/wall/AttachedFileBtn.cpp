@@ -10,24 +10,14 @@
 
 namespace jardin {
 
-namespace {
-template <typename T>
-T* firstActive() {
-    for (T* component : Scene::findAll<T>())
-        if (component->isEnabled())
-            return component;
-    return nullptr;
-}
-}  // namespace
-
 AttachedFileBtn::~AttachedFileBtn() {
     onButtonPressed_.removeAll();
 }
 
 void AttachedFileBtn::InitAttachedImageButton(const QString& _imageURL,
                                               const QString& contentType) {
-    mpm_ = firstActive<MultimediaPanelManager>();
-    imageDownloader_ = firstActive<ImageDownloader>();
+    mpm_ = Scene::findEnabled<MultimediaPanelManager>();
+    imageDownloader_ = Scene::findEnabled<ImageDownloader>();
     if (viewObject())
         viewObject()->setActive(true);
     url_ = _imageURL;

@@ -8,12 +8,8 @@
 namespace jardin {
 
 void ExtractVideoFrame::InitVideo(const QString& videoURL) {
-    for (auto* viewer : Scene::findAll<MultimediaPanelManager>()) {
-        if (viewer->isEnabled()) {
-            viewer->ShowMultimediaPanel(MultimediaType::video, videoURL);
-            break;
-        }
-    }
+    if (auto* viewer = Scene::findEnabled<MultimediaPanelManager>())
+        viewer->ShowMultimediaPanel(MultimediaType::video, videoURL);
     qCInfo(lcWall).noquote() << "InitVideo, video path: " + videoURL;
     routines.start(captureFrameRoutine());
 }

@@ -86,14 +86,8 @@ Routine PostMultimediaObject::previewRoutine(QPointer<Picture> rawImage, QString
 }
 
 MultimediaType PostMultimediaObject::LoadMultimedia() {
-    if (!multimediaPanelManager_) {
-        for (auto* viewer : Scene::findAll<MultimediaPanelManager>()) {
-            if (viewer->isEnabled()) {
-                multimediaPanelManager_ = viewer;
-                break;
-            }
-        }
-    }
+    if (!multimediaPanelManager_)
+        multimediaPanelManager_ = Scene::findEnabled<MultimediaPanelManager>();
     if (multimediaType_ == MultimediaType::image && multimediaPanelManager_)
         imageDownloader_->LoadRemoteTextureTo(multimediaPanelManager_->multimediaRawIMG(),
                                               multimediaFile_.document.url, false,

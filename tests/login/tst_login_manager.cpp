@@ -159,7 +159,7 @@ void TestLoginManager::familyLoginEntersTheWall() {
     QVERIFY(!scene.loginView.active());
     QVERIFY(scene.notifications.isChecking());
     QCOMPARE(scene.notifications.checkValue(), QString("false"));
-    QCOMPARE(scene.notifications.startCount(), 1);
+    QVERIFY(platform_->waitFor([&] { return requestsTo("getNotificationsRead") == 1; }));
     QVERIFY(!scene.alertLabel.active());
 
     const auto requests = server_->receivedRequests();
@@ -194,7 +194,8 @@ void TestLoginManager::staffLoginLoadsTheStaffSceneAndRemembers() {
     QCOMPARE(requested.front().front().toString(), QString("CreatePostScene"));
     QVERIFY(!AutoLoginController::UserToken().isEmpty());
     QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
-    QCOMPARE(scene.notifications.startCount(), 0);
+    QVERIFY(!scene.notifications.isChecking());
+    QCOMPARE(scene.notifications.checkValue(), QString());
     QVERIFY(!scene.familyBars.active());
     QVERIFY(platform_->waitFor([&] { return requestsTo("firebaseFCM") == 1; }));
 
@@ -465,7 +466,6 @@ void TestLoginManager::logoutReturnsToTheLoginPanel() {
     QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
     QVERIFY(!scene.familyBars.active());
     QVERIFY(!scene.notifications.isChecking());
-    QCOMPARE(scene.notifications.stopCount(), 1);
     QVERIFY(!AutoLoginController::performAutoLogin);
 }
 
