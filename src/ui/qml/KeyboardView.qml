@@ -80,7 +80,7 @@ Pane {
 
         Rectangle {
             objectName: "keyboardDragHandle"
-            color: "transparent"
+            color: Theme.none
             Layout.fillWidth: true
             Layout.preferredHeight: 24
 
@@ -128,7 +128,7 @@ Pane {
             KeyButton {
                 objectName: "keyShift"
                 text: "\ue5d8"
-                font.family: "Material Icons"
+                font.family: Theme.iconFont
                 Accessible.name: "Mayúsculas"
                 onClicked: kbScript.ShowLayout(bigLayout.active ? smallLayout : bigLayout)
             }
@@ -146,14 +146,14 @@ Pane {
             KeyButton {
                 objectName: "keyBackspace"
                 text: "\ue14a"
-                font.family: "Material Icons"
+                font.family: Theme.iconFont
                 Accessible.name: "Borrar"
                 onClicked: kbScript.BackSpace()
             }
             KeyButton {
                 objectName: "keyClose"
                 text: "\ue31c"
-                font.family: "Material Icons"
+                font.family: Theme.iconFont
                 Accessible.name: "Cerrar teclado"
                 onClicked: kbObject.active = false
             }

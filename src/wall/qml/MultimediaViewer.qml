@@ -64,7 +64,7 @@ Item {
         }
     }
 
-    Rectangle { anchors.fill: parent; color: "black" }
+    Rectangle { anchors.fill: parent; color: Theme.viewerBackground }
 
     PinchArea {
         id: pinchArea
@@ -146,7 +146,7 @@ Item {
         anchors.centerIn: parent
         visible: loadingModel.active
         text: "Cargando video…"
-        color: "white"
+        color: Theme.textOnPrimary
         font.pixelSize: 16
     }
 
@@ -162,7 +162,7 @@ Item {
             width: 56
             height: 56
             text: "\ue037" // play_arrow
-            font.family: "Material Icons"
+            font.family: Theme.iconFont
             font.pixelSize: 30
             enabled: !manager.videoPlayer || manager.videoPlayer.playbackState !== MediaPlayer.PlayingState
             onClicked: manager.PlayVideo()
@@ -172,7 +172,7 @@ Item {
             width: 56
             height: 56
             text: "\ue034" // pause
-            font.family: "Material Icons"
+            font.family: Theme.iconFont
             font.pixelSize: 30
             enabled: !!manager.videoPlayer && manager.videoPlayer.playbackState === MediaPlayer.PlayingState
             onClicked: manager.PauseVideo()
@@ -187,10 +187,10 @@ Item {
         width: 48
         height: 48
         text: "\ue5cd" // close
-        font.family: "Material Icons"
+        font.family: Theme.iconFont
         font.pixelSize: 26
         Material.background: Theme.scrimLight
-        Material.foreground: "white"
+        Material.foreground: Theme.textOnPrimary
         onClicked: {
             manager.CloseImage()
             manager.ClearOutRenderTexture()
