@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "runtime/Platform.h"
+#include "runtime/SettingsStore.h"
 
 namespace jardin::test {
 
@@ -20,7 +21,7 @@ TestPlatform::TestPlatform() {
     frames_ = frames.get();
     platform.setFrameClock(std::move(frames));
     platform.setSettings(
-        std::make_unique<QSettings>(dir_.filePath("settings.ini"), QSettings::IniFormat));
+        std::make_unique<SettingsStore>(dir_.filePath("settings.ini"), QSettings::IniFormat));
     platform.setCredentialService("JardinTest");
     platform.setClipboardHandler([this](const QString& text) { copied.push_back(text); });
     platform.setUrlOpener([this](const QUrl& url) { opened.push_back(url); });
