@@ -305,15 +305,16 @@ void TestNotificationsManager::checkTimeIsStoredAfterEveryPoll() {
     // No poll rewrites the settings file; it is written when the app leaves the foreground.
     auto* store = qobject_cast<SettingsStore*>(&Platform::instance().settings());
     QVERIFY(store);
+    // Read as bytes: settings objects of one process share what they have not written yet.
     const auto onDisk = [&] {
-        return QSettings(store->fileName(), QSettings::IniFormat)
-            .value(NotificationsManager::kCheckTimeKey)
-            .toString();
+        QFile file(store->fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     backend_->settle(50);
-    QCOMPARE(onDisk(), QString());
+    QVERIFY(!onDisk().contains(NotificationsManager::kCheckTimeKey));
     store->applicationStateChanged(Qt::ApplicationSuspended);
-    QCOMPARE(onDisk(), ticksOfNow());
+    QVERIFY(onDisk().contains(QByteArray(NotificationsManager::kCheckTimeKey) + '=' +
+                              ticksOfNow().toLatin1()));
 }
 
 void TestNotificationsManager::delaySetByTheViewIsUsed() {
