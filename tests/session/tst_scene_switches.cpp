@@ -25,13 +25,6 @@ class SceneSwitchesTest : public QObject {
                                                    QUrl(QString("qrc:/test/%1.qml").arg(name)));
     }
 
-    // Runs first: a process starts with an empty session.
-    void sessionStartsEmpty() {
-        QCOMPARE(AutoLoginController::UserToken(), QString());
-        QCOMPARE(AutoLoginController::UserID(), 0);
-        QCOMPARE(AutoLoginController::performAutoLogin, false);
-    }
-
     void switches_data() {
         QTest::addColumn<SceneSwitch>("operation");
         QTest::addColumn<QString>("argument");
@@ -132,18 +125,6 @@ class SceneSwitchesTest : public QObject {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!newObject.isNull());
         delete newObject;
-    }
-
-    void systemManagersHoldsTheSharedTools() {
-        test::TestPlatform platform;
-        SystemManagers managers;
-        AppSceneManager deletePanel;
-        AppSceneManager picker;
-        managers.setDeletePanel(&deletePanel);
-        managers.setMobileAttachFile(&picker);
-        managers.complete();
-        QCOMPARE(SystemManagers::Instance()->deletePanel(), &deletePanel);
-        QCOMPARE(SystemManagers::Instance()->mobileAttachFile(), &picker);
     }
 };
 

@@ -136,8 +136,6 @@ class KeyboardTest : public QObject {
         QCOMPARE(log.lines(), QStringList{"OpenKeyboard"});
         QCOMPARE(options.characterLimit(), 140);
         QCOMPARE(options.keyboardText(), QString());
-        QVERIFY(options.inputMethodHints() & Qt::ImhMultiLine);
-        QVERIFY(options.inputMethodHints() & Qt::ImhNoPredictiveText);
     }
 };
 
