@@ -14,8 +14,6 @@ Page {
     objectName: "appScene"
     Material.background: Theme.background
 
-    property bool familyEntered: false
-
     SystemManagers {}
     AppSceneManager { mobileKeyboard: keyboard.keyboardObject }
     FirebaseController { id: firebase }
@@ -84,32 +82,46 @@ Page {
             }
         }
 
+        // Loaded by URL: a component declared here would make the engine load the frame's
+        // modules (the wall, the gallery, the viewer) before the login panel's first frame.
         Loader {
             id: familyFrame
             objectName: "familyFrameLoader"
             anchors.fill: parent
             asynchronous: true
-            // Created on the first entry, then kept while the scene lives.
-            active: familyBarsModel.active || scene.familyEntered
             visible: familyBarsModel.active
-            sourceComponent: FamilyFrame {
-                navigation: panelNavigation
-                login: loginManager
-                bell: bellList
-                bellEntries: bellEntryList
-                redCircle: redCircleModel
-                wallAlert: wallAlertModel
-                messagesAlert: messagesAlertModel
+
+            // Created on the first entry, then kept while the scene lives.
+            function enter() {
+                if (source.toString() === "")
+                    setSource("FamilyFrame.qml", {
+                        navigation: panelNavigation,
+                        login: loginManager,
+                        bell: bellList,
+                        bellEntries: bellEntryList,
+                        redCircle: redCircleModel,
+                        wallAlert: wallAlertModel,
+                        messagesAlert: messagesAlertModel
+                    })
             }
             // Entering asked for the wall before its panel existed: ask again.
             onLoaded: {
-                scene.familyEntered = true
                 panelNavigation.menusManager = item.menusManager
                 panelNavigation.panelObjects = [loginPanelObject].concat(item.panelObjects)
                 if (familyBarsModel.active)
                     panelNavigation.ShowPanel("wall")
             }
         }
+        Connections {
+            target: familyBarsModel
+            function onActiveChanged() {
+                if (familyBarsModel.active)
+                    familyFrame.enter()
+            }
+        }
+        // Auto-login enters while the scene is being created.
+        Component.onCompleted: if (familyBarsModel.active) familyFrame.enter()
+
         AlertPanelView {
             id: alertView
             anchors.fill: parent

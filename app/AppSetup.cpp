@@ -1,24 +1,16 @@
 #include "AppSetup.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
 
+#include "app/BundledFonts.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
 
 namespace jardin {
-
-namespace {
-void addFont(const char* file) {
-    const QString path = QStringLiteral(":/fonts/") + QLatin1String(file);
-    if (QFontDatabase::addApplicationFont(path) < 0)
-        qCWarning(lcRuntime).noquote() << "could not load the font" << path;
-}
-}  // namespace
 
 void AppSetup::setApplicationInfo() {
     QGuiApplication::setOrganizationName("Jardin");
@@ -33,9 +25,8 @@ void AppSetup::registerScenes() {
 }
 
 void AppSetup::loadFonts() {
-    addFont("Roboto-Regular.ttf");
-    addFont("MaterialIcons-Regular.ttf");
-    QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
+    if (!BundledFonts::addFirstFrameFonts())
+        qCWarning(lcRuntime) << "could not load the fonts of the first frame";
 }
 
 void AppSetup::loadOtherFontsAfterFirstFrame(QQuickWindow* window) {
@@ -43,8 +34,8 @@ void AppSetup::loadOtherFontsAfterFirstFrame(QQuickWindow* window) {
     *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
         QObject::disconnect(*connection);
         QTimer::singleShot(0, qApp, [] {
-            addFont("Roboto-Medium.ttf");
-            addFont("Roboto-Bold.ttf");
+            if (!BundledFonts::addOtherFonts())
+                qCWarning(lcRuntime) << "could not load the other font weights";
         });
     });
 }

@@ -15,11 +15,13 @@ Page {
     TeacherTopBarManager { id: teacherTopBar }
 
     SafeAreaItem {
+        // Loaded by URL, so its modules are loaded after the scene's first frame too.
         Loader {
+            id: staffFrame
             objectName: "staffFrameLoader"
             anchors.fill: parent
             asynchronous: true
-            sourceComponent: StaffFrame { topBar: teacherTopBar }
+            Component.onCompleted: setSource("StaffFrame.qml", { topBar: teacherTopBar })
         }
     }
 }

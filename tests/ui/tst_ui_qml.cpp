@@ -66,6 +66,7 @@ class UiQmlTest : public QObject {
         QVERIFY(keyboard);
         TextInput input;
         keyboard->setTextField(&input);
+        keyboard->viewObject()->setActive(true);  // its keys exist while it is shown
         QMetaObject::invokeMethod(item(scene, "key_q"), "clicked");
         QMetaObject::invokeMethod(item(scene, "keyShift"), "clicked");
         QMetaObject::invokeMethod(item(scene, "key_Q"), "clicked");

@@ -68,7 +68,8 @@ QtObject {
     readonly property color none: "transparent"
 
     // Fonts and sizes
-    readonly property string iconFont: "Material Icons"
+    // The bundled icon font, registered under a name of its own (app/BundledFonts.h).
+    readonly property string iconFont: "JardinIconFont"
     readonly property string textFont: "Roboto"
     readonly property int iconSize: 24
     readonly property int iconSizeLarge: 48
