@@ -89,7 +89,8 @@ Page {
             objectName: "familyFrameLoader"
             anchors.fill: parent
             asynchronous: true
-            visible: familyBarsModel.active
+            // The item is in the tree while it is being built; it shows once complete.
+            visible: familyBarsModel.active && status === Loader.Ready
 
             // Created on the first entry, then kept while the scene lives.
             function enter() {

@@ -21,6 +21,8 @@ Page {
             objectName: "staffFrameLoader"
             anchors.fill: parent
             asynchronous: true
+            // The item is in the tree while it is being built; it shows once complete.
+            visible: status === Loader.Ready
             Component.onCompleted: setSource("StaffFrame.qml", { topBar: teacherTopBar })
         }
     }

@@ -37,6 +37,7 @@ Item {
 
     MouseArea {
         objectName: "closePanelDetector"
+        Accessible.name: "Cerrar menú"
         anchors.fill: parent
         enabled: detector.enabled
         visible: detector.enabled
