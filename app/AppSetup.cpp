@@ -1,9 +1,12 @@
 #include "AppSetup.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QUrl>
 
+#include "app/BundledFonts.h"
+#include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
 
@@ -22,16 +25,19 @@ void AppSetup::registerScenes() {
 }
 
 void AppSetup::loadFonts() {
-    const char* fonts[] = {
-        "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
-        "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Medium.ttf",
-        "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf",
-        "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
-    };
-    for (const char* font : fonts)
-        QFontDatabase::addApplicationFont(QString::fromLatin1(font));
-    QFont base("Roboto");
-    QGuiApplication::setFont(base);
+    if (!BundledFonts::addFirstFrameFonts())
+        qCWarning(lcRuntime) << "could not load the fonts of the first frame";
+}
+
+void AppSetup::loadOtherFontsAfterFirstFrame(QQuickWindow* window) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
+        QObject::disconnect(*connection);
+        QTimer::singleShot(0, qApp, [] {
+            if (!BundledFonts::addOtherFonts())
+                qCWarning(lcRuntime) << "could not load the other font weights";
+        });
+    });
 }
 
 bool AppSetup::showLogConsole(bool flagGiven) {

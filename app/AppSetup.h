@@ -1,5 +1,7 @@
 #pragma once
 
+class QQuickWindow;
+
 namespace jardin {
 
 // What the app and its end-to-end tests set up before loading the main window.
@@ -9,8 +11,11 @@ class AppSetup {
     static void setApplicationInfo();
     // The scenes by name, for the scene loader.
     static void registerScenes();
-    // Roboto and the Material icons font from the system's font folders.
+    // Roboto Regular and the Material icons font from the app's resources: what the login
+    // panel's first frame needs.
     static void loadFonts();
+    // The other Roboto weights, once `window` has drawn its first frame.
+    static void loadOtherFontsAfterFirstFrame(QQuickWindow* window);
     // Whether the on-screen log console is shown: the command-line flag or the stored setting
     // "showLogConsole"; off otherwise.
     static bool showLogConsole(bool flagGiven);

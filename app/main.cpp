@@ -1,4 +1,3 @@
-#include <QtQml/qqmlextensionplugin.h>
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -13,13 +12,6 @@
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
 #include "services/GameServicesURLsConfig.h"
-
-Q_IMPORT_QML_PLUGIN(Jardin_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_ServicesPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_NotificationsPlugin)
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
@@ -57,11 +49,12 @@ int main(int argc, char* argv[]) {
     engine.setInitialProperties(
         {{"showLogConsole", jardin::AppSetup::showLogConsole(parser.isSet("log-console"))}});
     engine.load(QUrl("qrc:/qt/qml/Jardin/App/Main.qml"));
-    if (engine.rootObjects().isEmpty())
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    if (!window)
         return 1;
     // Routines waiting on frames run on the window's rendered frames.
-    jardin::Platform::instance().frameClock().setWindow(
-        qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()));
+    jardin::Platform::instance().frameClock().setWindow(window);
+    jardin::AppSetup::loadOtherFontsAfterFirstFrame(window);
     if (!shots.isEmpty())
         jardin::DemoScreenshots::start(engine, shots);
     if (parser.isSet("startup-probe"))

@@ -1,6 +1,5 @@
 #include "AppBenchSupport.h"
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
@@ -18,16 +17,6 @@
 #include "runtime/SceneLoader.h"
 #include "services/GameServicesURLsConfig.h"
 #include "session/PanelNavigationManager.h"
-
-Q_IMPORT_QML_PLUGIN(Jardin_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_ServicesPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_NotificationsPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_ViewerPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_GalleryPlugin)
 
 namespace jardin {
 
@@ -112,6 +101,8 @@ bool AppBenchSupport::start() {
         return false;
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     Platform::instance().frameClock().setWindow(window_);
+    if (window_)
+        AppSetup::loadOtherFontsAfterFirstFrame(window_);
     return window_ && QTest::qWaitForWindowExposed(window_) && waitShown("loginPanel");
 }
 

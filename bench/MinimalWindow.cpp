@@ -1,6 +1,7 @@
-// The smallest Qt Quick window: the baseline for the app's cold start. Quits after its first
-// frame is on screen. With --controls it shows a Material ApplicationWindow with one button
-// instead, which tells what Qt Quick Controls and the style cost by themselves.
+// The baselines for the app's cold start: the smallest Qt Quick window, or with --controls a
+// Material ApplicationWindow with one button, which tells what Qt Quick Controls and the style
+// cost by themselves. Both load the app's bundled fonts as the app does before its first frame
+// (Roboto Regular and the icon font), print "shown" after their first frame and quit.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -8,6 +9,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+
+#include "app/BundledFonts.h"
 
 namespace {
 const char* kPlain =
@@ -22,6 +25,7 @@ const char* kControls =
 int main(int argc, char* argv[]) {
     const bool controls = argc > 1 && std::strcmp(argv[1], "--controls") == 0;
     QGuiApplication app(argc, argv);
+    jardin::BundledFonts::addFirstFrameFonts();
     if (controls)
         QQuickStyle::setStyle("Material");
     QQmlApplicationEngine engine;

@@ -2,8 +2,8 @@
 // trip of the same `post` request.
 //   bench-wall-first-card [runs=10]
 // A card counts as shown when its delegate is visible at a frame's synchronisation and that frame
-// has been swapped. The wall is shown once by the sign-in landing, then again and again by
-// switching to the messages panel and back.
+// has been swapped. After signing in, the wall is shown again and again by switching to the
+// messages panel and back.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -103,24 +103,13 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     FirstCardProbe probe(bench);
-    QQuickItem* wallPanel = bench.find(QStringLiteral("wallPanel"));
-    if (!wallPanel) {
-        std::fprintf(stderr, "no wall panel in the scene\n");
-        return 1;
-    }
-    QObject::connect(wallPanel, &QQuickItem::visibleChanged, [&] {
-        if (wallPanel->isVisible())
-            probe.start();
-    });
+    // The family frame, and with it the wall, is created when the family enters; the first card
+    // after signing in is what bench-login measures.
+    probe.start();
     if (!bench.signIn() || !bench.waitFor([&] { return probe.done(); })) {
         std::fprintf(stderr, "the wall never showed a card after signing in\n");
         return 1;
     }
-    QObject::disconnect(wallPanel, nullptr, nullptr, nullptr);
-    std::printf(
-        "landing: first card %.1f ms after the wall was shown, answer at %.1f ms, %d "
-        "frame(s) after the answer\n",
-        probe.cardMs(), probe.answerMs(), probe.framesAfterAnswer());
 
     std::vector<double> cardMs, answerMs, gapMs;
     std::vector<int> frames;

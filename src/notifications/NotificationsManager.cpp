@@ -11,7 +11,6 @@ namespace jardin {
 void NotificationsManager::StartNotificationsCheck(const QString& value) {
     routines.stop(polling_);
     checkValue_ = value;
-    ++startCount_;
     polling_ = routines.start(NotificationsCheckRutine(value));
     emit checkingChanged();
 }
@@ -19,7 +18,6 @@ void NotificationsManager::StartNotificationsCheck(const QString& value) {
 void NotificationsManager::StopNotificationsCheck() {
     routines.stop(polling_);
     polling_ = {};
-    ++stopCount_;
     emit checkingChanged();
 }
 

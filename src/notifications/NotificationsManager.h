@@ -3,15 +3,15 @@
 #include <QString>
 
 #include "NotificationsListResponse.h"
-#include "runtime/Component.h"
 #include "runtime/view/Listeners.h"
+#include "session/NotificationsCheck.h"
 
 namespace jardin {
 
 // The family scene's unread-count polling: asks getNotificationsRead, tells the indicators what
 // is new through four events, records the time of the check, waits `notificationsDelay` seconds
 // and asks again, for as long as polling runs.
-class NotificationsManager : public Component {
+class NotificationsManager : public NotificationsCheck {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int notificationsDelay MEMBER notificationsDelay NOTIFY notificationsDelayChanged)
@@ -19,13 +19,13 @@ class NotificationsManager : public Component {
   public:
     static constexpr auto kCheckTimeKey = "getNotificationDate";
 
-    explicit NotificationsManager(QObject* parent = nullptr) : Component(parent) {}
+    explicit NotificationsManager(QObject* parent = nullptr) : NotificationsCheck(parent) {}
 
     // Replaces the running polling by one that substitutes `value` for "true" in the URL; the
     // first request goes out at once.
-    Q_INVOKABLE void StartNotificationsCheck(const QString& value);
+    Q_INVOKABLE void StartNotificationsCheck(const QString& value) override;
     // Ends the polling; an answer still on its way is dropped.
-    Q_INVOKABLE void StopNotificationsCheck();
+    Q_INVOKABLE void StopNotificationsCheck() override;
 
     // Counts the list (the last positive amount of a kind wins) and raises the four events.
     void HandleSuccefullGetNotificationData(const NotificationsListResponse& data);
@@ -35,8 +35,6 @@ class NotificationsManager : public Component {
     bool isChecking() const;
     // The value of the latest StartNotificationsCheck; empty before the first one.
     QString checkValue() const { return checkValue_; }
-    int startCount() const { return startCount_; }
-    int stopCount() const { return stopCount_; }
 
     int notificationsDelay = 5;
 
@@ -55,8 +53,6 @@ class NotificationsManager : public Component {
 
     RoutineRef polling_;
     QString checkValue_;
-    int startCount_ = 0;
-    int stopCount_ = 0;
 };
 
 }  // namespace jardin

@@ -10,14 +10,29 @@ Component::Component(QObject* parent) : QObject(parent) {
 }
 
 Component::~Component() {
-    Scene::remove(this);
+    if (!retired_)
+        Scene::remove(this);
     if (startWaiter_)
         Platform::instance().frameClock().cancel(startWaiter_);
     routines.stopAll();
 }
 
+void Component::retire() {
+    const bool wasEnabled = awake_ && isEnabled();
+    retired_ = true;
+    disconnect(activeConnection_);
+    if (startWaiter_) {
+        Platform::instance().frameClock().cancel(startWaiter_);
+        startWaiter_ = 0;
+        startScheduled_ = false;
+    }
+    if (wasEnabled)
+        onDisable();
+    routines.stopAll();
+}
+
 void Component::setViewObject(ViewObject* object) {
-    if (viewObject_ == object)
+    if (viewObject_ == object || retired_)
         return;
     const bool wasEnabled = isEnabled();
     disconnect(activeConnection_);
@@ -31,7 +46,7 @@ void Component::setViewObject(ViewObject* object) {
 }
 
 void Component::complete() {
-    if (awake_)
+    if (awake_ || retired_)
         return;
     awake_ = true;
     awake();
@@ -42,7 +57,7 @@ void Component::complete() {
 }
 
 void Component::enabledChanged(bool enabled) {
-    if (!awake_)
+    if (!awake_ || retired_)
         return;
     if (enabled) {
         onEnable();

@@ -12,7 +12,8 @@ namespace jardin {
 
 // A screen component: created by a scene's QML (or by a test), configured through its
 // properties, then awake(); start() on the first frame after that while enabled; onEnable() and
-// onDisable() follow its view object. Destroying it stops its routines.
+// onDisable() follow its view object. Destroying it stops its routines, and so does the end of
+// its scene (Scene::end()), which also disables it for good.
 class Component : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -27,8 +28,10 @@ class Component : public QObject, public QQmlParserStatus {
     // The view object this component sits on; its active state enables and disables it.
     ViewObject* viewObject() const { return viewObject_; }
     void setViewObject(ViewObject* object);
-    bool isEnabled() const { return !viewObject_ || viewObject_->active(); }
+    bool isEnabled() const { return !retired_ && (!viewObject_ || viewObject_->active()); }
     bool isAwake() const { return awake_; }
+    // True once its scene has ended.
+    bool isRetired() const { return retired_; }
     bool isStarted() const { return started_; }
 
     // Ends configuration (what QML does after setting the properties).
@@ -49,6 +52,8 @@ class Component : public QObject, public QQmlParserStatus {
     virtual void onDisable() {}
 
   private:
+    friend class Scene;
+    void retire();
     void enabledChanged(bool enabled);
     void scheduleStart();
     QPointer<ViewObject> viewObject_;
@@ -56,6 +61,7 @@ class Component : public QObject, public QQmlParserStatus {
     bool awake_ = false;
     bool started_ = false;
     bool startScheduled_ = false;
+    bool retired_ = false;
     quint64 startWaiter_ = 0;
 };
 

@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 
+#include "SettingsStore.h"
+
 namespace jardin {
 
 Platform& Platform::instance() {
@@ -32,7 +34,7 @@ QNetworkAccessManager& Platform::network() {
 
 QSettings& Platform::settings() {
     if (!settings_)
-        settings_ = std::make_unique<QSettings>();
+        settings_ = std::make_unique<SettingsStore>();
     return *settings_;
 }
 

@@ -23,6 +23,7 @@ class Platform {
     Clock& clock();
     FrameClock& frameClock();
     QNetworkAccessManager& network();
+    // A SettingsStore unless a test installs another: changes reach the file when it is flushed.
     QSettings& settings();
     CredentialStore& credentials();
     PushClient& push();

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "Log.h"
+#include "Scene.h"
 
 namespace jardin {
 
@@ -34,6 +35,9 @@ void SceneLoader::load(const QString& name) {
 
 void SceneLoader::loadNow(const QString& name) {
     pending_.clear();
+    // The Loader deletes the old scene's objects only after it created the new ones: the old
+    // components leave the registry now, so none of them is found or runs any more.
+    Scene::end();
     // Loading the same scene again reloads it: the Loader sees an empty source in between.
     if (name_ == name) {
         name_.clear();

@@ -10,8 +10,8 @@ class QJSEngine;
 
 namespace jardin {
 
-// Which scene is shown. The main window's Loader follows `sceneUrl`; replacing it ends the old
-// scene's QML tree with every component and routine in it.
+// Which scene is shown. The main window's Loader follows `sceneUrl`; a switch first ends the old
+// scene's components (Scene::end()), then the Loader replaces its QML tree.
 class SceneLoader : public QObject {
     Q_OBJECT
     QML_ELEMENT

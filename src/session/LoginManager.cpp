@@ -3,13 +3,13 @@
 #include <exception>
 
 #include "FirebaseController.h"
-#include "notifications/NotificationsManager.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
 #include "runtime/SceneLoader.h"
 #include "services/Call.h"
 #include "services/WebServicesUtility.h"
 #include "session/AutoLoginController.h"
+#include "session/NotificationsCheck.h"
 #include "session/PanelNavigationManager.h"
 #include "ui/AlertPanel.h"
 
@@ -147,7 +147,7 @@ void LoginManager::OnSuccefullLogin(
             return;
         }
     }
-    if (auto* notifications = Scene::find<NotificationsManager>())
+    if (auto* notifications = Scene::find<NotificationsCheck>())
         notifications->StartNotificationsCheck("false");
     setActive(objectsToActivateOnLogin_, true);
     if (panelNavigationManager_)
@@ -167,7 +167,7 @@ void LoginManager::OnLogout() {
     setActive(objectsToDeactivateOnLogout_, false);
     if (panelNavigationManager_)
         panelNavigationManager_->ShowPanel("login");
-    if (auto* notifications = Scene::find<NotificationsManager>())
+    if (auto* notifications = Scene::find<NotificationsCheck>())
         notifications->StopNotificationsCheck();
 }
 

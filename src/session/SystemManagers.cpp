@@ -1,21 +1,11 @@
 #include "SystemManagers.h"
 
 #include "SessionLog.h"
-#include "runtime/SceneLoader.h"
 
 namespace jardin {
 
-// The old scene's objects are deleted only after the next scene was created, so an instance of
-// an earlier scene can still be alive when the new one awakes; it does not count as a duplicate.
-quint64 SystemManagers::sceneGeneration() {
-    static quint64 generation = 0;
-    static const bool counting = [] {
-        QObject::connect(SceneLoader::instance(), &SceneLoader::sceneRequested,
-                         [](const QString&) { ++generation; });
-        return true;
-    }();
-    Q_UNUSED(counting);
-    return generation;
+SystemManagers* SystemManagers::Instance() {
+    return instance_ && !instance_->isRetired() ? instance_.data() : nullptr;
 }
 
 void SystemManagers::setDeletePanel(Component* panel) {
@@ -29,8 +19,8 @@ void SystemManagers::setMobileAttachFile(Component* picker) {
 }
 
 void SystemManagers::awake() {
-    generation_ = sceneGeneration();
-    if (instance_ && instance_ != this && instance_->generation_ == generation_) {
+    // An instance of an ended scene may still await deletion; it does not count.
+    if (Instance() && Instance() != this) {
         qCInfo(lcSession) << "A second SystemManagers in the scene removes its view object";
         if (auto* object = viewObject())
             object->deleteLater();

@@ -19,7 +19,7 @@ class SystemManagers : public Component {
     explicit SystemManagers(QObject* parent = nullptr) : Component(parent) {}
 
     // The live instance of the current scene, or null.
-    static SystemManagers* Instance() { return instance_; }
+    static SystemManagers* Instance();
 
     Component* deletePanel() const { return deletePanel_; }
     void setDeletePanel(Component* panel);
@@ -33,9 +33,7 @@ class SystemManagers : public Component {
     void awake() override;
 
   private:
-    static quint64 sceneGeneration();
     static inline QPointer<SystemManagers> instance_;
-    quint64 generation_ = 0;
     QPointer<Component> deletePanel_;
     QPointer<Component> mobileAttachFile_;
 };

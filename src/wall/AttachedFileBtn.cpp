@@ -10,16 +10,6 @@
 
 namespace jardin {
 
-namespace {
-template <typename T>
-T* firstActive() {
-    for (T* component : Scene::findAll<T>())
-        if (component->isEnabled())
-            return component;
-    return nullptr;
-}
-}  // namespace
-
 AttachedFileBtn::~AttachedFileBtn() {
     onButtonPressed_.removeAll();
 }
@@ -27,7 +17,7 @@ AttachedFileBtn::~AttachedFileBtn() {
 void AttachedFileBtn::InitAttachedImageButton(const QString& _imageURL,
                                               const QString& contentType) {
     mpm_ = MultimediaPanelManager::sceneViewer();
-    imageDownloader_ = firstActive<ImageDownloader>();
+    imageDownloader_ = Scene::findEnabled<ImageDownloader>();
     if (viewObject())
         viewObject()->setActive(true);
     url_ = _imageURL;

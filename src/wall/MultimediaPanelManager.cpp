@@ -12,11 +12,9 @@ namespace jardin {
 MultimediaPanelManager::MultimediaPanelManager(QObject* parent) : Component(parent) {}
 
 MultimediaPanelManager* MultimediaPanelManager::sceneViewer() {
-    const auto viewers = Scene::findAll<MultimediaPanelManager>();
-    for (auto* viewer : viewers)
-        if (viewer->isEnabled())
-            return viewer;
-    return viewers.value(0);
+    if (auto* open = Scene::findEnabled<MultimediaPanelManager>())
+        return open;
+    return Scene::find<MultimediaPanelManager>();
 }
 
 void MultimediaPanelManager::setCanvasRect(const QSizeF& value) {

@@ -1,6 +1,5 @@
 #include "AppDriver.h"
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -12,13 +11,6 @@
 #include "runtime/Platform.h"
 #include "runtime/Routine.h"
 #include "runtime/SceneLoader.h"
-
-Q_IMPORT_QML_PLUGIN(Jardin_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_ServicesPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_NotificationsPlugin)
 
 namespace jardin::test {
 
@@ -57,6 +49,7 @@ void AppDriver::start(const QString& credentialService, const QString& outputNam
     QVERIFY(!engine_->rootObjects().isEmpty());
     auto* window = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     QVERIFY(window);
+    AppSetup::loadOtherFontsAfterFirstFrame(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window_ = window;
 }

@@ -2,7 +2,6 @@
 // demo backend: the demo family's wall fills and scrolls to its end card, a picture opens in the
 // viewer and zooms by double tap, and a gallery video plays. Each step is saved as a screenshot.
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QQuickItem>
@@ -17,10 +16,6 @@
 #include "runtime/Scene.h"
 #include "wall/MultimediaPanelManager.h"
 #include "wall/PostManager.h"
-
-Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_ViewerPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_GalleryPlugin)
 
 using namespace jardin;
 

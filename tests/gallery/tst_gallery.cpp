@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "DemoServer.h"
+#include "LogRecorder.h"
 #include "ServicesTestConfig.h"
 #include "TestPlatform.h"
 #include "gallery/GaleryManager.h"
@@ -105,13 +106,12 @@ class TestGallery : public QObject {
     QStringList mediaRequested() const;
     bool waitForAllCells(GalleryScene& scene);
     bool waitForAllThumbnails(const QList<GaleryThumbnail*>& cells);
-    int preloadLines() const { return lines_.count(QStringLiteral("Precarga siguiente imagen")); }
+    int preloadLines() const { return log_->count(QStringLiteral("Precarga siguiente imagen")); }
 
     std::unique_ptr<test::TestPlatform> platform_;
     std::unique_ptr<DemoServer> server_;
     std::string token_;
-    QStringList lines_;
-    int listener_ = 0;
+    std::unique_ptr<test::LogRecorder> log_;
 };
 
 void TestGallery::initTestCase() {
@@ -121,7 +121,7 @@ void TestGallery::initTestCase() {
     test::ServicesTestConfig::pointAt(QString::fromStdString(server_->baseUrl()));
     token_ = server_->issueTokenFor("familia.gomez@jardin.demo");
     QVERIFY(!token_.empty());
-    listener_ = Log::addListener([this](const LogLine& line) { lines_ << line.message; });
+    log_ = std::make_unique<test::LogRecorder>();
 }
 
 void TestGallery::init() {
@@ -136,7 +136,7 @@ void TestGallery::init() {
         QTest::qWait(100);
     }
     server_->clearReceivedRequests();
-    lines_.clear();
+    log_->clear();
 }
 
 void TestGallery::cleanup() {
@@ -264,7 +264,7 @@ void TestGallery::thumbnailsComeWithoutTokenAtTheShownSize() {
         QVERIFY(cell->thumbnailImage()->width() <= kCell);
         QVERIFY(cell->thumbnailImage()->height() <= kCell);
     }
-    QVERIFY(lines_.count(QStringLiteral("DownloadThumbnail")) >= kCells);
+    QVERIFY(log_->count(QStringLiteral("DownloadThumbnail")) >= kCells);
 }
 
 void TestGallery::failedRequestHidesTheLoadingIcon_data() {
@@ -362,9 +362,7 @@ void TestGallery::brokenPictureShowsThePlaceholder() {
     cell.LoadRemoteTextureToThumbnail(cell.thumbnailImage(), url, &cell);
     QVERIFY(platform_->waitFor([&] { return cell.thumbnailImage()->storedPicture() != nullptr; }));
     QCOMPARE(cell.thumbnailImage()->storedPicture(), GaleryThumbnail::brokenPicture());
-    QVERIFY(std::any_of(lines_.begin(), lines_.end(), [&](const QString& line) {
-        return line.contains(QLatin1String("could not decode")) && line.contains(url);
-    }));
+    QVERIFY(!log_->matching(QLatin1String("could not decode")).filter(url).isEmpty());
 }
 
 void TestGallery::failedThumbnailStaysEmpty() {
@@ -374,9 +372,7 @@ void TestGallery::failedThumbnailStaysEmpty() {
     QVERIFY(platform_->waitFor([&] { return cell.routines.count() == 0; }));
     QVERIFY(cell.thumbnailImage()->storedPicture() == nullptr);
     QVERIFY(cell.thumbnailImage()->picture().isEmpty());
-    QVERIFY(std::any_of(lines_.begin(), lines_.end(), [](const QString& line) {
-        return line.contains(QLatin1String("missing.jpg"));
-    }));
+    QVERIFY(log_->contains(QLatin1String("missing.jpg")));
 }
 
 void TestGallery::tappingAVideoPlaysIt() {
@@ -445,7 +441,7 @@ void TestGallery::preloadZoneFollowsGeometry() {
         },
         10000));
     server_->clearReceivedRequests();
-    lines_.clear();
+    log_->clear();
     scene.scroll.setViewportHeight(480);
     scene.scroll.setContentY(contentY);
     PreloadGalleryImages zone;

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "DemoServer.h"
+#include "LogRecorder.h"
 #include "LoginScene.h"
 #include "ServicesTestConfig.h"
 #include "StubHttpServer.h"
@@ -11,6 +12,7 @@
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
+#include "services/GameServicesURLsConfig.h"
 #include "session/AutoLoginController.h"
 
 using namespace jardin;
@@ -39,6 +41,8 @@ class TestLoginManager : public QObject {
     void failedRequestShowsItsText_data();
     void failedRequestShowsItsText();
     void malformedAnswerShowsNothing();
+    void configurationErrorSendsNothingAndLetsTryAgain_data();
+    void configurationErrorSendsNothingAndLetsTryAgain();
     void envelopeErrorShowsTheServiceError();
     void enterOnlyActsOnTheLoginPanel();
     void secondLoginAbandonsTheFirst();
@@ -66,12 +70,11 @@ class TestLoginManager : public QObject {
 
     std::unique_ptr<DemoServer> server_;
     std::unique_ptr<test::TestPlatform> platform_;
-    QStringList logLines_;
+    std::unique_ptr<test::LogRecorder> log_;
 };
 
 void TestLoginManager::initTestCase() {
-    Log::install();
-    Log::addListener([this](const LogLine& line) { logLines_.push_back(line.message); });
+    log_ = std::make_unique<test::LogRecorder>();
     server_ = std::make_unique<DemoServer>(DemoServer::Options{});
     QVERIFY(server_->start());
     test::ServicesTestConfig::pointAt(QString::fromStdString(server_->baseUrl()));
@@ -88,7 +91,7 @@ void TestLoginManager::init() {
     FirebaseController::setFCMToken(kPushToken);
     // The push client of this build hands out the token kept in the settings.
     Platform::instance().settings().setValue("pushRegistrationToken", kPushToken);
-    logLines_.clear();
+    log_->clear();
 }
 
 void TestLoginManager::cleanup() {
@@ -159,7 +162,7 @@ void TestLoginManager::familyLoginEntersTheWall() {
     QVERIFY(!scene.loginView.active());
     QVERIFY(scene.notifications.isChecking());
     QCOMPARE(scene.notifications.checkValue(), QString("false"));
-    QCOMPARE(scene.notifications.startCount(), 1);
+    QVERIFY(platform_->waitFor([&] { return requestsTo("getNotificationsRead") == 1; }));
     QVERIFY(!scene.alertLabel.active());
 
     const auto requests = server_->receivedRequests();
@@ -172,7 +175,7 @@ void TestLoginManager::familyLoginEntersTheWall() {
     for (const auto& request : server_->receivedRequests())
         if (request.operation == "firebaseFCM")
             QCOMPARE(request.user, std::string(kFamily));
-    for (const QString& line : std::as_const(logLines_)) {
+    for (const QString& line : log_->lines()) {
         QVERIFY(!line.contains(kPassword));
         QVERIFY(!line.contains(kPushToken));
         QVERIFY(!line.contains(AutoLoginController::UserToken()));
@@ -191,7 +194,8 @@ void TestLoginManager::staffLoginLoadsTheStaffSceneAndRemembers() {
     QCOMPARE(requested.front().front().toString(), QString("CreatePostScene"));
     QVERIFY(!AutoLoginController::UserToken().isEmpty());
     QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
-    QCOMPARE(scene.notifications.startCount(), 0);
+    QVERIFY(!scene.notifications.isChecking());
+    QCOMPARE(scene.notifications.checkValue(), QString());
     QVERIFY(!scene.familyBars.active());
     QVERIFY(platform_->waitFor([&] { return requestsTo("firebaseFCM") == 1; }));
 
@@ -199,7 +203,7 @@ void TestLoginManager::staffLoginLoadsTheStaffSceneAndRemembers() {
     QCOMPARE(Platform::instance().settings().value("email").toString(), QString(kTeacher));
     QCOMPARE(storedPassword(), QString(kPassword));
     QVERIFY(!Platform::instance().settings().contains("pass"));
-    QVERIFY(logLines_.contains("remembered credentials updated"));
+    QVERIFY(log_->lines().contains("remembered credentials updated"));
 }
 
 void TestLoginManager::wrongPasswordShowsTheBackendMessage() {
@@ -263,6 +267,44 @@ void TestLoginManager::malformedAnswerShowsNothing() {
     QVERIFY(scene.loginButton.interactable());
     QVERIFY(AutoLoginController::UserToken().isEmpty());
     QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
+}
+
+void TestLoginManager::configurationErrorSendsNothingAndLetsTryAgain_data() {
+    QTest::addColumn<bool>("missingFile");
+    QTest::newRow("no base URL for the active environment") << false;
+    QTest::newRow("configuration file missing") << true;
+}
+
+void TestLoginManager::configurationErrorSendsNothingAndLetsTryAgain() {
+    QFETCH(bool, missingFile);
+    GameServicesURLsConfig config = test::ServicesTestConfig::shipped();
+    if (missingFile) {
+        GameServicesURLsConfig::clearOverride();
+        GameServicesURLsConfig::setOverridePath(platform_->clock().now().toString() + "-none.json");
+    } else {
+        config.environmentsToAim.clear();
+        GameServicesURLsConfig::setOverride(config);
+    }
+    test::LoginScene scene;
+    scene.completeLogin();
+    scene.email.setText(kFamily);
+    scene.pass.setText(kPassword);
+    scene.loginButton.click();
+    platform_->tick(3);
+    GameServicesURLsConfig::setOverridePath(QString());
+
+    QCOMPARE(requestsTo("login"), 0);
+    QVERIFY(log_->contains("login is not configured"));
+    QVERIFY(scene.loginButton.interactable());  // the family can try again
+    QVERIFY(AutoLoginController::UserToken().isEmpty());
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
+    QVERIFY(!scene.familyBars.active());
+    QVERIFY(!scene.notifications.isChecking());
+
+    // Once the configuration is sound again, the same panel signs in.
+    test::ServicesTestConfig::pointAt(QString::fromStdString(server_->baseUrl()));
+    login(scene, kFamily, kPassword);
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("wall"));
 }
 
 void TestLoginManager::envelopeErrorShowsTheServiceError() {
@@ -337,11 +379,11 @@ void TestLoginManager::sameCredentialsWriteNothing() {
     login(scene, kFamily, kPassword);
     waitForCredentialWrites();
     QCOMPARE(scene.navigation.GetActivePanelID(), QString("wall"));
-    QVERIFY(!logLines_.contains("remembered credentials updated"));
+    QVERIFY(!log_->lines().contains("remembered credentials updated"));
 
     LoginManager::ChangeLoginData(kFamily, "nueva-clave");
     waitForCredentialWrites();
-    QVERIFY(logLines_.contains("remembered credentials updated"));
+    QVERIFY(log_->lines().contains("remembered credentials updated"));
     QCOMPARE(storedPassword(), QString("nueva-clave"));
 }
 
@@ -449,7 +491,7 @@ void TestLoginManager::autoLoginEntersWithoutRequests() {
     QCOMPARE(AutoLoginController::UserToken(), QString("earlier-session"));
     QVERIFY(AutoLoginController::performAutoLogin);
     QVERIFY(!LoginManager::isSavingLoginData());
-    QVERIFY(!logLines_.contains("remembered credentials updated"));
+    QVERIFY(!log_->lines().contains("remembered credentials updated"));
 }
 
 void TestLoginManager::logoutReturnsToTheLoginPanel() {
@@ -462,7 +504,6 @@ void TestLoginManager::logoutReturnsToTheLoginPanel() {
     QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
     QVERIFY(!scene.familyBars.active());
     QVERIFY(!scene.notifications.isChecking());
-    QCOMPARE(scene.notifications.stopCount(), 1);
     QVERIFY(!AutoLoginController::performAutoLogin);
 }
 

@@ -2,12 +2,16 @@
 
 #include <QtTest>
 
+#include <optional>
+
+#include "LogRecorder.h"
 #include "NotificationsBackend.h"
 #include "ServicesTestConfig.h"
 #include "StubHttpServer.h"
 #include "notifications/NotificationsManager.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
+#include "runtime/SettingsStore.h"
 #include "runtime/Ticks.h"
 #include "services/Json.h"
 
@@ -252,13 +256,12 @@ void TestNotificationsManager::answersWithoutDataRaiseNothing() {
     QFETCH(QString, logged);
     StubHttpServer stub(body);
     test::ServicesTestConfig::pointAt(stub.baseUrl());
-    QStringList lines;
-    Log::install();
-    const int listener = Log::addListener([&](const LogLine& line) { lines << line.message; });
+    std::optional<test::LogRecorder> log(std::in_place);
 
     manager_->StartNotificationsCheck("false");
     QVERIFY(backend_->platform().waitFor([&] { return !backend_->storedCheckTime().isEmpty(); }));
-    Log::removeListener(listener);
+    const QStringList lines = log->lines();
+    log.reset();
     backend_->settle(50);
     QVERIFY(recorder_->raised.isEmpty());
     QVERIFY(manager_->isChecking());
@@ -298,6 +301,20 @@ void TestNotificationsManager::checkTimeIsStoredAfterEveryPoll() {
     QCOMPARE(backend_->storedCheckTime(), ticksOfNow());
     QCOMPARE(backend_->storedCheckTime(),
              QString::number(Ticks::fromLocal(QDateTime(QDate(2024, 3, 5), QTime(9, 0, 15)))));
+
+    // No poll rewrites the settings file; it is written when the app leaves the foreground.
+    auto* store = qobject_cast<SettingsStore*>(&Platform::instance().settings());
+    QVERIFY(store);
+    // Read as bytes: settings objects of one process share what they have not written yet.
+    const auto onDisk = [&] {
+        QFile file(store->fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    backend_->settle(50);
+    QVERIFY(!onDisk().contains(NotificationsManager::kCheckTimeKey));
+    store->applicationStateChanged(Qt::ApplicationSuspended);
+    QVERIFY(onDisk().contains(QByteArray(NotificationsManager::kCheckTimeKey) + '=' +
+                              ticksOfNow().toLatin1()));
 }
 
 void TestNotificationsManager::delaySetByTheViewIsUsed() {

@@ -12,6 +12,7 @@
 
 #include "DemoServer.h"
 #include "FakePushClient.h"
+#include "LogRecorder.h"
 #include "LoginScene.h"
 #include "ServicesTestConfig.h"
 #include "TestPlatform.h"
@@ -74,17 +75,12 @@ class TestPushRegistration : public QObject {
     std::unique_ptr<DemoServer> server_;
     std::unique_ptr<test::TestPlatform> platform_;
     test::FakePushClient* push_ = nullptr;
-    QMutex linesMutex_;
-    QStringList lines_;
+    std::unique_ptr<test::LogRecorder> log_;
     QStringList tokens_;
 };
 
 void TestPushRegistration::initTestCase() {
-    Log::install();
-    Log::addListener([this](const LogLine& line) {
-        QMutexLocker lock(&linesMutex_);
-        lines_.push_back(line.message);
-    });
+    log_ = std::make_unique<test::LogRecorder>();
     server_ = std::make_unique<DemoServer>(DemoServer::Options{});
     QVERIFY(server_->start());
     test::ServicesTestConfig::pointAt(QString::fromStdString(server_->baseUrl()));
@@ -102,8 +98,7 @@ void TestPushRegistration::init() {
     AutoLoginController::setUserID(0);
     AutoLoginController::performAutoLogin = false;
     FirebaseController::setFCMToken(QString());
-    QMutexLocker lock(&linesMutex_);
-    lines_.clear();
+    log_->clear();
     tokens_.clear();
 }
 
@@ -158,8 +153,7 @@ QList<DemoServer::ReceivedRequest> TestPushRegistration::uploads() const {
 }
 
 QStringList TestPushRegistration::lines() {
-    QMutexLocker lock(&linesMutex_);
-    return lines_;
+    return log_->lines();
 }
 
 int TestPushRegistration::linesStartingWith(const QString& prefix) {

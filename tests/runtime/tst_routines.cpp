@@ -242,6 +242,40 @@ class RoutinesTest : public QObject {
         QCOMPARE(Scene::find<Probe>(), &b);
     }
 
+    // The old scene's objects are deleted after the next scene was created: they must be out of
+    // the way by then.
+    void sceneEndRetiresItsComponents() {
+        ViewObject hidden;
+        hidden.setActive(false);
+        ViewObject shown;
+        Probe off;
+        off.setViewObject(&hidden);
+        off.complete();
+        Probe on;
+        on.setViewObject(&shown);
+        on.complete();
+        on.routines.start(on.waitSeconds(1));
+        QCOMPARE(Scene::findEnabled<Probe>(), &on);
+
+        Scene::end();
+        QCOMPARE(on.trace, (QStringList{"awake", "enable", "disable"}));
+        QCOMPARE(off.trace, QStringList{"awake"});
+        QCOMPARE(Scene::find<Probe>(), nullptr);
+        QCOMPARE(on.routines.count(), 0);
+        Probe next;
+        next.complete();
+        QCOMPARE(Scene::find<Probe>(), &next);
+
+        hidden.setActive(true);
+        shown.setActive(false);
+        shown.setActive(true);
+        platform->clock().advance(1000);
+        platform->tick();
+        QCOMPARE(on.trace, (QStringList{"awake", "enable", "disable"}));  // never started again
+        QCOMPARE(off.trace, QStringList{"awake"});
+        QCOMPARE(next.trace, (QStringList{"awake", "enable", "start"}));
+    }
+
     void realFrameClockIsIdleWhenNothingWaits() {
         FrameClock clock;
         QVERIFY(!clock.isTicking());

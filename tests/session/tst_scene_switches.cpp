@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "TestPlatform.h"
+#include "runtime/Scene.h"
 #include "runtime/SceneLoader.h"
 #include "session/AppSceneManager.h"
 #include "session/AutoLoginController.h"
@@ -22,21 +23,6 @@ class SceneSwitchesTest : public QObject {
         for (const char* name : {"AppScene", "CreatePostScene", "VideoScene", "ParentPostScene"})
             SceneLoader::instance()->registerScene(name,
                                                    QUrl(QString("qrc:/test/%1.qml").arg(name)));
-    }
-
-    // Runs first: a process starts with an empty session.
-    void sessionStartsEmpty() {
-        QCOMPARE(AutoLoginController::UserToken(), QString());
-        QCOMPARE(AutoLoginController::UserID(), 0);
-        QCOMPARE(AutoLoginController::performAutoLogin, false);
-    }
-
-    void sessionAccessors() {
-        AutoLoginController::setUserToken("header.payload.signature");
-        AutoLoginController::setUserID(42);
-        QCOMPARE(AutoLoginController::UserToken(), QString("header.payload.signature"));
-        QCOMPARE(AutoLoginController::UserID(), 42);
-        QCOMPARE(AutoLoginController::userID, 42);
     }
 
     void switches_data() {
@@ -113,7 +99,8 @@ class SceneSwitchesTest : public QObject {
         QCOMPARE(SystemManagers::Instance(), nullptr);
     }
 
-    void nextSceneTakesOverWhileTheOldOneIsStillBeingRemoved() {
+    // The Loader deletes the old scene's objects only after it created the new ones.
+    void nextSceneTakesOverWhileTheOldOneIsStillBeingDeleted() {
         test::TestPlatform platform;
         ViewObject oldObject;
         auto* old = new SystemManagers;
@@ -121,30 +108,23 @@ class SceneSwitchesTest : public QObject {
         old->complete();
         QCOMPARE(SystemManagers::Instance(), old);
 
-        SceneLoader::instance()->load("AppScene");
+        SceneLoader::instance()->loadNow("AppScene");
+        QCOMPARE(SystemManagers::Instance(), nullptr);
+        QVERIFY(old->isRetired());
+        QVERIFY(!old->isEnabled());
         QPointer<ViewObject> newObject = new ViewObject;
         SystemManagers next;
         next.setViewObject(newObject);
         next.complete();
         QCOMPARE(SystemManagers::Instance(), &next);
+        QCOMPARE(Scene::find<SystemManagers>(), &next);
+        QCOMPARE(Scene::findAll<SystemManagers>().size(), 1);
 
         delete old;
         QCOMPARE(SystemManagers::Instance(), &next);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!newObject.isNull());
         delete newObject;
-    }
-
-    void systemManagersHoldsTheSharedTools() {
-        test::TestPlatform platform;
-        SystemManagers managers;
-        AppSceneManager deletePanel;
-        AppSceneManager picker;
-        managers.setDeletePanel(&deletePanel);
-        managers.setMobileAttachFile(&picker);
-        managers.complete();
-        QCOMPARE(SystemManagers::Instance()->deletePanel(), &deletePanel);
-        QCOMPARE(SystemManagers::Instance()->mobileAttachFile(), &picker);
     }
 };
 

@@ -5,38 +5,46 @@
 
 #include "QmlScene.h"
 #include "TestPlatform.h"
+#include "runtime/view/TextInput.h"
 #include "session/PanelNavigationManager.h"
 
 Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
 
 using namespace jardin;
 
 namespace {
 const char* kScene = R"(
 import QtQuick
+import Jardin.Runtime as R
 import Jardin.Session
 
 Item {
     width: 360
     height: 640
-    property int contentRuns: 0
+    property int clicks: 0
 
-    PanelView { id: login; objectName: "loginPanel"; anchors.fill: parent; panelID: "login"; active: true }
-    PanelView { id: wall; objectName: "wallPanel"; anchors.fill: parent; panelID: "wall" }
-    ContentPanelView {
-        id: content
-        objectName: "contentPanel"
+    R.TextInput { id: email; objectName: "emailModel" }
+    R.TextInput { id: pass }
+    R.Toggle { id: remember; isOn: true }
+    R.Button { id: button; onClicked: clicks++ }
+    R.TextLabel { id: alert; text: "Contraseña incorrecta"; active: false }
+    PlaceholderPanel { id: login; objectName: "loginPanelView"; anchors.fill: parent; panelID: "login"; active: true }
+    PlaceholderPanel { id: wall; objectName: "wallPanel"; anchors.fill: parent; panelID: "wall" }
+    LoginPanel {
         anchors.fill: parent
-        panelID: "content"
-        events: [function () { contentRuns++ }]
+        visible: login.active
+        emailInput: email
+        passInput: pass
+        rememberToggle: remember
+        loginButton: button
+        alertLabel: alert
     }
-    BottomPanelView { id: bottom; height: 120 }
     MenusView { id: menus; objectName: "menus"; anchors.fill: parent }
     PanelNavigationManager {
         objectName: "navigation"
-        panelObjects: [login.panelObject, wall.panelObject, content.panelObject]
-        bottomPanel: bottom.panelAnimator
+        panelObjects: [login.panelObject, wall.panelObject]
         menusManager: menus.menusManager
     }
 }
@@ -62,7 +70,7 @@ class SessionQmlTest : public QObject {
 
         auto* navigation = root->findChild<PanelNavigationManager*>("navigation");
         QVERIFY(navigation);
-        auto* login = root->findChild<QQuickItem*>("loginPanel");
+        auto* login = root->findChild<QQuickItem*>("loginPanelView");
         auto* wall = root->findChild<QQuickItem*>("wallPanel");
         auto* detector = root->findChild<QQuickItem*>("closePanelDetector");
         QVERIFY(login && wall && detector);
@@ -75,10 +83,19 @@ class SessionQmlTest : public QObject {
         QVERIFY(!login->isVisible());
         QVERIFY(wall->isVisible());
         QVERIFY(!catchesTouches(detector));
-        QCOMPARE(root->property("contentRuns").toInt(), 1);
 
-        navigation->SwitchBottomPanelStatus();
-        QVERIFY(navigation->bottomPanel()->getBool("active"));
+        navigation->ShowPanel("login");
+        QVERIFY(login->isVisible());
+        auto* emailField = root->findChild<QQuickItem*>("emailInput");
+        auto* loginButton = root->findChild<QQuickItem*>("loginButton");
+        auto* alertLabel = root->findChild<QQuickItem*>("alertLabel");
+        QVERIFY(emailField && loginButton && alertLabel);
+        auto* email = root->findChild<TextInput*>("emailModel");
+        email->setText("familia.gomez@jardin.demo");
+        QCOMPARE(emailField->property("text").toString(), QString("familia.gomez@jardin.demo"));
+        QVERIFY(!alertLabel->isVisible());  // its label is not active
+        QMetaObject::invokeMethod(loginButton, "clicked");
+        QCOMPARE(root->property("clicks").toInt(), 1);
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.firstWarning()));
         scene.destroyRoot();
     }

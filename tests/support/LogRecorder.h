@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QMutex>
 #include <QStringList>
 
 namespace jardin::test {
 
 // Collects the log lines written while it lives: of one category, or of all when none is given.
+// Lines written on other threads (the push client's token event) are collected too.
 class LogRecorder {
   public:
     explicit LogRecorder(QString category = {});
@@ -12,14 +14,16 @@ class LogRecorder {
     LogRecorder(const LogRecorder&) = delete;
     LogRecorder& operator=(const LogRecorder&) = delete;
 
-    const QStringList& lines() const { return lines_; }
-    QStringList matching(const QString& text) const { return lines_.filter(text); }
+    QStringList lines() const;
+    QStringList matching(const QString& text) const { return lines().filter(text); }
     bool contains(const QString& text) const { return !matching(text).isEmpty(); }
-    QString all() const { return lines_.join('\n'); }
-    void clear() { lines_.clear(); }
+    int count(const QString& line) const { return lines().count(line); }
+    QString all() const { return lines().join('\n'); }
+    void clear();
 
   private:
     QString category_;
+    mutable QMutex mutex_;
     QStringList lines_;
     int listener_;
 };

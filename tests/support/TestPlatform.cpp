@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "runtime/Platform.h"
+#include "runtime/SettingsStore.h"
 
 namespace jardin::test {
 
@@ -20,8 +21,8 @@ TestPlatform::TestPlatform() {
     frames_ = frames.get();
     platform.setFrameClock(std::move(frames));
     platform.setSettings(
-        std::make_unique<QSettings>(dir_.filePath("settings.ini"), QSettings::IniFormat));
-    // One credential service per test program: the programs run in parallel on one keyring.
+        std::make_unique<SettingsStore>(dir_.filePath("settings.ini"), QSettings::IniFormat));
+    // One service per test program: the programs run in parallel on one keyring.
     platform.setCredentialService("JardinTest-" + QCoreApplication::applicationName());
     platform.setClipboardHandler([this](const QString& text) { copied.push_back(text); });
     platform.setUrlOpener([this](const QUrl& url) { opened.push_back(url); });

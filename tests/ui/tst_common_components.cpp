@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "LogRecorder.h"
 #include "TestPlatform.h"
 #include "runtime/Log.h"
 #include "runtime/view/TextLabel.h"
@@ -115,19 +116,13 @@ class CommonComponentsTest : public QObject {
 
     void copyTextToClipboard() {
         test::TestPlatform platform;
-        Log::install();
-        QStringList lines;
-        const int listener = Log::addListener([&](const LogLine& line) {
-            if (line.category == "jardin.ui")
-                lines << line.message;
-        });
+        test::LogRecorder log("jardin.ui");
         CopyTextToClipboard copy;
         copy.setTextToCopy("https://jardin.demo/documento/12");
         copy.complete();
         copy.CopyToClipboard();
-        Log::removeListener(listener);
         QCOMPARE(platform.copied, QStringList{"https://jardin.demo/documento/12"});
-        QCOMPARE(lines, QStringList{"text copied to clipboard"});
+        QCOMPARE(log.lines(), QStringList{"text copied to clipboard"});
     }
 
     void versionLabelOnFirstFrame() {

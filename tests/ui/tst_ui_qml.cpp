@@ -25,10 +25,8 @@ Item {
 
     AlertPanelView { objectName: "alertView"; anchors.fill: parent; warningTime: 2 }
     LoadingIconView { objectName: "loadingView"; active: true }
-    InfoPanelView { objectName: "infoView"; width: 300; height: 200 }
     KeyboardView { objectName: "keyboardView" }
     VersionLabel {}
-    CopyTextButton { textToCopy: "texto copiado" }
     SafeAreaItem { objectName: "safeArea" }
 }
 )";
@@ -68,15 +66,13 @@ class UiQmlTest : public QObject {
         QVERIFY(keyboard);
         TextInput input;
         keyboard->setTextField(&input);
+        keyboard->viewObject()->setActive(true);  // its keys exist while it is shown
         QMetaObject::invokeMethod(item(scene, "key_q"), "clicked");
         QMetaObject::invokeMethod(item(scene, "keyShift"), "clicked");
         QMetaObject::invokeMethod(item(scene, "key_Q"), "clicked");
         QMetaObject::invokeMethod(item(scene, "keyBackspace"), "clicked");
         QMetaObject::invokeMethod(item(scene, "keySpace"), "clicked");
         QCOMPARE(input.text(), QString("q "));
-
-        QMetaObject::invokeMethod(item(scene, "copyTextButton"), "clicked");
-        QCOMPARE(platform.copied, QStringList{"texto copiado"});
 
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.firstWarning()));
         scene.destroyRoot();

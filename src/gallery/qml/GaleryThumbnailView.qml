@@ -57,9 +57,9 @@ Item {
             Label {
                 anchors.centerIn: parent
                 text: "\ue037"
-                font.family: "Material Icons"
+                font.family: Theme.iconFont
                 font.pixelSize: 32
-                color: "white"
+                color: Theme.textOnPrimary
             }
         }
     }

@@ -6,31 +6,15 @@ import Jardin.Runtime as JR
 import Jardin.Notifications
 import Jardin.Ui
 
-// The bell list as a panel: one entry per kind of news of the latest poll.
+// The bell list as a panel: one entry per kind of news of the latest poll. The bell component and
+// its entries belong to the scene, so every poll reaches them; this view shows them.
 Item {
     id: root
 
-    readonly property BellNotifications panelObject: bell
-    property alias panelID: bell.panelID
-    property alias active: panelRoot.active
+    required property BellNotifications panelObject
+    required property JR.Container entries
 
-    visible: panelRoot.active
-
-    JR.ViewObject {
-        id: panelRoot
-        active: false
-    }
-    JR.Container { id: entries }
-    NotificationMessage {
-        id: entryTemplate
-        iconSprites: ["dynamic_feed", "chat", "event"]
-    }
-    BellNotifications {
-        id: bell
-        viewObject: panelRoot
-        notificationLinkPrefab: entryTemplate
-        previewMessagesParent: entries
-    }
+    visible: panelObject.viewObject ? panelObject.viewObject.active : false
 
     ColumnLayout {
         anchors.fill: parent
@@ -42,10 +26,10 @@ Item {
             font.pixelSize: 14
             font.weight: Font.Medium
             color: Theme.textSecondary
-            visible: entries.count > 0
+            visible: root.entries.count > 0
         }
         Repeater {
-            model: entries.model
+            model: root.entries.model
             NotificationMessageView {
                 required property QtObject object
                 entry: object
@@ -56,12 +40,11 @@ Item {
             objectName: "noNotifications"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 64
-            visible: entries.count === 0
+            visible: root.entries.count === 0
             spacing: 8
-            Label {
+            Icon {
                 Layout.alignment: Qt.AlignHCenter
                 text: "notifications_none"
-                font.family: "Material Icons"
                 font.pixelSize: 56
                 color: Theme.iconDisabled
             }

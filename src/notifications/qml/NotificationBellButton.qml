@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Jardin.Ui
 
 // The bell of the top bar with its red dot (`redCircle` of TopNotificacions).
 ToolButton {
@@ -10,13 +11,9 @@ ToolButton {
 
     objectName: "bellButton"
     Accessible.name: "Novedades"
-    contentItem: Label {
+    contentItem: Icon {
         text: "notifications"
-        font.family: "Material Icons"
-        font.pixelSize: 24
         color: root.Material.foreground
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
     }
 
     AlertDot {

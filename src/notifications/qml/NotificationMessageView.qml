@@ -22,7 +22,7 @@ ItemDelegate {
     onClicked: entry.GoTo()
 
     background: Rectangle {
-        color: root.down ? Theme.surfacePressed : "white"
+        color: root.down ? Theme.surfacePressed : Theme.surface
         radius: 12
         border.color: Theme.entryBorder
     }
@@ -37,7 +37,7 @@ ItemDelegate {
             Label {
                 anchors.centerIn: parent
                 text: root.entry.icon.picture
-                font.family: "Material Icons"
+                font.family: Theme.iconFont
                 font.pixelSize: 24
                 color: root.tint
             }
@@ -52,7 +52,7 @@ ItemDelegate {
         }
         Label {
             text: "chevron_right"
-            font.family: "Material Icons"
+            font.family: Theme.iconFont
             font.pixelSize: 24
             color: Theme.textFaint
         }

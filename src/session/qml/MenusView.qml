@@ -4,9 +4,11 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Jardin.Runtime as JR
 import Jardin.Session
+import Jardin.Ui
 
-// The side menu, the bottom menu and the touch catcher behind them. Controls of the scene go
-// into `sideMenuContent` and `bottomMenuContent`; they call `menusManager`.
+// The side menu (a drawer from the left), the bottom menu (a sheet) and the touch catcher behind
+// them. Controls of the frame go into `sideMenuContent` and `bottomMenuContent`; they call
+// `menusManager`. Menus slide only when they open or close, never when the frame is resized.
 Item {
     id: root
 
@@ -27,50 +29,85 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
-        opacity: root.sideMenuOpen || root.bottomMenuOpen ? 0.32 : 0
+        color: Theme.menuScrim
+        opacity: root.sideMenuOpen || root.bottomMenuOpen ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
     }
 
     MouseArea {
         objectName: "closePanelDetector"
+        Accessible.name: "Cerrar menú"
         anchors.fill: parent
         enabled: detector.enabled
         visible: detector.enabled
         onClicked: menus.HideAllMenus()
     }
 
-    Pane {
+    Rectangle {
         id: sideMenu
         objectName: "sideMenu"
-        width: Math.min(root.width * 0.8, 320)
+        width: Math.min(root.width * 0.82, 320)
         height: root.height
-        x: root.sideMenuOpen ? 0 : -width
+        x: -width
         visible: x > -width
-        Material.elevation: 16
-        Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+        color: Theme.surfaceRaised
+        radius: 16
+
+        // Square inner edge, rounded outer edge, and a soft shadow line.
+        Rectangle { width: 16; height: parent.height; color: parent.color }
+        Rectangle { x: parent.width; width: 2; height: parent.height; color: Theme.shadow }
+
+        MouseArea { anchors.fill: parent }  // taps between entries stay in the menu
 
         ColumnLayout {
             id: sideColumn
-            width: parent.width
-            spacing: 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 12
+            spacing: 2
+        }
+
+        states: State {
+            when: root.sideMenuOpen
+            PropertyChanges { target: sideMenu; x: 0 }
+        }
+        transitions: Transition {
+            NumberAnimation { property: "x"; duration: 220; easing.type: Easing.OutCubic }
         }
     }
 
-    Pane {
+    Rectangle {
         id: bottomMenu
         objectName: "bottomMenu"
         width: root.width
-        y: root.bottomMenuOpen ? root.height - height : root.height
+        height: bottomColumn.implicitHeight + 32
+        y: root.height
         visible: y < root.height
-        Material.elevation: 16
-        Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+        color: Theme.surfaceRaised
+        radius: 24
+
+        Rectangle { y: parent.height - 24; width: parent.width; height: 24; color: parent.color }
+
+        MouseArea { anchors.fill: parent }
 
         ColumnLayout {
             id: bottomColumn
-            width: parent.width
-            spacing: 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 12
+            anchors.topMargin: 12
+            spacing: 2
+        }
+
+        states: State {
+            when: root.bottomMenuOpen
+            PropertyChanges { target: bottomMenu; y: root.height - bottomMenu.height }
+        }
+        transitions: Transition {
+            NumberAnimation { property: "y"; duration: 220; easing.type: Easing.OutCubic }
         }
     }
 }

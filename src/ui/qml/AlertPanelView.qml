@@ -5,12 +5,14 @@ import QtQuick.Layouts
 import Jardin.Runtime as JR
 import Jardin.Ui
 
-// A snackbar along the bottom edge that shows the alert panel's message.
+// A snackbar along the bottom edge that shows the alert panel's message, `bottomInset` above the
+// bottom of its area.
 Item {
     id: root
 
     readonly property AlertPanel alertPanel: component
     property alias warningTime: component.warningTime
+    property real bottomInset: 12
     readonly property bool shown: animator.parameters.active === true
 
     z: 100
@@ -21,42 +23,38 @@ Item {
         panelAnimator: JR.Animator { id: animator }
     }
 
-    Pane {
+    Rectangle {
         id: card
-        objectName: "alertPanelCard"
-        width: Math.min(root.width - 32, 560)
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: root.shown ? root.height - height - 16 : root.height + 8
-        opacity: root.shown ? 1 : 0
-        visible: opacity > 0
-        padding: 8
-        leftPadding: 16
-        Material.elevation: 6
-        Material.background: Theme.snackbar
-        Material.theme: Material.Dark
-
-        Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
-        Behavior on opacity { NumberAnimation { duration: 200 } }
+        objectName: "alertPanel"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 12
+        y: root.height - height - root.bottomInset
+        height: row.implicitHeight + 16
+        radius: Theme.cornerRadius
+        color: Theme.snackbar
+        visible: root.shown
 
         RowLayout {
-            width: parent.width
+            id: row
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 4
             spacing: 8
 
             Label {
                 objectName: "alertPanelText"
+                Layout.fillWidth: true
                 text: description.text
                 wrapMode: Text.Wrap
-                color: "white"
-                Layout.fillWidth: true
+                color: Theme.textOnPrimary
             }
             ToolButton {
-                objectName: "alertPanelCloseButton"
-                text: "\ue5cd"
-                font.family: "Material Icons"
-                font.pixelSize: 24
+                objectName: "alertPanelClose"
                 Accessible.name: "Cerrar aviso"
-                Layout.preferredWidth: 48
-                Layout.preferredHeight: 48
+                Layout.preferredWidth: Theme.touchTarget
+                Layout.preferredHeight: Theme.touchTarget
+                contentItem: Icon { text: "close"; color: Theme.textOnPrimary }
                 onClicked: component.HideAlertPanel()
             }
         }

@@ -74,88 +74,94 @@ Pane {
         }
     }
 
-    ColumnLayout {
-        width: parent.width
-        spacing: 0
+    // The keys exist only while the keyboard is shown.
+    contentItem: Loader {
+        active: kbObject.active
+        sourceComponent: Component {
+            ColumnLayout {
+                width: parent.width
+                spacing: 0
 
-        Rectangle {
-            objectName: "keyboardDragHandle"
-            color: "transparent"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 24
+                Rectangle {
+                    objectName: "keyboardDragHandle"
+                    color: Theme.none
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 24
 
-            Rectangle {
-                anchors.centerIn: parent
-                width: 40
-                height: 4
-                radius: 2
-                color: Material.hintTextColor
-            }
-            MouseArea {
-                objectName: "keyboardDragArea"
-                anchors.fill: parent
-                anchors.margins: -12
-                onPositionChanged: mouse => {
-                    const p = mapToItem(root.parent, mouse.x, mouse.y)
-                    dragHandler.OnDrag(Qt.point(p.x, p.y))
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 40
+                        height: 4
+                        radius: 2
+                        color: Material.hintTextColor
+                    }
+                    MouseArea {
+                        objectName: "keyboardDragArea"
+                        anchors.fill: parent
+                        anchors.margins: -12
+                        onPositionChanged: mouse => {
+                            const p = mapToItem(root.parent, mouse.x, mouse.y)
+                            dragHandler.OnDrag(Qt.point(p.x, p.y))
+                        }
+                    }
                 }
-            }
-        }
 
-        KeyRows {
-            rows: root.smallRows
-            visible: smallLayout.active
-            Layout.fillWidth: true
-            onTyped: key => kbScript.alphabetFunction(key)
-        }
-        KeyRows {
-            rows: root.bigRows
-            visible: bigLayout.active
-            Layout.fillWidth: true
-            onTyped: key => kbScript.alphabetFunction(key)
-        }
-        KeyRows {
-            rows: root.symbolRows
-            visible: symbolLayout.active
-            Layout.fillWidth: true
-            onTyped: key => kbScript.alphabetFunction(key)
-        }
+                KeyRows {
+                    rows: root.smallRows
+                    visible: smallLayout.active
+                    Layout.fillWidth: true
+                    onTyped: key => kbScript.alphabetFunction(key)
+                }
+                KeyRows {
+                    rows: root.bigRows
+                    visible: bigLayout.active
+                    Layout.fillWidth: true
+                    onTyped: key => kbScript.alphabetFunction(key)
+                }
+                KeyRows {
+                    rows: root.symbolRows
+                    visible: symbolLayout.active
+                    Layout.fillWidth: true
+                    onTyped: key => kbScript.alphabetFunction(key)
+                }
 
-        RowLayout {
-            spacing: 0
-            Layout.fillWidth: true
+                RowLayout {
+                    spacing: 0
+                    Layout.fillWidth: true
 
-            KeyButton {
-                objectName: "keyShift"
-                text: "\ue5d8"
-                font.family: "Material Icons"
-                Accessible.name: "Mayúsculas"
-                onClicked: kbScript.ShowLayout(bigLayout.active ? smallLayout : bigLayout)
-            }
-            KeyButton {
-                objectName: "keySymbols"
-                text: symbolLayout.active ? "abc" : "?123"
-                onClicked: kbScript.ShowLayout(symbolLayout.active ? smallLayout : symbolLayout)
-            }
-            KeyButton {
-                objectName: "keySpace"
-                text: "espacio"
-                Layout.preferredWidth: 160
-                onClicked: kbScript.alphabetFunction(" ")
-            }
-            KeyButton {
-                objectName: "keyBackspace"
-                text: "\ue14a"
-                font.family: "Material Icons"
-                Accessible.name: "Borrar"
-                onClicked: kbScript.BackSpace()
-            }
-            KeyButton {
-                objectName: "keyClose"
-                text: "\ue31c"
-                font.family: "Material Icons"
-                Accessible.name: "Cerrar teclado"
-                onClicked: kbObject.active = false
+                    KeyButton {
+                        objectName: "keyShift"
+                        text: "\ue5d8"
+                        font.family: Theme.iconFont
+                        Accessible.name: "Mayúsculas"
+                        onClicked: kbScript.ShowLayout(bigLayout.active ? smallLayout : bigLayout)
+                    }
+                    KeyButton {
+                        objectName: "keySymbols"
+                        text: symbolLayout.active ? "abc" : "?123"
+                        onClicked: kbScript.ShowLayout(symbolLayout.active ? smallLayout : symbolLayout)
+                    }
+                    KeyButton {
+                        objectName: "keySpace"
+                        text: "espacio"
+                        Layout.preferredWidth: 160
+                        onClicked: kbScript.alphabetFunction(" ")
+                    }
+                    KeyButton {
+                        objectName: "keyBackspace"
+                        text: "\ue14a"
+                        font.family: Theme.iconFont
+                        Accessible.name: "Borrar"
+                        onClicked: kbScript.BackSpace()
+                    }
+                    KeyButton {
+                        objectName: "keyClose"
+                        text: "\ue31c"
+                        font.family: Theme.iconFont
+                        Accessible.name: "Cerrar teclado"
+                        onClicked: kbObject.active = false
+                    }
+                }
             }
         }
     }

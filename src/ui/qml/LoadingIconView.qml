@@ -28,7 +28,7 @@ Item {
         objectName: "loadingIcon"
         anchors.centerIn: parent
         text: "\ue863"
-        font.family: "Material Icons"
+        font.family: Theme.iconFont
         font.pixelSize: Math.min(root.width, root.height)
         color: Material.accent
         rotation: spinner.angle

@@ -6,6 +6,7 @@ QtObject {
     // Brand
     readonly property color primary: "#2E7D5B"
     readonly property color primaryDisabled: "#9DBFAE"
+    readonly property color primaryPressed: "#26684C"
     readonly property color primarySoft: "#DDEFE6"
     readonly property color primaryWash: "#E8F3EE"
     readonly property color accent: "#F9A825"
@@ -62,10 +63,23 @@ QtObject {
     readonly property color glass: "#CCFFFFFF"
     readonly property color glassLight: "#99FFFFFF"
     readonly property color consoleOutline: "#FFFFFF"
+    readonly property color menuScrim: "#52000000"
+    readonly property color viewerBackground: "black"
+    readonly property color none: "transparent"
 
     // Fonts and sizes
-    readonly property string iconFont: "Material Icons"
+    // The bundled icon font, registered under a name of its own (app/BundledFonts.h).
+    readonly property string iconFont: "JardinIconFont"
     readonly property string textFont: "Roboto"
     readonly property int iconSize: 24
+    readonly property int iconSizeLarge: 48
     readonly property int touchTarget: 48
+    readonly property int cornerRadius: 8
+    readonly property int titleSize: 20
+    readonly property int captionSize: 12
+    readonly property int topBarHeight: 56
+    readonly property int navigationBarHeight: 72
+    // Longest texts the login fields take.
+    readonly property int emailLength: 254
+    readonly property int passwordLength: 128
 }

@@ -8,8 +8,8 @@ Label {
 
     objectName: "versionLabel"
     text: versionText.text
-    opacity: 0.6
-    font.pixelSize: 12
+    color: Theme.textHint
+    font.pixelSize: Theme.captionSize
 
     BuildVersionUI {
         versionText: JR.TextLabel { id: versionText }

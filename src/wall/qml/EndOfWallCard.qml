@@ -30,7 +30,7 @@ Item {
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: "done_all"
-                font.family: "Material Icons"
+                font.family: Theme.iconFont
                 font.pixelSize: 32
                 color: Material.primary
             }

@@ -35,7 +35,7 @@ Item {
         visible: root.tile !== null && !root.tile.expandImageBtn.active
                  && !root.tile.expandVideoBtn.active
         text: "description"
-        font.family: "Material Icons"
+        font.family: Theme.iconFont
         font.pixelSize: 56
         color: Theme.iconPlaceholder
     }
@@ -60,10 +60,10 @@ Item {
         height: 64
         visible: root.tile !== null && root.tile.expandVideoBtn.active
         text: "\ue037" // play_arrow
-        font.family: "Material Icons"
+        font.family: Theme.iconFont
         font.pixelSize: 36
         Material.background: Theme.scrimStrong
-        Material.foreground: "white"
+        Material.foreground: Theme.textOnPrimary
         onClicked: root.tile.expandVideoBtn.click()
     }
     RoundButton {
@@ -75,7 +75,7 @@ Item {
         height: 48
         visible: root.tile !== null && root.tile.expandImageBtn.active
         text: "\ue56b" // zoom_out_map
-        font.family: "Material Icons"
+        font.family: Theme.iconFont
         font.pixelSize: 22
         Material.background: Theme.glassLight
         onClicked: root.tile.expandImageBtn.click()

@@ -21,7 +21,7 @@ Item {
         width: parent.width - 24
         height: column.implicitHeight + column.anchors.topMargin + 16
         radius: 16
-        color: "white"
+        color: Theme.surface
         border.color: Theme.cardBorder
 
         Image {
@@ -55,7 +55,7 @@ Item {
                     Label {
                         anchors.centerIn: parent
                         text: "school"
-                        font.family: "Material Icons"
+                        font.family: Theme.iconFont
                         font.pixelSize: 22
                         color: Material.primary
                     }
@@ -112,7 +112,7 @@ Item {
                     height: 48
                     visible: root.post !== null && root.post.previousArrow.active
                     text: "\ue5cb" // chevron_left
-                    font.family: "Material Icons"
+                    font.family: Theme.iconFont
                     font.pixelSize: 28
                     Material.background: Theme.glass
                     onClicked: root.post.previousArrow.click()
@@ -125,7 +125,7 @@ Item {
                     height: 48
                     visible: root.post !== null && root.post.nextArrow.active
                     text: "\ue5cc" // chevron_right
-                    font.family: "Material Icons"
+                    font.family: Theme.iconFont
                     font.pixelSize: 28
                     Material.background: Theme.glass
                     onClicked: root.post.nextArrow.click()

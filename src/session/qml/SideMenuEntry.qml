@@ -14,6 +14,7 @@ ItemDelegate {
     property bool current: false
     property JR.ViewObject alert
 
+    Accessible.name: label
     Layout.fillWidth: true
     height: 52
     leftPadding: 16
@@ -21,15 +22,13 @@ ItemDelegate {
 
     background: Rectangle {
         radius: 26
-        color: root.current ? Theme.primarySoft : root.down ? Theme.surfacePressed : "transparent"
+        color: root.current ? Theme.primarySoft : root.down ? Theme.surfacePressed : Theme.none
     }
 
     contentItem: RowLayout {
         spacing: 16
-        Label {
+        Icon {
             text: root.glyph
-            font.family: "Material Icons"
-            font.pixelSize: 24
             color: root.current ? Theme.primary : Theme.iconMenu
         }
         Label {

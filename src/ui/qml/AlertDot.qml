@@ -10,7 +10,7 @@ Rectangle {
     height: 10
     radius: 5
     color: Theme.alertDot
-    border.color: "white"
+    border.color: Theme.surface
     border.width: 1.5
     visible: model ? model.active : false
 }

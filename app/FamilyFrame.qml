@@ -1,0 +1,279 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Jardin.Runtime as R
+import Jardin.Session
+import Jardin.Ui
+import Jardin.Notifications
+import Jardin.Wall
+import Jardin.Viewer
+import Jardin.Gallery
+
+// The family frame: the top bar with the bell, one place per panel, the bottom navigation, the
+// side and bottom menus, and the multimedia viewer over it all. The family scene creates it when
+// the family enters and hands it its components.
+Item {
+    id: frame
+
+    required property PanelNavigationManager navigation
+    required property LoginManager login
+    required property BellNotifications bell
+    required property R.Container bellEntries
+    required property R.ViewObject redCircle
+    required property R.ViewObject wallAlert
+    required property R.ViewObject messagesAlert
+
+    // The frame's panels in navigation order, and its menus.
+    readonly property var panelObjects: [wallPanel.panelObject, messagesPanel.panelObject,
+        calendarPanel.panelObject, galleryPanel.galeryManager, contentPanel.panelObject,
+        profilePanel.panelObject, bell]
+    readonly property MenusManager menusManager: menus.menusManager
+    readonly property string activePanel: navigation.activePanelID
+
+    function show(panel) {
+        navigation.ShowPanel(panel)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        TopBar {
+            objectName: "familyTopBar"
+            Layout.fillWidth: true
+            titleObjectName: "panelTitle"
+            title: ({ wall: "Muro", messages: "Mensajes", calendar: "Calendario",
+                      gallery: "Galería", content: "Contenidos", profile: "Perfil",
+                      notifications: "Novedades" })[frame.activePanel] || "Jardín"
+            leading: TopBarButton {
+                objectName: "menuButton"
+                Accessible.name: "Menú"
+                glyph: "menu"
+                onClicked: menus.menusManager.SwitchSideMenuStatus()
+            }
+            trailing: [
+                NotificationBellButton {
+                    redCircle: frame.redCircle
+                    onClicked: frame.show("notifications")
+                },
+                TopBarButton {
+                    objectName: "logoutButton"
+                    Accessible.name: "Cerrar sesión"
+                    glyph: "logout"
+                    onClicked: frame.login.OnLogout()
+                }
+            ]
+        }
+
+        // One place per panel.
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            WallPanel {
+                id: wallPanel
+                objectName: "wallPanel"
+                anchors.fill: parent
+            }
+            PlaceholderPanel {
+                id: messagesPanel
+                objectName: "messagesPanel"
+                anchors.fill: parent
+                panelID: "messages"
+                icon: "chat"
+                title: "Mensajes"
+                hint: "Aquí podrás conversar con las maestras y la dirección."
+            }
+            PlaceholderPanel {
+                id: calendarPanel
+                objectName: "calendarPanel"
+                anchors.fill: parent
+                panelID: "calendar"
+                icon: "event"
+                title: "Calendario"
+                hint: "Aquí verás los eventos del mes."
+            }
+            GalleryPanelView {
+                id: galleryPanel
+                objectName: "galleryPanel"
+                anchors.fill: parent
+                panelID: "gallery"
+            }
+            PlaceholderPanel {
+                id: contentPanel
+                objectName: "contentPanel"
+                anchors.fill: parent
+                panelID: "content"
+                icon: "auto_stories"
+                title: "Contenidos"
+                hint: "Canciones, cuentos, juegos y consejos para las familias."
+            }
+            PlaceholderPanel {
+                id: profilePanel
+                objectName: "profilePanel"
+                anchors.fill: parent
+                panelID: "profile"
+                icon: "account_circle"
+                title: "Mi perfil"
+                hint: "Aquí verás tus datos y los de tus hijos."
+            }
+            BellNotificationsPanel {
+                objectName: "bellNotificationsPanel"
+                anchors.fill: parent
+                panelObject: frame.bell
+                entries: frame.bellEntries
+            }
+        }
+
+        NavigationBar {
+            objectName: "familyTabs"
+            Layout.fillWidth: true
+            NavigationTab {
+                objectName: "tab_wall"; glyph: "dynamic_feed"; label: "Muro"
+                alert: frame.wallAlert; current: frame.activePanel === "wall"
+                onClicked: frame.show("wall")
+            }
+            NavigationTab {
+                objectName: "tab_messages"; glyph: "chat"; label: "Mensajes"
+                alert: frame.messagesAlert; current: frame.activePanel === "messages"
+                onClicked: frame.show("messages")
+            }
+            NavigationTab {
+                objectName: "tab_calendar"; glyph: "event"; label: "Calendario"
+                current: frame.activePanel === "calendar"
+                onClicked: frame.show("calendar")
+            }
+            NavigationTab {
+                objectName: "tab_gallery"; glyph: "photo_library"; label: "Galería"
+                current: frame.activePanel === "gallery"
+                onClicked: frame.show("gallery")
+            }
+            NavigationTab {
+                objectName: "tab_more"; glyph: "more_horiz"; label: "Más"
+                current: menus.bottomMenuOpen
+                onClicked: menus.menusManager.SwitchBottomMenuStatus()
+            }
+        }
+    }
+
+    MenusView {
+        id: menus
+        objectName: "menusView"
+        anchors.fill: parent
+
+        sideMenuContent: [
+            Rectangle {
+                objectName: "sideMenuHeader"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 148
+                Layout.topMargin: 4
+                Layout.bottomMargin: 12
+                radius: 12
+                color: Theme.primary
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: 16
+                    spacing: 4
+                    Rectangle {
+                        width: 56
+                        height: 56
+                        radius: 28
+                        color: Theme.primaryCircle
+                        Icon {
+                            anchors.centerIn: parent
+                            text: "family_restroom"
+                            font.pixelSize: 32
+                            color: Theme.primary
+                        }
+                    }
+                    Item { Layout.fillHeight: true }
+                    Label {
+                        text: "Jardín Los Aromos"
+                        color: Theme.textOnPrimary
+                        font.pixelSize: 17
+                        font.weight: Font.Medium
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Portal de familias"
+                        color: Theme.textOnPrimarySoft
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                    }
+                }
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_wall"; glyph: "dynamic_feed"; label: "Muro"
+                alert: frame.wallAlert; current: frame.activePanel === "wall"
+                onClicked: frame.show("wall")
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_messages"; glyph: "chat"; label: "Mensajes"
+                alert: frame.messagesAlert; current: frame.activePanel === "messages"
+                onClicked: frame.show("messages")
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_calendar"; glyph: "event"; label: "Calendario"
+                current: frame.activePanel === "calendar"
+                onClicked: frame.show("calendar")
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_gallery"; glyph: "photo_library"; label: "Galería"
+                current: frame.activePanel === "gallery"
+                onClicked: frame.show("gallery")
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_content"; glyph: "auto_stories"; label: "Contenidos"
+                current: frame.activePanel === "content"
+                onClicked: frame.show("content")
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_profile"; glyph: "account_circle"; label: "Perfil"
+                current: frame.activePanel === "profile"
+                onClicked: frame.show("profile")
+            },
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Layout.bottomMargin: 8
+                height: 1
+                color: Theme.dividerSoft
+            },
+            SideMenuEntry {
+                objectName: "sideMenu_logout"; glyph: "logout"; label: "Cerrar sesión"
+                onClicked: frame.login.OnLogout()
+            }
+        ]
+
+        bottomMenuContent: [
+            Rectangle {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.bottomMargin: 8
+                width: 32
+                height: 4
+                radius: 2
+                color: Theme.handle
+            },
+            SideMenuEntry {
+                objectName: "bottomMenu_content"; glyph: "auto_stories"; label: "Contenidos"
+                onClicked: frame.show("content")
+            },
+            SideMenuEntry {
+                objectName: "bottomMenu_profile"; glyph: "account_circle"; label: "Perfil"
+                onClicked: frame.show("profile")
+            },
+            SideMenuEntry {
+                objectName: "bottomMenu_logout"; glyph: "logout"; label: "Cerrar sesión"
+                onClicked: frame.login.OnLogout()
+            }
+        ]
+    }
+
+    // Post media and gallery cells open it; it covers the bars and the menus while shown.
+    MultimediaViewer {
+        objectName: "multimediaViewer"
+        anchors.fill: parent
+        z: 50
+    }
+}

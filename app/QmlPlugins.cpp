@@ -1,0 +1,13 @@
+// Every QML module the app's main window imports, as static plugins. Linked as an object library
+// into each program that loads the main window (the app, its end-to-end tests and benchmarks).
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Jardin_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_ServicesPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_NotificationsPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_ViewerPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_GalleryPlugin)

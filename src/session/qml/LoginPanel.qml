@@ -1,0 +1,188 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Jardin.Runtime as JR
+import Jardin.Ui
+
+// The login panel: e-mail, password, "remember me", the inline alert and the login button, bound
+// to the view elements of the scene's LoginManager. It keeps no text of its own, so the scene may
+// destroy it while it is hidden.
+Flickable {
+    id: root
+
+    required property JR.TextInput emailInput
+    required property JR.TextInput passInput
+    required property JR.Toggle rememberToggle
+    required property JR.Button loginButton
+    required property JR.TextLabel alertLabel
+
+    objectName: "loginPanel"
+    contentWidth: width
+    contentHeight: column.implicitHeight + 48
+    bottomMargin: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+
+    // Keeps the focused control above the touch keyboard.
+    function follow(item) {
+        const top = item.mapToItem(column, 0, 0).y + column.y
+        const visibleHeight = height - bottomMargin
+        if (top + item.height + 16 > contentY + visibleHeight)
+            contentY = Math.min(top + item.height + 16 - visibleHeight,
+                                Math.max(0, contentHeight + bottomMargin - height))
+        else if (top - 16 < contentY)
+            contentY = Math.max(0, top - 16)
+    }
+
+    // On a phone, selecting a field opens the in-app keyboard for it.
+    MobileKeyboardActivator { viewObject: root.emailInput }
+    MobileKeyboardActivator { viewObject: root.passInput }
+
+    ColumnLayout {
+        id: column
+        x: 24
+        y: 32
+        width: root.width - 48
+        spacing: 12
+
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            width: 88
+            height: 88
+            radius: 44
+            color: Theme.primary
+            Icon {
+                anchors.centerIn: parent
+                text: "child_care"
+                font.pixelSize: 52
+                color: Theme.textOnPrimary
+            }
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Jardín"
+            font.pixelSize: 30
+            font.weight: Font.Bold
+            color: Theme.textStrong
+        }
+        Label {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 12
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: "La comunicación entre el jardín y las familias"
+            color: Theme.textSecondary
+        }
+
+        TextField {
+            objectName: "emailInput"
+            Accessible.name: "Correo electrónico"
+            Layout.fillWidth: true
+            placeholderText: "Correo electrónico"
+            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            maximumLength: Theme.emailLength
+            text: root.emailInput.text
+            enabled: root.emailInput.interactable
+            onTextEdited: root.emailInput.text = text
+            onAccepted: root.emailInput.submit()
+            onActiveFocusChanged: {
+                root.emailInput.focused = activeFocus
+                if (activeFocus)
+                    root.follow(this)
+            }
+            leftPadding: 44
+            Icon {
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: "mail_outline"
+                color: Theme.iconMuted
+            }
+        }
+        TextField {
+            objectName: "passInput"
+            Accessible.name: "Contraseña"
+            Layout.fillWidth: true
+            placeholderText: "Contraseña"
+            echoMode: showPass.checked ? TextInput.Normal : TextInput.Password
+            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            maximumLength: Theme.passwordLength
+            text: root.passInput.text
+            enabled: root.passInput.interactable
+            onTextEdited: root.passInput.text = text
+            onAccepted: root.passInput.submit()
+            onActiveFocusChanged: {
+                root.passInput.focused = activeFocus
+                if (activeFocus)
+                    root.follow(this)
+            }
+            leftPadding: 44
+            rightPadding: 48
+            Icon {
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: "lock_outline"
+                color: Theme.iconMuted
+            }
+            ToolButton {
+                id: showPass
+                objectName: "showPassButton"
+                Accessible.name: checked ? "Ocultar contraseña" : "Mostrar contraseña"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                checkable: true
+                contentItem: Icon {
+                    text: showPass.checked ? "visibility_off" : "visibility"
+                    color: Theme.iconMuted
+                }
+            }
+        }
+        Switch {
+            objectName: "rememberToggle"
+            Accessible.name: "Recordar mis datos"
+            Layout.fillWidth: true
+            text: "Recordar mis datos"
+            checked: root.rememberToggle.isOn
+            onToggled: root.rememberToggle.isOn = checked
+        }
+        Label {
+            objectName: "alertLabel"
+            Layout.fillWidth: true
+            visible: root.alertLabel.active && text.length > 0
+            text: root.alertLabel.text
+            color: Theme.error
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Button {
+            id: button
+            objectName: "loginButton"
+            Accessible.name: "Iniciar sesión"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 56
+            Material.foreground: Theme.textOnPrimary
+            background: Rectangle {
+                radius: Theme.cornerRadius
+                color: button.down ? Theme.primaryPressed
+                                   : button.enabled ? Theme.primary : Theme.primaryDisabled
+            }
+            enabled: root.loginButton.interactable
+            text: root.loginButton.interactable ? "Iniciar sesión" : ""
+            font.pixelSize: 16
+            onClicked: root.loginButton.click()
+            onActiveFocusChanged: if (activeFocus) root.follow(this)
+            BusyIndicator {
+                objectName: "loginBusy"
+                anchors.centerIn: parent
+                height: parent.height - 16
+                width: height
+                running: !root.loginButton.interactable
+                visible: running
+            }
+        }
+        VersionLabel {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 24
+        }
+    }
+}
