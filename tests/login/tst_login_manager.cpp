@@ -269,9 +269,10 @@ void TestLoginManager::malformedAnswerShowsNothing() {
 }
 
 void TestLoginManager::envelopeErrorShowsTheServiceError() {
-    StubHttpServer stub(R"({"operations":[{"dataType":"LoginResponse",)"
-                        R"("errors":[{"message":"fallo interno","id":7}],"data":null}]})");
-    QVERIFY(stub.isListening());
+    test::StubHttpServer stub;
+    QVERIFY(stub.listen());
+    stub.setReply(200, R"({"operations":[{"dataType":"LoginResponse",)"
+                       R"("errors":[{"message":"fallo interno","id":7}],"data":null}]})");
     test::ServicesTestConfig::pointAt(stub.baseUrl());
     test::LoginScene scene;
     scene.completeLogin();

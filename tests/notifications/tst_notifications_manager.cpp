@@ -250,7 +250,9 @@ void TestNotificationsManager::answersWithoutDataRaiseNothing_data() {
 void TestNotificationsManager::answersWithoutDataRaiseNothing() {
     QFETCH(QByteArray, body);
     QFETCH(QString, logged);
-    StubHttpServer stub(body);
+    test::StubHttpServer stub;
+    QVERIFY(stub.listen());
+    stub.setReply(200, body);
     test::ServicesTestConfig::pointAt(stub.baseUrl());
     QStringList lines;
     Log::install();
