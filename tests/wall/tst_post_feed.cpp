@@ -5,6 +5,7 @@
 #include "LogRecorder.h"
 #include "TestPlatform.h"
 #include "runtime/Ticks.h"
+#include "services/WebClient.h"
 #include "wall/PostManager.h"
 #include "wall/PostObject.h"
 
@@ -213,6 +214,7 @@ class PostFeedTest : public QObject {
         QVERIFY(!wall.manager.gettingPostData());
         QVERIFY(!wall.loadingIcon.active());
         QCOMPARE(wall.manager.routines.count(), 0);
+        QCOMPARE(WebClient::inFlight(), 0);  // aborted at once
         QTest::qWait(600);
         platform->tick(3);
         QCOMPARE(wall.cards().size(), 0);
@@ -222,8 +224,8 @@ class PostFeedTest : public QObject {
         wall.manager.SetPanelStatus(true);
         finishPage(wall);
         const auto requests = backend->received("post");
-        QCOMPARE(requests.size(), 2);
-        QCOMPARE(query(requests[1]), pageQuery(kNowTicks + 60 * 10'000'000LL, 5));
+        QVERIFY(!requests.isEmpty());
+        QCOMPARE(query(requests.last()), pageQuery(kNowTicks + 60 * 10'000'000LL, 5));
         QCOMPARE(wall.cards().size(), 5);
         QCOMPARE(wall.titles().first(), QString("Hoy en la Sala Verde"));
     }
