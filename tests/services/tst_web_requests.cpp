@@ -429,6 +429,23 @@ class WebRequestsTest : public QObject {
         QTest::newRow("deep") << QByteArray(R"({"children":[{"name":false}]})");
         QTest::newRow("top list") << QByteArray(R"([1,2])");
         QTest::newRow("enum as text") << QByteArray(R"({"kind":"video"})");
+        QTest::newRow("32 bits wrapped") << QByteArray(R"({"count":4294967297})");
+        QTest::newRow("below 32 bits") << QByteArray(R"({"count":-2147483649})");
+        QTest::newRow("huge float as 32 bits") << QByteArray(R"({"count":1e300})");
+        QTest::newRow("huge float as 64 bits") << QByteArray(R"({"ticks":1e300})");
+        QTest::newRow("over 64 bits") << QByteArray(R"({"ticks":18446744073709551615})");
+        QTest::newRow("out of range in a list") << QByteArray(R"({"numbers":[1,4294967297]})");
+        QTest::newRow("enum out of range") << QByteArray(R"({"kind":1e300})");
+    }
+
+    // The edges of a field's range are values like any other.
+    void readerRangeEdges() {
+        const auto s = decodeJson<Sample>(QByteArray(
+            R"({"count":-2147483648,"ticks":9223372036854775807,"numbers":[2147483647,4.0]})"));
+        QVERIFY(s);
+        QCOMPARE(s->count, std::numeric_limits<qint32>::min());
+        QCOMPARE(s->ticks, std::numeric_limits<qint64>::max());
+        QCOMPARE(*s->numbers, (QList<qint32>{2147483647, 4}));
     }
     void readerRejectsWrongTypes() {
         QFETCH(QByteArray, body);
