@@ -1,13 +1,16 @@
 // Client behaviour against a hostile backend, one fault per run:
-//   bench-hostile-network hang|drip|chunked|picture|bomb [side]|pinned|redirect
+//   bench-hostile-network hang|drip|chunked|picture|bomb|pinned|redirect
 // Prints what the user would be told and after how long; run it under `/usr/bin/time -v` for
 // the memory peak. Every run gives up after 45 s.
 #include <zlib.h>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 #include <cstdio>
 
@@ -181,14 +184,52 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (fault == "bomb") {
-        const QByteArray png = bombPng(argc > 2 ? QByteArray(argv[2]).toInt() : 20000);
-        std::printf("bomb: %lld KB\n", png.size() >> 10);
-        QElapsedTimer clock;
-        clock.start();
-        QString error;
-        const QImage image = PictureDecoder::decode(png, QSizeF(360, 360), &error);
-        std::printf("interface thread blocked %lld ms; %s\n", clock.elapsed(),
-                    image.isNull() ? "no picture (placeholder)" : "a picture was decoded");
+        // A 1-bit PNG just under the pixel limit, and a JPEG over it that Qt would decode at a
+        // small size.
+        QImage jpegSource(7000, 6000, QImage::Format_Grayscale8);
+        jpegSource.fill(0);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        jpegSource.save(&buffer, "JPG", 5);
+        jpegSource = QImage();
+        const QList<std::pair<const char*, QByteArray>> pictures = {
+            {"PNG 20000 x 20000", bombPng(20000)},
+            {"PNG 5600 x 5600", bombPng(5600)},
+            {"JPEG 7000 x 6000", jpeg}};
+        for (const auto& [name, bytes] : pictures) {
+            // As the picture was decoded before: on the interface thread, no pixel limit.
+            QElapsedTimer clock;
+            clock.start();
+            QBuffer in;
+            in.setData(bytes);
+            in.open(QIODevice::ReadOnly);
+            QImageReader reader(&in);
+            reader.setScaledSize(QSize(360, 360));
+            const bool decoded = !reader.read().isNull();
+            std::printf("%s (%lld KB), decoded on the interface thread: blocked %lld ms, %s\n",
+                        name, bytes.size() >> 10, clock.elapsed(), decoded ? "decoded" : "refused");
+            // As it is decoded now: the interface thread keeps turning; the longest turn counts.
+            qint64 longestTurn = 0;
+            QElapsedTimer turn;
+            turn.start();
+            QTimer ticker;
+            QObject::connect(&ticker, &QTimer::timeout,
+                             [&] { longestTurn = std::max(longestTurn, turn.restart()); });
+            ticker.start(1);
+            std::optional<DecodedPicture> result;
+            Caller caller;
+            auto routine = [&]() -> Routine {
+                result = co_await PictureDecoder::decodeInBackground(bytes, QSizeF(360, 360));
+            };
+            clock.restart();
+            caller.routines.start(routine());
+            platform.waitFor([&] { return result.has_value(); }, kGiveUpMs);
+            std::printf(
+                "  decoded off the interface thread: %s after %lld ms, longest interface "
+                "turn %lld ms\n",
+                result->image.isNull() ? "placeholder" : "picture", clock.elapsed(), longestTurn);
+        }
         return 0;
     }
     if (fault == "pinned") {
