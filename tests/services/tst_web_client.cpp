@@ -365,7 +365,7 @@ class WebClientTest : public QObject {
         caller.routines.stopAll();
         QCOMPARE(caller.routines.count(), 0);
         QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }, 2000));
-        QVERIFY(platform->waitFor([&] { return stub->openConnections() == 0; }, 2000));
+        QVERIFY(platform->waitFor([&] { return stub->heldCount() == 0; }, 2000));
         QCOMPARE(caller.trace.count("answered"), 0);
 
         stub->setReply(200, envelope(R"({"name":"back"})"));
@@ -389,7 +389,7 @@ class WebClientTest : public QObject {
         QVERIFY(platform->waitFor([&] { return stub->heldCount() == 1; }));
         caller.reset();
         QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }, 2000));
-        QVERIFY(platform->waitFor([&] { return stub->openConnections() == 0; }, 2000));
+        QVERIFY(platform->waitFor([&] { return stub->heldCount() == 0; }, 2000));
         QVERIFY(!response);
     }
 

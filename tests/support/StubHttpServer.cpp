@@ -117,10 +117,11 @@ void StubHttpServer::setHandler(std::function<Reply(const Request&)> handler) {
 void StubHttpServer::onConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         socket->setParent(this);
-        ++open_;
-        connect(socket, &QObject::destroyed, this, [this] { --open_; });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            held_.removeAll(socket);
+            socket->deleteLater();
+        });
         connect(socket, &QObject::destroyed, this, [this, socket] { held_.removeAll(socket); });
     }
 }

@@ -62,9 +62,8 @@ class StubHttpServer : public QObject {
     void setHandler(std::function<Reply(const Request&)> handler);
     // Answers the requests that were held so far.
     void answerHeld(const Reply& reply);
+    // Requests held and still waiting on an open connection (a client that aborts closes it).
     int heldCount() const { return static_cast<int>(held_.size()); }
-    // Connections that are open now (a client that aborts closes its connection).
-    int openConnections() const { return open_; }
     // Bytes of answer bodies written so far.
     qint64 bodyBytesWritten() const { return bodyBytesWritten_; }
 
@@ -80,7 +79,6 @@ class StubHttpServer : public QObject {
     QTcpServer server_;
     std::function<Reply(const Request&)> handler_;
     QList<QTcpSocket*> held_;
-    int open_ = 0;
     qint64 bodyBytesWritten_ = 0;
 };
 
