@@ -346,6 +346,7 @@ void TestLoginManager::repeatedEnterSendsOneLogin() {
     scene.pass.setText(kPassword);
     for (int i = 0; i < 30; ++i) {
         scene.pass.submit();
+        QTest::qWait(20);  // time enough for a request to reach the server
         platform_->tick();
     }
     QVERIFY(platform_->waitFor([&] { return scene.navigation.GetActivePanelID() == "wall"; }));
