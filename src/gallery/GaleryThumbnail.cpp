@@ -7,9 +7,8 @@
 #include "runtime/Scene.h"
 #include "services/WebGLUtilities.h"
 #include "wall/ImageDownloader.h"
-#include "wall/MediaDownload.h"
 #include "wall/MultimediaPanelManager.h"
-#include "wall/PictureDecoder.h"
+#include "wall/PictureDownload.h"
 
 namespace jardin {
 
@@ -62,29 +61,24 @@ void GaleryThumbnail::LoadRemoteTextureToThumbnail(Picture* rawImage, const QStr
 Routine GaleryThumbnail::DownloadThumbnail(QPointer<Picture> imageThumbnail, QString url,
                                            QPointer<QObject> rectTransformToFitInImage) {
     qCInfo(lcGallery) << "DownloadThumbnail";
-    PictureStore::instance().releaseUnreferenced();
-    const MediaResponse response = co_await MediaDownload::get(url);
-    if (!response.ok) {
-        qCWarning(lcGallery).noquote() << response.errorText;
-        co_return;
-    }
-    if (!imageThumbnail)
-        co_return;
     std::optional<QSizeF> frame;
     if (rectTransformToFitInImage) {
         frame = QSizeF(rectTransformToFitInImage->property("width").toReal(),
                        rectTransformToFitInImage->property("height").toReal());
     }
-    QString error;
-    const QImage picture = PictureDecoder::decode(response.bytes, frame, &error);
-    if (picture.isNull()) {
-        qCWarning(lcGallery).noquote() << "could not decode the picture at" << url << ":" << error;
-        imageThumbnail->setStoredPicture(brokenPicture());
+    const auto [picture, downloaded] = co_await PictureDownload::fetch(url, frame);
+    if (!imageThumbnail)
+        co_return;
+    if (!picture) {
+        // A failed download leaves the cell empty; bytes that are no picture show it broken.
+        if (downloaded)
+            imageThumbnail->setStoredPicture(brokenPicture());
         co_return;
     }
-    imageThumbnail->setStoredPicture(PictureStore::instance().add(picture));
+    imageThumbnail->setStoredPicture(picture);
     if (rectTransformToFitInImage)
-        WebGLUtilities::FitImageToRect(imageThumbnail, rectTransformToFitInImage, picture.size());
+        WebGLUtilities::FitImageToRect(imageThumbnail, rectTransformToFitInImage,
+                                       picture->image.size());
 }
 
 void GaleryThumbnail::OnThumbnailClicked() {

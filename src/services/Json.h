@@ -10,7 +10,8 @@
 //
 // Reading is lenient: an absent key or a null value leaves the field's default; unknown keys are
 // ignored. A body that is not JSON, or a value of the wrong type anywhere (text where a number is
-// expected, an object where a list is expected, ...), makes the whole decoding fail.
+// expected, an object where a list is expected, a number outside the field's range, ...), makes
+// the whole decoding fail.
 // Writing writes every field, in declaration order (ordered_json); an empty std::optional is
 // written as null.
 //
@@ -20,10 +21,14 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace jardin {
 
@@ -41,13 +46,69 @@ void requireType(bool ok, const BasicJsonType& j, const char* expected) {
         throw JsonTypeError(std::string("expected ") + expected + ", found " + j.type_name());
 }
 
+// A JSON number as an integer field: a value outside the field's range is a wrong value, like a
+// wrong type (never wrapped, never converted with undefined behaviour).
+template <typename Integer, typename BasicJsonType>
+Integer checkedInteger(const BasicJsonType& j) {
+    requireType(j.is_number(), j, "a number");
+    using Limits = std::numeric_limits<Integer>;
+    bool inRange = false;
+    if (j.is_number_unsigned()) {
+        const auto v = j.template get<std::uint64_t>();
+        inRange = v <= static_cast<std::uint64_t>(Limits::max());
+    } else if (j.is_number_integer()) {
+        const auto v = j.template get<std::int64_t>();
+        inRange =
+            (Limits::is_signed || v >= 0) &&
+            (!Limits::is_signed || v >= static_cast<std::int64_t>(Limits::min())) &&
+            (v < 0 || static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(Limits::max()));
+    } else {
+        const double v = j.template get<double>();
+        // max + 1 is a power of two, exact as a double.
+        inRange = std::isfinite(v) && v >= static_cast<double>(Limits::min()) &&
+                  v < static_cast<double>(Limits::max()) + 1.0;
+        if (inRange)
+            return static_cast<Integer>(v);
+    }
+    if (!inRange)
+        throw JsonTypeError("number out of range: " + j.dump());
+    return j.is_number_unsigned() ? static_cast<Integer>(j.template get<std::uint64_t>())
+                                  : static_cast<Integer>(j.template get<std::int64_t>());
+}
+
+template <typename Floating, typename BasicJsonType>
+Floating checkedFloating(const BasicJsonType& j) {
+    requireType(j.is_number(), j, "a number");
+    const double v = j.template get<double>();
+    if (!std::isfinite(v) ||
+        std::abs(v) > static_cast<double>(std::numeric_limits<Floating>::max()))
+        throw JsonTypeError("number out of range: " + j.dump());
+    return static_cast<Floating>(v);
+}
+
+// Reads one value into its field type; numbers are range-checked.
+template <typename BasicJsonType, typename T>
+void readValue(const BasicJsonType& j, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        j.get_to(out);
+    } else if constexpr (std::is_integral_v<T>) {
+        out = checkedInteger<T>(j);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        out = checkedFloating<T>(j);
+    } else if constexpr (std::is_enum_v<T>) {
+        out = static_cast<T>(checkedInteger<std::underlying_type_t<T>>(j));
+    } else {
+        j.get_to(out);
+    }
+}
+
 template <typename BasicJsonType, typename Field>
 void readField(const BasicJsonType& j, const char* key, Field& field) {
     const auto it = j.find(key);
     if (it == j.end() || it->is_null())
         return;
     try {
-        it->get_to(field);
+        readValue(*it, field);
     } catch (const JsonTypeError& e) {
         throw JsonTypeError(std::string("\"") + key + "\": " + e.what());
     } catch (const nlohmann::json::exception& e) {
@@ -95,10 +156,10 @@ struct adl_serializer<QList<T>> {
         list.reserve(static_cast<qsizetype>(j.size()));
         for (const auto& item : j) {
             // A null element is the element type's default.
-            if (item.is_null())
-                list.push_back(T{});
-            else
-                list.push_back(item.template get<T>());
+            T value{};
+            if (!item.is_null())
+                jardin::json_detail::readValue(item, value);
+            list.push_back(std::move(value));
         }
     }
 };
@@ -114,10 +175,13 @@ struct adl_serializer<std::optional<T>> {
     }
     template <typename BasicJsonType>
     static void from_json(const BasicJsonType& j, std::optional<T>& value) {
-        if (j.is_null())
+        if (j.is_null()) {
             value.reset();
-        else
-            value = j.template get<T>();
+            return;
+        }
+        T read{};
+        jardin::json_detail::readValue(j, read);
+        value = std::move(read);
     }
 };
 
@@ -164,7 +228,9 @@ template <typename T>
 std::optional<T> decodeJson(const QByteArray& text, QString* error = nullptr) {
     try {
         const auto j = nlohmann::json::parse(text.cbegin(), text.cend());
-        return j.template get<T>();
+        T value{};
+        json_detail::readValue(j, value);
+        return value;
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromUtf8(e.what());

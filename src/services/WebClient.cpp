@@ -3,12 +3,15 @@
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QUrl>
 
 #include "runtime/Platform.h"
 #include "services/AcceptAllCertificatesSignedWithASpecificKeyPublicKey.h"
+#include "services/NetworkLimits.h"
 #include "services/ServicesLog.h"
 
 namespace jardin {
@@ -43,32 +46,38 @@ QHttpMultiPart* toMultiPart(const WebForm& form) {
     return multi;
 }
 
+// Why the client ended a request itself.
+enum class Refusal { None, Certificate, TimedOut, TooLarge, Redirect };
+
 struct Flight {
     Suspend<WebResponse>::Done done;
-    bool refused = false;
+    Refusal refusal = Refusal::None;
+    QString refusalText;
 };
 
-bool pinnedKeyAccepts(const WebRequest& request, QNetworkReply* reply) {
-    if (!request.certificateHandler ||
-        AcceptAllCertificatesSignedWithASpecificKeyPublicKey::PUB_KEY().isEmpty())
-        return true;
-    const QSslCertificate peer = reply->sslConfiguration().peerCertificate();
-    return request.certificateHandler->ValidateCertificate(peer.toDer());
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
+               b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
-// An answer that came over TLS is checked once more when it is complete: a connection reused
-// from the manager's cache does not signal a new handshake.
-bool answeredOverTls(QNetworkReply* reply) {
-    return reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-           reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+// Checked when a new connection finished its handshake: a reply on a reused connection signals
+// none and carries no peer certificate of its own, but its connection passed this check.
+bool pinnedKeyAccepts(const WebRequest& request, QNetworkReply* reply) {
+    if (AcceptAllCertificatesSignedWithASpecificKeyPublicKey::PUB_KEY().isEmpty())
+        return true;
+    static const AcceptAllCertificatesSignedWithASpecificKeyPublicKey standard;
+    const auto& validator = request.certificateHandler ? *request.certificateHandler : standard;
+    return validator.ValidateCertificate(reply->sslConfiguration().peerCertificate().toDer());
 }
 
 QNetworkReply* start(const WebRequest& request) {
     QNetworkRequest q{QUrl(request.url)};
     for (const auto& [name, value] : request.headers)
         q.setRawHeader(name, value);
-    if (request.timeoutMs)
-        q.setTransferTimeout(*request.timeoutMs);
+    q.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                   QNetworkRequest::UserVerifiedRedirectPolicy);
 
     auto& network = Platform::instance().network();
     const bool hasBody = request.method == HttpMethod::Post || request.method == HttpMethod::Put;
@@ -91,14 +100,67 @@ QNetworkReply* start(const WebRequest& request) {
     return send(request.body);
 }
 
+// Ends the request as a network failure of the client's own making.
+void refuse(QNetworkReply* reply, Flight& flight, Refusal refusal, QString text) {
+    if (flight.refusal != Refusal::None)
+        return;
+    flight.refusal = refusal;
+    flight.refusalText = std::move(text);
+    reply->abort();
+}
+
+// The client's own checks on one reply: pinned key, time-out, size limit, redirects.
+void guard(const WebRequest& request, QNetworkReply* reply, std::shared_ptr<Flight> flight) {
+    QObject::connect(reply, &QNetworkReply::encrypted, reply, [request, reply, flight] {
+        if (!pinnedKeyAccepts(request, reply))
+            refuse(reply, *flight, Refusal::Certificate, kRefusedText);
+    });
+
+    const int timeoutMs = NetworkLimits::timeoutMs(request);
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, flight, timeoutMs] {
+        refuse(reply, *flight, Refusal::TimedOut,
+               QStringLiteral("no answer within %1 ms from %2")
+                   .arg(timeoutMs)
+                   .arg(reply->url().toString(QUrl::RemoveQuery)));
+    });
+    timer->start(timeoutMs);
+
+    const qint64 limit = NetworkLimits::maxBodyBytes(request);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, flight, limit](qint64 received, qint64 total) {
+                         if (received > limit || total > limit)
+                             refuse(reply, *flight, Refusal::TooLarge,
+                                    QStringLiteral("the answer of %1 is larger than %2 bytes")
+                                        .arg(reply->url().toString(QUrl::RemoveQuery))
+                                        .arg(limit));
+                     });
+
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, flight](const QUrl& to) {
+        if (sameOrigin(reply->request().url(), to))
+            emit reply->redirectAllowed();
+        else
+            refuse(reply, *flight, Refusal::Redirect,
+                   QStringLiteral("refused a redirect to another origin: %1")
+                       .arg(to.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)));
+    });
+}
+
 WebResponse collect(const WebRequest& request, QNetworkReply* reply, const Flight& flight) {
     WebResponse response;
     response.url = request.url;
     response.service = request.service;
-    if (flight.refused || (answeredOverTls(reply) && !pinnedKeyAccepts(request, reply))) {
-        response.error = QNetworkReply::SslHandshakeFailedError;
-        response.errorString = kRefusedText;
-        response.certificateRefused = true;
+    if (flight.refusal != Refusal::None) {
+        response.error = flight.refusal == Refusal::TimedOut ? QNetworkReply::TimeoutError
+                         : flight.refusal == Refusal::Certificate
+                             ? QNetworkReply::SslHandshakeFailedError
+                             : QNetworkReply::OperationCanceledError;
+        response.errorString = flight.refusalText;
+        response.certificateRefused = flight.refusal == Refusal::Certificate;
+        response.timedOut = flight.refusal == Refusal::TimedOut;
+        response.tooLarge = flight.refusal == Refusal::TooLarge;
+        response.redirectRefused = flight.refusal == Refusal::Redirect;
         return response;
     }
     response.error = reply->error();
@@ -123,22 +185,22 @@ Suspend<WebResponse> WebClient::send(WebRequest request) {
             QNetworkReply* reply = start(request);
             ++gInFlight;
             QObject::connect(reply, &QObject::destroyed, [] { --gInFlight; });
-            if (request.certificateHandler) {
-                QObject::connect(reply, &QNetworkReply::encrypted, reply, [request, reply, flight] {
-                    if (!pinnedKeyAccepts(request, reply)) {
-                        flight->refused = true;
-                        reply->abort();
-                    }
-                });
-            }
+            guard(request, reply, flight);
             QObject::connect(reply, &QNetworkReply::finished, reply, [request, reply, flight] {
                 WebResponse response = collect(request, reply, *flight);
                 reply->deleteLater();
                 if (auto done = std::exchange(flight->done, nullptr))
                     done(std::move(response));
             });
-            // Stopped while waiting: the answer is dropped when it comes.
-            return [flight] { flight->done = nullptr; };
+            // Stopped while waiting: nobody wants the answer any more. Deleted now, not later: the
+            // stop may come from outside any event loop.
+            return [flight, reply = QPointer<QNetworkReply>(reply)] {
+                flight->done = nullptr;
+                if (!reply)
+                    return;
+                reply->abort();
+                delete reply.data();
+            };
         });
 }
 

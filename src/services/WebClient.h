@@ -10,7 +10,8 @@
 namespace jardin {
 
 // What came back for a request: a network error (no connection, name resolution, TLS, refused
-// certificate, time-out), an HTTP status, and the buffered body.
+// certificate, time-out, an answer over the size limit, a redirect to another origin), an HTTP
+// status, and the buffered body.
 struct WebResponse {
     QString url;  // the URL as requested
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
@@ -19,6 +20,9 @@ struct WebResponse {
     QByteArray body;
     HttpHeaders headers;                  // response headers
     bool certificateRefused = false;      // the pinned key did not match
+    bool timedOut = false;                // no whole answer within the time-out
+    bool tooLarge = false;                // the body went over the size limit
+    bool redirectRefused = false;         // a redirect led to another origin
     std::optional<GameServices> service;  // copied from the request
 
     // No usable HTTP answer: the request failed below HTTP.
@@ -29,17 +33,19 @@ struct WebResponse {
     QString text() const { return QString::fromUtf8(body); }
 };
 
-// Performs requests on the platform's network access manager, on the user-interface thread.
-// Standard TLS validation always applies; the request's validator adds the pinned key.
+// The one HTTP client: performs requests on the platform's network access manager, on the
+// user-interface thread. Every request gets standard TLS validation plus the pinned key (checked
+// on each new connection, when its handshake is done and before anything is sent on it), a
+// time-out and a body size limit (NetworkLimits), and follows redirects only within its origin.
 class WebClient {
   public:
     WebClient() = delete;
 
     // Sends the request and waits for the whole answer: `co_await WebClient::send(request)`.
-    // A routine stopped while waiting drops the answer; the request itself finishes on the wire.
+    // A routine stopped while waiting aborts the request.
     static Suspend<WebResponse> send(WebRequest request);
 
-    // Requests sent and not finished yet (abandoned ones included).
+    // Requests sent and not finished yet.
     static int inFlight();
 };
 

@@ -59,14 +59,15 @@ struct WebRequest {
     HttpHeaders headers;
     QByteArray body;               // raw body (POST and PUT with JSON)
     std::optional<WebForm> form;   // form body (form POST); takes the place of `body`
-    std::optional<int> timeoutMs;  // none: the HTTP client's default applies
+    std::optional<int> timeoutMs;  // none: the time-out setting (NetworkLimits)
     // The server-certificate validator attached by the builders: standard TLS validation always
-    // applies; this adds the pinned public key when one is configured. Null: standard only.
+    // applies; this adds the pinned public key when one is configured. Null: WebClient checks the
+    // pinned key with a validator of its own.
     std::shared_ptr<const AcceptAllCertificatesSignedWithASpecificKeyPublicKey> certificateHandler;
     // The operation it was built for (none for plain downloads).
     std::optional<GameServices> service;
 
-    // A plain GET without headers or validator (media downloads).
+    // A plain GET without headers (media downloads).
     static WebRequest get(const QString& url);
 
     QByteArray methodName() const;

@@ -12,6 +12,17 @@
 
 namespace jardin {
 
+namespace {
+
+// A staff login leaves the scene at once: the upload outlives its controller, whose end would
+// otherwise abort it.
+Routines& uploadRoutines() {
+    static auto* routines = new Routines;
+    return *routines;
+}
+
+}  // namespace
+
 QMutex FirebaseController::tokenMutex_;
 QString FirebaseController::fcmToken_;
 
@@ -82,17 +93,19 @@ void FirebaseController::UploadToken() {
     const QString token = FCMToken();
     if (token.isEmpty())
         return;
-    routines.start(UploadTokenRoutine(token));
+    uploadRoutines().start(UploadTokenRoutine(token, this));
 }
 
-Routine FirebaseController::UploadTokenRoutine(QString token) {
+Routine FirebaseController::UploadTokenRoutine(QString token,
+                                               QPointer<FirebaseController> controller) {
     qCInfo(lcSession).noquote() << "token operation started: ";
     qCInfo(lcSession).noquote() << "serviceURL: " + GameServicesURLsManager::GetServiceUrl(
                                                         GameServices::firebaseFCM);
     const WebRequest request = WebServicesUtility::GetPostWebRequest(
         GameServices::firebaseFCM, encodeJson(FirebaseRequest{token}, false), true);
     const auto result = co_await call<bool>(request);
-    if (result.failed() || !result.envelope || !result.envelope->operations)
+    // The answer of an upload whose controller ended is dropped.
+    if (!controller || result.failed() || !result.envelope || !result.envelope->operations)
         co_return;
     // The answer is the backend's; it must not carry the token into the log either.
     QString body = QString::fromUtf8(result.response.body);

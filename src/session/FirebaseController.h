@@ -41,7 +41,7 @@ class FirebaseController : public Component {
   private:
     Routine CheckDependenciesRoutine();
     Routine GetTokenRoutine();
-    Routine UploadTokenRoutine(QString token);
+    static Routine UploadTokenRoutine(QString token, QPointer<FirebaseController> controller);
 
     QPointer<QObject> app_;
     QMetaObject::Connection tokenConnection_;

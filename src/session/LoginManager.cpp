@@ -54,8 +54,14 @@ void LoginManager::listenToEnter(TextInput* input) {
 }
 
 void LoginManager::OnEnterPressed() {
-    if (panelNavigationManager_ && panelNavigationManager_->GetActivePanelID() == "login")
-        Login();
+    if (!panelNavigationManager_ || panelNavigationManager_->GetActivePanelID() != "login")
+        return;
+    // Enter pressed again while the same texts are on their way sends nothing more.
+    const LoginRequest typed = GetLoginRequest();
+    if (pendingLogin_ && pendingLogin_->email == typed.email &&
+        pendingLogin_->password == typed.password)
+        return;
+    Login();
 }
 
 Routine LoginManager::LoadRememberedCredentialsRoutine() {
@@ -92,6 +98,7 @@ void LoginManager::Login() {
     if (loginButton_)
         loginButton_->setInteractable(false);
     routines.stopAll();
+    pendingLogin_ = GetLoginRequest();
     routines.start(LoginRutine());
 }
 
@@ -118,8 +125,10 @@ Routine LoginManager::LoginRutine() {
                 ShowLoginAlert(kServiceErrorText);
                 break;
             case Outcome::Data:
-                if (result.data()->success)
+                if (result.data()->success && !result.data()->jwt.isEmpty())
                     OnSuccefullLogin(result.envelope);
+                else if (result.data()->success)
+                    ShowLoginAlert(kServiceErrorText);  // no token: no session to enter
                 else
                     ShowLoginAlert(result.data()->message);
                 break;
@@ -128,6 +137,7 @@ Routine LoginManager::LoginRutine() {
                 break;
         }
     }
+    pendingLogin_.reset();
     if (loginButton_)
         loginButton_->setInteractable(true);
 }
@@ -175,7 +185,7 @@ void LoginManager::ShowLoginAlert(const QString& alertMessage) {
     if (alertPanel_)
         alertPanel_->ShowAlertPanel(alertMessage);
     if (alertTMP_)
-        alertTMP_->setText(alertMessage);
+        alertTMP_->setText(AlertPanel::clipped(alertMessage));
     OnLoginError();
 }
 

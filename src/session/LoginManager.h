@@ -105,6 +105,7 @@ class LoginManager : public Component {
         int id;
     };
     QList<EnterListener> enterListeners_;
+    std::optional<LoginRequest> pendingLogin_;  // the texts of the attempt under way
 };
 
 }  // namespace jardin

@@ -29,9 +29,18 @@ void AlertPanel::ShowAlertPanel(const QString& alertPanelText) {
     if (panelAnimator_)
         panelAnimator_->setBool(kActive, true);
     if (alertPanelDescTMP_)
-        alertPanelDescTMP_->setText(alertPanelText);
+        alertPanelDescTMP_->setText(clipped(alertPanelText));
     routines.stopAll();
     routines.start(hideAfterWarningTime());
+}
+
+QString AlertPanel::clipped(const QString& text) {
+    if (text.size() <= kMaxTextLength)
+        return text;
+    qsizetype end = kMaxTextLength - 1;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end) + QChar(0x2026);
 }
 
 void AlertPanel::HideAlertPanel() {

@@ -30,6 +30,10 @@ class AlertPanel : public Component {
     Q_INVOKABLE void ShowAlertPanel(const QString& alertPanelText);
     Q_INVOKABLE void HideAlertPanel();
 
+    // A text cut to what an alert can show (a backend may send any length).
+    static constexpr qsizetype kMaxTextLength = 200;
+    static QString clipped(const QString& text);
+
   signals:
     void bindingsChanged();
     void warningTimeChanged();

@@ -62,10 +62,15 @@ void ZzzLog::onEnable() {
     if (listener_)
         return;
     // Lines from other threads are not shown; the check must not touch this object there.
+    // A line may be written from inside the QML engine's own work (debug logging): it is shown on
+    // the next turn of the event loop, when the text binding can be evaluated again safely.
     QThread* uiThread = QThread::currentThread();
     listener_ = Log::addListener([this, uiThread](const LogLine& line) {
-        if (QThread::currentThread() == uiThread)
-            onLogLine(line);
+        if (QThread::currentThread() != uiThread)
+            return;
+        pending_.push_back(line);
+        if (pending_.size() == 1)
+            QMetaObject::invokeMethod(this, &ZzzLog::showPending, Qt::QueuedConnection);
     });
 }
 
@@ -76,18 +81,26 @@ void ZzzLog::onDisable() {
     listener_ = 0;
 }
 
-void ZzzLog::onLogLine(const LogLine& line) {
-    const LogType type = typeOf(line.severity);
-    // The log stream carries no stack trace; where the exception was reported stands for it.
-    HandleLog(line.message, line.category, type);
+void ZzzLog::showPending() {
+    // The lines that came during one turn of the event loop change the text once.
+    const QList<LogLine> lines = std::exchange(pending_, {});
+    for (const LogLine& line : lines)
+        enqueue(line.message, line.category, typeOf(line.severity));
+    trim();
+    emit textChanged();
 }
 
 void ZzzLog::HandleLog(const QString& logString, const QString& stackTrace, LogType type) {
+    enqueue(logString, stackTrace, type);
+    trim();
+    emit textChanged();
+}
+
+void ZzzLog::enqueue(const QString& logString, const QString& stackTrace, LogType type) {
+    // The log stream carries no stack trace; where the exception was reported stands for it.
     myLogQueue.enqueue("[" + severityName(type) + "] : " + logString);
     if (type == LogType::Exception)
         myLogQueue.enqueue(stackTrace);
-    trim();
-    emit textChanged();
 }
 
 void ZzzLog::trim() {

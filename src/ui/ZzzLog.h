@@ -54,11 +54,13 @@ class ZzzLog : public Component {
     void onDisable() override;
 
   private:
-    void onLogLine(const LogLine& line);
+    void showPending();
+    void enqueue(const QString& logString, const QString& stackTrace, LogType type);
     void trim();
 
     quint32 qsize_ = kDefaultQueueSize;
     QQueue<QString> myLogQueue;
+    QList<LogLine> pending_;  // written on this thread, shown on the next turn of its loop
     int listener_ = 0;
 };
 

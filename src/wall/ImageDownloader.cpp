@@ -4,8 +4,7 @@
 
 #include "runtime/Scene.h"
 #include "services/WebGLUtilities.h"
-#include "wall/MediaDownload.h"
-#include "wall/PictureDecoder.h"
+#include "wall/PictureDownload.h"
 #include "wall/WallLog.h"
 #include "wall/ZoomImage.h"
 
@@ -50,23 +49,14 @@ void ImageDownloader::AssignTexture(Picture* rawImage, const PictureRef& texture
 
 Routine ImageDownloader::downloadRoutine(QPointer<Picture> rawImage, QString url,
                                          bool assignTexture, Rect rect) {
-    PictureStore::instance().releaseUnreferenced();
-    const MediaResponse response = co_await MediaDownload::get(url);
-    if (!response.ok) {
-        qCCritical(lcWall).noquote() << response.errorText;
-        showPlaceholder(rawImage, rect);
-        co_return;
-    }
-    QString error;
-    QImage image = PictureDecoder::decode(response.bytes, rect, &error);
-    if (image.isNull()) {
-        qCWarning(lcWall).noquote() << "Not a picture at" << url + ":" << error;
+    PictureRef picture = (co_await PictureDownload::fetch(url, rect)).picture;
+    if (!picture) {
         showPlaceholder(rawImage, rect);
         co_return;
     }
     if (!rawImage)
         co_return;
-    lastTexture_ = PictureStore::instance().add(std::move(image));
+    lastTexture_ = std::move(picture);
     lastUrlLoaded_ = url;
     emit lastUrlLoadedChanged();
     if (assignTexture)

@@ -1,7 +1,9 @@
 #include "PictureDecoder.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QThreadPool>
 #include <cmath>
 
 #include "services/WebGLUtilities.h"
@@ -16,6 +18,13 @@ QImage PictureDecoder::decode(const QByteArray& bytes, std::optional<QSizeF> fra
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     QSize natural = reader.size();
+    if (natural.isValid() && qint64(natural.width()) * natural.height() > kMaxPixels) {
+        if (error)
+            *error = QStringLiteral("%1 × %2 pixels is more than this app decodes")
+                         .arg(natural.width())
+                         .arg(natural.height());
+        return {};
+    }
     if (natural.isValid() &&
         reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
         natural.transpose();
@@ -34,6 +43,26 @@ QImage PictureDecoder::decode(const QByteArray& bytes, std::optional<QSizeF> fra
     if (image.isNull() && error)
         *error = reader.errorString();
     return image;
+}
+
+Suspend<DecodedPicture> PictureDecoder::decodeInBackground(QByteArray bytes,
+                                                           std::optional<QSizeF> frame) {
+    return Suspend<DecodedPicture>(
+        [bytes = std::move(bytes),
+         frame](Suspend<DecodedPicture>::Done done) -> std::function<void()> {
+            QThreadPool::globalInstance()->start([bytes, frame, done = std::move(done)]() mutable {
+                DecodedPicture decoded;
+                decoded.image = decode(bytes, frame, &decoded.error);
+                // Back on the interface thread; a routine stopped meanwhile drops the answer.
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [done = std::move(done), decoded = std::move(decoded)]() mutable {
+                        done(std::move(decoded));
+                    },
+                    Qt::QueuedConnection);
+            });
+            return nullptr;
+        });
 }
 
 }  // namespace jardin

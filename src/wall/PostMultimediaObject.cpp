@@ -2,9 +2,8 @@
 
 #include "runtime/Scene.h"
 #include "services/WebGLUtilities.h"
-#include "wall/MediaDownload.h"
 #include "wall/MultimediaPanelManager.h"
-#include "wall/PictureDecoder.h"
+#include "wall/PictureDownload.h"
 #include "wall/WallLog.h"
 
 namespace jardin {
@@ -65,21 +64,10 @@ void PostMultimediaObject::LoadRemoteTextureToThumbnail(Picture* rawImage, const
 
 Routine PostMultimediaObject::previewRoutine(QPointer<Picture> rawImage, QString url, QSizeF rect) {
     loadingIcon_->setActive(true);
-    PictureStore::instance().releaseUnreferenced();
-    const MediaResponse response = co_await MediaDownload::get(url);
-    if (!response.ok) {
-        qCWarning(lcWall).noquote() << response.errorText;
+    PictureRef picture = (co_await PictureDownload::fetch(url, rect)).picture;
+    if (!picture || !rawImage)
         co_return;
-    }
-    QString error;
-    QImage image = PictureDecoder::decode(response.bytes, rect, &error);
-    if (image.isNull()) {
-        qCWarning(lcWall).noquote() << "Not a picture at" << url + ":" << error;
-        co_return;
-    }
-    if (!rawImage)
-        co_return;
-    thumbnailTexture2D_ = PictureStore::instance().add(std::move(image));
+    thumbnailTexture2D_ = std::move(picture);
     rawImage->setStoredPicture(thumbnailTexture2D_);
     WebGLUtilities::FitImageToRect(rawImage, rect, QSizeF(thumbnailTexture2D_->image.size()));
     loadingIcon_->setActive(false);

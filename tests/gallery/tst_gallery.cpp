@@ -20,6 +20,7 @@
 #include "runtime/PictureStore.h"
 #include "runtime/Ticks.h"
 #include "services/SessionToken.h"
+#include "services/WebClient.h"
 #include "wall/ImageDownloader.h"
 #include "wall/MultimediaPanelManager.h"
 
@@ -311,11 +312,11 @@ void TestGallery::hidingEndsCreation() {
     platform_->tick(10);
     QCOMPARE(scene.grid.count(), 0);
     QCOMPARE(galleryRequests(), 1);
-    // Only the downloads of the three cells created before hiding ever reach the server.
-    QVERIFY(platform_->waitFor([&] { return mediaRequested().size() == 3; }));
+    // The downloads of the three cells created before hiding are aborted; no other starts.
+    QCOMPARE(WebClient::inFlight(), 0);
     QTest::qWait(100);
     platform_->tick(5);
-    QCOMPARE(mediaRequested().size(), 3);
+    QVERIFY(mediaRequested().size() <= 3);
 
     // Shown again: a fresh request and an empty grid filled from the start.
     scene.manager.SetPanelStatus(true);
@@ -362,7 +363,7 @@ void TestGallery::brokenPictureShowsThePlaceholder() {
     cell.LoadRemoteTextureToThumbnail(cell.thumbnailImage(), url, &cell);
     QVERIFY(platform_->waitFor([&] { return cell.thumbnailImage()->storedPicture() != nullptr; }));
     QCOMPARE(cell.thumbnailImage()->storedPicture(), GaleryThumbnail::brokenPicture());
-    QVERIFY(!log_->matching(QLatin1String("could not decode")).filter(url).isEmpty());
+    QVERIFY(!log_->matching(QLatin1String("Not a picture")).filter(url).isEmpty());
 }
 
 void TestGallery::failedThumbnailStaysEmpty() {

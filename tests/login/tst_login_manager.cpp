@@ -13,7 +13,9 @@
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
 #include "services/GameServicesURLsConfig.h"
+#include "services/NetworkLimits.h"
 #include "session/AutoLoginController.h"
+#include "ui/AlertPanel.h"
 
 using namespace jardin;
 using jardin::server::DemoServer;
@@ -44,6 +46,9 @@ class TestLoginManager : public QObject {
     void configurationErrorSendsNothingAndLetsTryAgain_data();
     void configurationErrorSendsNothingAndLetsTryAgain();
     void envelopeErrorShowsTheServiceError();
+    void answersThatAreNoLogin_data();
+    void answersThatAreNoLogin();
+    void repeatedEnterSendsOneLogin();
     void enterOnlyActsOnTheLoginPanel();
     void secondLoginAbandonsTheFirst();
     void sameCredentialsWriteNothing();
@@ -229,14 +234,22 @@ void TestLoginManager::failedRequestShowsItsText_data() {
     QTest::newRow("HTTP 500") << 500 << QString(LoginManager::kHttpErrorText);
     QTest::newRow("HTTP 404") << 404 << QString(LoginManager::kHttpErrorText);
     QTest::newRow("server stopped") << 0 << QString(LoginManager::kNetworkErrorText);
+    QTest::newRow("no answer within the time-out")
+        << -1 << QString(LoginManager::kNetworkErrorText);
 }
 
 void TestLoginManager::failedRequestShowsItsText() {
     QFETCH(int, status);
     QFETCH(QString, text);
     DemoServer stopped(DemoServer::Options{});
+    test::StubHttpServer hung;
     if (status > 0) {
         server_->setFailure("login", status);
+    } else if (status < 0) {
+        QVERIFY(hung.listen());
+        hung.setReply(test::StubHttpServer::Reply(200, {}, {}, true));
+        Platform::instance().settings().setValue(NetworkLimits::kTimeoutKey, 300);
+        test::ServicesTestConfig::pointAt(hung.baseUrl());
     } else {
         QVERIFY(stopped.start());
         const auto url = QString::fromStdString(stopped.baseUrl());
@@ -308,9 +321,10 @@ void TestLoginManager::configurationErrorSendsNothingAndLetsTryAgain() {
 }
 
 void TestLoginManager::envelopeErrorShowsTheServiceError() {
-    StubHttpServer stub(R"({"operations":[{"dataType":"LoginResponse",)"
-                        R"("errors":[{"message":"fallo interno","id":7}],"data":null}]})");
-    QVERIFY(stub.isListening());
+    test::StubHttpServer stub;
+    QVERIFY(stub.listen());
+    stub.setReply(200, R"({"operations":[{"dataType":"LoginResponse",)"
+                       R"("errors":[{"message":"fallo interno","id":7}],"data":null}]})");
     test::ServicesTestConfig::pointAt(stub.baseUrl());
     test::LoginScene scene;
     scene.completeLogin();
@@ -321,6 +335,63 @@ void TestLoginManager::envelopeErrorShowsTheServiceError() {
     QCOMPARE(scene.alertPanelText.text(), QString("Error en servicio de login"));
     QVERIFY(scene.loginButton.interactable());
     QVERIFY(AutoLoginController::UserToken().isEmpty());
+}
+
+// Answers a backend may give that are no login: the panel stays, with a readable alert.
+void TestLoginManager::answersThatAreNoLogin_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("success without a token")
+        << QByteArray(R"({"success":true,"id":4,"role":"parent"})")
+        << QString(LoginManager::kServiceErrorText);
+    QTest::newRow("success with an empty token")
+        << QByteArray(R"({"success":true,"id":4,"jwt":"","role":"admin"})")
+        << QString(LoginManager::kServiceErrorText);
+    const QByteArray longText(1 << 20, 'a');
+    QTest::newRow("a message of a megabyte")
+        << QByteArray(R"({"success":false,"message":")" + longText + R"("})")
+        << QString(AlertPanel::kMaxTextLength - 1, 'a') + QChar(0x2026);
+}
+
+void TestLoginManager::answersThatAreNoLogin() {
+    QFETCH(QByteArray, data);
+    QFETCH(QString, alert);
+    test::StubHttpServer stub;
+    QVERIFY(stub.listen());
+    stub.setReply(
+        200, R"({"operations":[{"dataType":"LoginResponse","errors":[],"data":)" + data + "}]}");
+    test::ServicesTestConfig::pointAt(stub.baseUrl());
+    QSignalSpy scenes(SceneLoader::instance(), &SceneLoader::sceneRequested);
+    test::LoginScene scene;
+    scene.completeLogin();
+    login(scene, kFamily, kPassword);
+
+    QCOMPARE(scene.alertLabel.text(), alert);
+    QCOMPARE(scene.alertPanelText.text(), alert);
+    QVERIFY(scene.alertLabel.active());
+    QVERIFY(AutoLoginController::UserToken().isEmpty());
+    QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
+    QCOMPARE(scenes.count(), 0);
+    QCOMPARE(stub.requests.size(), 1);  // no push-token upload
+}
+
+// Enter pressed again and again on the same texts sends one login; changed texts restart it.
+void TestLoginManager::repeatedEnterSendsOneLogin() {
+    server_->setDelay("login", 300);
+    test::LoginScene scene;
+    scene.completeLogin();
+    QVERIFY(platform_->waitFor([&] { return !scene.remember.isOn(); }));
+    scene.email.setText(kFamily);
+    scene.pass.setText(kPassword);
+    for (int i = 0; i < 30; ++i) {
+        scene.pass.submit();
+        QTest::qWait(20);  // time enough for a request to reach the server
+        platform_->tick();
+    }
+    QVERIFY(platform_->waitFor([&] { return scene.navigation.GetActivePanelID() == "wall"; }));
+    QTest::qWait(400);
+    platform_->tick(3);
+    QCOMPARE(requestsTo("login"), 1);
 }
 
 void TestLoginManager::enterOnlyActsOnTheLoginPanel() {

@@ -254,7 +254,9 @@ void TestNotificationsManager::answersWithoutDataRaiseNothing_data() {
 void TestNotificationsManager::answersWithoutDataRaiseNothing() {
     QFETCH(QByteArray, body);
     QFETCH(QString, logged);
-    StubHttpServer stub(body);
+    test::StubHttpServer stub;
+    QVERIFY(stub.listen());
+    stub.setReply(200, body);
     test::ServicesTestConfig::pointAt(stub.baseUrl());
     std::optional<test::LogRecorder> log(std::in_place);
 

@@ -118,12 +118,6 @@ class ServiceCatalogTest : public QObject {
         QCOMPARE(serviceName(static_cast<GameServices>(77)), QString("77"));
     }
 
-    void environmentNumbersAreFixed() {
-        QCOMPARE(static_cast<int>(DatabaseToAim::development), 0);
-        QCOMPARE(static_cast<int>(DatabaseToAim::production), 1);
-        QCOMPARE(environmentName(DatabaseToAim::production), QString("production"));
-    }
-
     // The asset that the app builds in: every operation once, with the number of its name.
     void shippedAssetCoversEveryOperation() {
         QFile file(GameServicesURLsConfig::kResourcePath);

@@ -1,6 +1,8 @@
 // Over real loopback HTTP: what the builders' requests look like on the wire, the
-// request task pattern's outcomes and logging, abandoning a request, TLS with the standard
-// validation and the pinned key, and the demo server as the backend.
+// request task pattern's outcomes and logging, abandoning a request, a hostile backend (hung,
+// dripping, endless or huge answers, redirects elsewhere), TLS with the standard validation and
+// the pinned key, and the demo server as the backend.
+#include <QElapsedTimer>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include "services/AcceptAllCertificatesSignedWithASpecificKeyPublicKey.h"
 #include "services/Call.h"
 #include "services/GameServicesURLsManager.h"
+#include "services/NetworkLimits.h"
 #include "services/SessionToken.h"
 #include "services/WebServicesUtility.h"
 #ifdef JARDIN_HAS_DEMO_SERVER
@@ -317,45 +320,156 @@ class WebClientTest : public QObject {
         QCOMPARE(log.lines(), QStringList{"could not decode the answer of login"});
     }
 
-    void timeOut() {
-        stub->setReply(test::StubHttpServer::Reply{200, {}, {}, true});
+    // A backend that never answers, or drips its answer, ends as a network failure at the
+    // time-out (the setting, or the request's own).
+    void hungBackendTimesOut_data() {
+        QTest::addColumn<int>("dripMs");
+        QTest::addColumn<bool>("ownTimeout");
+        QTest::newRow("never answers") << 0 << false;
+        QTest::newRow("one byte a second") << 1000 << false;
+        QTest::newRow("the request's own time-out") << 0 << true;
+    }
+    void hungBackendTimesOut() {
+        QFETCH(int, dripMs);
+        QFETCH(bool, ownTimeout);
+        test::StubHttpServer::Reply reply(200, envelope(R"({"name":"slow"})"));
+        reply.hold = dripMs == 0;
+        reply.dripMs = dripMs;
+        stub->setReply(reply);
+        Platform::instance().settings().setValue(NetworkLimits::kTimeoutKey,
+                                                 ownTimeout ? 60000 : 300);
         WebRequest request = WebServicesUtility::GetGetWebRequest(GameServices::getFilters);
-        request.timeoutMs = 150;
+        if (ownTimeout)
+            request.timeoutMs = 300;
+        test::LogRecorder log;
+        QElapsedTimer clock;
+        clock.start();
         const auto result = callNow<Child>(request);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(result.outcome, CallOutcome::TransportError);
-        QCOMPARE(result.response.error, QNetworkReply::OperationCanceledError);
+        QVERIFY(result.response.timedOut);
+        QCOMPARE(result.response.error, QNetworkReply::TimeoutError);
+        QVERIFY(log.contains("no answer within 300 ms"));
     }
 
-    // Stopping the task drops the answer; the request finishes on the wire.
-    void stoppedWhileWaiting() {
-        stub->setReply(test::StubHttpServer::Reply{200, {}, {}, true});
+    // A stopped routine aborts its request: abandoned hung requests do not take the host's
+    // connections, and the host is reached again once it answers.
+    void stoppedRequestsAreAborted() {
+        stub->setReply(test::StubHttpServer::Reply(200, {}, {}, true));
         Caller caller;
-        std::optional<CallResult<Child>> result;
-        caller.routines.start(caller.callRoutine<Child>(
-            WebServicesUtility::GetGetWebRequest(GameServices::getFilters), &result));
-        QVERIFY(platform->waitFor([&] { return stub->heldCount() == 1; }));
-        QCOMPARE(WebClient::inFlight(), 1);
+        std::optional<CallResult<Child>> results[8];
+        for (auto& result : results)
+            caller.routines.start(caller.callRoutine<Child>(
+                WebServicesUtility::GetGetWebRequest(GameServices::getFilters), &result));
+        QVERIFY(platform->waitFor([&] { return stub->heldCount() == 6; }));
         caller.routines.stopAll();
         QCOMPARE(caller.routines.count(), 0);
-        QCOMPARE(WebClient::inFlight(), 1);
-        stub->answerHeld({200, envelope(R"({"name":"late"})")});
-        QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }));
-        platform->tick(2);
-        QCOMPARE(caller.trace, QStringList{"sent"});
-        QVERIFY(!result);
+        QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }, 2000));
+        QVERIFY(platform->waitFor([&] { return stub->heldCount() == 0; }, 2000));
+        QCOMPARE(caller.trace.count("answered"), 0);
+
+        stub->setReply(200, envelope(R"({"name":"back"})"));
+        Platform::instance().settings().setValue(NetworkLimits::kTimeoutKey, 5000);
+        QStringList names;
+        for (int i = 0; i < 7; ++i) {
+            const auto result =
+                callNow<Child>(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
+            names << (result.data() ? result.data()->name : QString());
+        }
+        QCOMPARE(names, QStringList(7, "back"));
+        QCOMPARE(caller.trace.count("answered"), 0);
     }
 
     void componentDestroyedWhileWaiting() {
-        stub->setReply(test::StubHttpServer::Reply{200, {}, {}, true});
+        stub->setReply(test::StubHttpServer::Reply(200, {}, {}, true));
         std::optional<WebResponse> response;
         auto caller = std::make_unique<Caller>();
         caller->routines.start(caller->sendRoutine(
             WebServicesUtility::GetGetWebRequest(GameServices::getFilters), &response));
         QVERIFY(platform->waitFor([&] { return stub->heldCount() == 1; }));
         caller.reset();
-        stub->answerHeld({200, envelope("null")});
-        QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }));
+        QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }, 2000));
+        QVERIFY(platform->waitFor([&] { return stub->heldCount() == 0; }, 2000));
         QVERIFY(!response);
+    }
+
+    // Over the limit the request fails as a network failure, logged, without buffering the rest.
+    void answerOverTheSizeLimit_data() {
+        QTest::addColumn<bool>("media");
+        QTest::addColumn<bool>("endless");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("operation, endless chunks") << false << true << qint64(0);
+        QTest::newRow("operation, announced length") << false << false << qint64(3 << 20);
+        QTest::newRow("media, announced length") << true << false << qint64(3 << 20);
+        QTest::newRow("media, endless chunks") << true << true << qint64(0);
+    }
+    void answerOverTheSizeLimit() {
+        QFETCH(bool, media);
+        QFETCH(bool, endless);
+        QFETCH(qint64, size);
+        auto& settings = Platform::instance().settings();
+        settings.setValue(NetworkLimits::kMaxResponseKey, 1 << 20);
+        settings.setValue(NetworkLimits::kMaxMediaKey, 2 << 20);
+        test::StubHttpServer::Reply reply(200, "0123456789");
+        reply.endless = endless;
+        reply.size = size;
+        stub->setReply(reply);
+        test::LogRecorder log;
+        const WebRequest request =
+            media ? WebRequest::get(stub->baseUrl() + "/media/huge.jpg")
+                  : WebServicesUtility::GetGetWebRequest(GameServices::getFilters);
+        const WebResponse response = perform(request);
+        QVERIFY(response.isNetworkError());
+        QVERIFY(response.tooLarge);
+        QVERIFY(response.body.isEmpty());
+        const auto result = callNow<Child>(request);
+        QCOMPARE(result.outcome, CallOutcome::TransportError);
+        QVERIFY2(
+            log.contains(QStringLiteral("is larger than %1 bytes").arg(media ? 2 << 20 : 1 << 20)),
+            qPrintable(log.all()));
+    }
+
+    // Redirects are followed within the origin only; credentials never leave it.
+    void redirects_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("307 within the origin") << 307 << true;
+        QTest::newRow("302 within the origin") << 302 << true;
+        QTest::newRow("307 to another origin") << 307 << false;
+        QTest::newRow("308 to another origin") << 308 << false;
+        QTest::newRow("302 to another origin") << 302 << false;
+    }
+    void redirects() {
+        QFETCH(int, status);
+        QFETCH(bool, sameOrigin);
+        test::StubHttpServer elsewhere;
+        QVERIFY(elsewhere.listen());
+        elsewhere.setReply(200, envelope(R"({"email":"x","password":"y"})"));
+        const QString target = (sameOrigin ? stub->baseUrl() : elsewhere.baseUrl()) + "/moved";
+        stub->setHandler([&](const test::StubHttpServer::Request& r) {
+            if (r.target == "/moved")
+                return test::StubHttpServer::Reply(200,
+                                                   envelope(R"({"email":"x","password":"y"})"));
+            return test::StubHttpServer::redirect(status, target);
+        });
+        const QString json = encodeJson(Credentials{"familia@x", "secreta"});
+        WebRequest request =
+            WebServicesUtility::GetPostWebRequest(GameServices::login, json, false);
+        request.headers.push_back({"Authorization", "Bearer header.payload.signature"});
+        test::LogRecorder log;
+        const auto result = callNow<Credentials>(request);
+        if (sameOrigin) {
+            QCOMPARE(result.outcome, CallOutcome::Data);
+            QCOMPARE(stub->requests.size(), 2);
+            QCOMPARE(stub->requests[1].target, QByteArray("/moved"));
+        } else {
+            QCOMPARE(result.outcome, CallOutcome::TransportError);
+            QVERIFY(result.response.redirectRefused);
+            QVERIFY(log.contains("refused a redirect to another origin"));
+        }
+        QVERIFY(elsewhere.requests.isEmpty());
+        QVERIFY(!log.contains("secreta"));
+        QVERIFY(!log.contains("header.payload.signature"));
     }
 
     void severalTasksWaitAtOnce() {
@@ -446,15 +560,58 @@ class WebClientTest : public QObject {
         QVERIFY(fresh.response.certificateRefused);
         QVERIFY(fresh.response.body.isEmpty());
 
-        // A request without the validator (a media download) gets standard validation only.
+        // A media download, built without a validator, is held to the pinned key as well.
         const auto download = perform(WebRequest::get(backend.baseUrl() + "/api/login"));
-        QVERIFY(!download.certificateRefused);
-        QVERIFY(download.httpStatus > 0);
+        QVERIFY(download.certificateRefused);
+        QCOMPARE(download.httpStatus, 0);
 
         // Plain HTTP has no certificate to pin.
         test::ServicesTestConfig::pointAt(stub->baseUrl());
         stub->setReply(200, envelope(R"({"success":true})"));
         QCOMPARE(callNow<LoginAnswer>(login()).outcome, CallOutcome::Data);
+    }
+
+    // The pinned key is checked per connection: parallel requests on fresh connections, then on
+    // the reused ones, all pass with the right key and all fail with another.
+    void pinnedKeyUnderParallelRequests() {
+        QTemporaryDir dir;
+        test::TestCertificate cert, other;
+        QVERIFY(test::writeTestCertificate(dir.path(), "server", "IP:127.0.0.1", false, cert));
+        QVERIFY(test::writeTestCertificate(dir.path(), "other", "IP:127.0.0.1", false, other));
+        test::DemoBackend::Options options;
+        options.certFile = cert.certPath.toStdString();
+        options.keyFile = cert.keyPath.toStdString();
+        test::DemoBackend backend(options);
+        QVERIFY(backend.start());
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(QSslCertificate::fromData(cert.pem, QSsl::Pem));
+        QSslConfiguration::setDefaultConfiguration(ssl);
+        auto& settings = Platform::instance().settings();
+        const auto outcomes = [&] {
+            Caller caller;
+            std::optional<CallResult<LoginAnswer>> results[12];
+            for (auto& result : results)
+                caller.routines.start(caller.callRoutine<LoginAnswer>(
+                    WebServicesUtility::GetPostWebRequest(
+                        GameServices::login,
+                        encodeJson(Credentials{"familia.gomez@jardin.demo", "jardin123"}), false),
+                    &result));
+            if (!platform->waitFor([&] { return caller.routines.count() == 0; }, 20000))
+                qFatal("no answer");
+            QList<int> list;
+            for (const auto& result : results)
+                list << int(result->outcome);
+            return list;
+        };
+        const QList<int> allData(12, int(CallOutcome::Data));
+        const QList<int> allRefused(12, int(CallOutcome::TransportError));
+        settings.setValue("PUB_KEY", QString::fromLatin1(cert.publicKeyBits.toHex()));
+        QCOMPARE(outcomes(), allData);  // fresh connections
+        QCOMPARE(outcomes(), allData);  // reused connections
+        Platform::instance().network().clearConnectionCache();
+        settings.setValue("PUB_KEY", QString::fromLatin1(other.publicKeyBits.toHex()));
+        QCOMPARE(outcomes(), allRefused);
+        QCOMPARE(backend.received("login").size(), 24);  // nothing was sent on a refused one
     }
 
     void tlsHostNameMustMatch() {
@@ -553,7 +710,7 @@ class WebClientTest : public QObject {
         QVERIFY(malformed.undecodable);
         QCOMPARE(log.lines(), QStringList{"could not decode the answer of login"});
 
-        // A slow answer of an abandoned task is dropped.
+        // An abandoned task's slow request is aborted.
         backend.server().clearHooks();
         backend.server().setDelay("login", 300);
         Caller caller;
@@ -561,7 +718,7 @@ class WebClientTest : public QObject {
         caller.routines.start(caller.callRoutine<LoginAnswer>(login(), &result));
         QVERIFY(platform->waitFor([&] { return backend.received("login").size() == 3; }));
         caller.routines.stopAll();
-        QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }, 5000));
+        QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }, 1000));
         QCOMPARE(caller.trace, QStringList{"sent"});
         QVERIFY(!result);
     }

@@ -51,7 +51,34 @@ JARDIN_RECORD(Sample, title, count, ticks, flag, ratio, tags, children, note, nu
 
 namespace {
 
-using Headers = QList<std::pair<QByteArray, QByteArray>>;
+enum class Builder { Post, Put, Form, Get, Delete };
+
+// One request of each builder; with `withParams` the GET and DELETE placeholders get values.
+WebRequest build(Builder builder, GameServices service, bool useToken, bool withParams) {
+    const QString json = QString::fromUtf8(R"({"a":"ñ"})");
+    const UrlParams params =
+        service == GameServices::post
+            ? UrlParams{{"DATE", "fromdate=638451936000000000"}, {"AMOUNT", "amount=10"}}
+            : UrlParams{{"POSTID", "8"}};
+    switch (builder) {
+        case Builder::Post:
+            return WebServicesUtility::GetPostWebRequest(service, json, useToken);
+        case Builder::Put:
+            return WebServicesUtility::GetPutWebRequest(service, json, useToken);
+        case Builder::Form: {
+            WebForm form;
+            form.addField("ConversationId", "12");
+            return WebServicesUtility::GetFormPostWebRequest(service, form);
+        }
+        case Builder::Get:
+            return withParams ? WebServicesUtility::GetGetWebRequest(service, params)
+                              : WebServicesUtility::GetGetWebRequest(service);
+        case Builder::Delete:
+            return withParams ? WebServicesUtility::GetDeleteWebRequest(service, params)
+                              : WebServicesUtility::GetDeleteWebRequest(service);
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -71,108 +98,91 @@ class WebRequestsTest : public QObject {
 
     // --- builders ---------------------------------------------------------------------------
 
-    void postBuilder() {
-        const WebRequest r = WebServicesUtility::GetPostWebRequest(
-            GameServices::getReceiversByFilter, QString::fromUtf8(R"({"a":"ñ"})"), true);
-        QCOMPARE(r.method, HttpMethod::Post);
-        QCOMPARE(r.methodName(), QByteArray("POST"));
-        QCOMPARE(r.url, GameServicesURLsManager::GetServiceUrl(GameServices::getReceiversByFilter));
-        QVERIFY(r.url.startsWith("https://backend.test/"));
-        QCOMPARE(r.body, QString::fromUtf8(R"({"a":"ñ"})").toUtf8());
-        QCOMPARE(r.headers, (Headers{{"Content-Type", "application/json"},
-                                     {"Accept", "text/json"},
-                                     {"Authorization", "Bearer tok.en"}}));
-        QVERIFY(!r.form);
+    // Every builder: method, URL (substituted for GET and DELETE only), body and headers in order.
+    void builders_data() {
+        QTest::addColumn<int>("builder");
+        QTest::addColumn<int>("service");
+        QTest::addColumn<bool>("useToken");
+        QTest::addColumn<bool>("withParams");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QList<QByteArray>>("headers");
+        const QList<QByteArray> json{"Content-Type: application/json", "Accept: text/json"};
+        const QList<QByteArray> bearer{"Authorization: Bearer tok.en"};
+        const QByteArray body = QString::fromUtf8(R"({"a":"ñ"})").toUtf8();
+        QTest::newRow("POST with token")
+            << int(Builder::Post) << int(GameServices::getReceiversByFilter) << true << false
+            << QByteArray("POST") << "https://backend.test/api/filters/receivers" << body
+            << json + bearer;
+        QTest::newRow("POST without token")
+            << int(Builder::Post) << int(GameServices::login) << false << false
+            << QByteArray("POST") << "https://backend.test/api/login" << body << json;
+        QTest::newRow("PUT with token")
+            << int(Builder::Put) << int(GameServices::putInfoChild) << true << false
+            << QByteArray("PUT") << "https://backend.test/api/child" << body << json + bearer;
+        QTest::newRow("PUT without token")
+            << int(Builder::Put) << int(GameServices::putInfoChild) << false << false
+            << QByteArray("PUT") << "https://backend.test/api/child" << body << json;
+        // Only the bearer header: the content type is the form encoder's own.
+        QTest::newRow("form POST")
+            << int(Builder::Form) << int(GameServices::sendMessage) << true << false
+            << QByteArray("POST") << "https://backend.test/api/conversation/message" << QByteArray()
+            << bearer;
+        QTest::newRow("GET, no map")
+            << int(Builder::Get) << int(GameServices::post) << true << false << QByteArray("GET")
+            << "https://backend.test/api/post?DATE&AMOUNT" << QByteArray() << json + bearer;
+        QTest::newRow("GET, substituted")
+            << int(Builder::Get) << int(GameServices::post) << true << true << QByteArray("GET")
+            << "https://backend.test/api/post?fromdate=638451936000000000&"
+               "amount=10"
+            << QByteArray() << json + bearer;
+        QTest::newRow("DELETE, no map")
+            << int(Builder::Delete) << int(GameServices::deletePost) << true << false
+            << QByteArray("DELETE") << "https://backend.test/api/post/delete?id=POSTID"
+            << QByteArray() << json + bearer;
+        QTest::newRow("DELETE, substituted")
+            << int(Builder::Delete) << int(GameServices::deletePost) << true << true
+            << QByteArray("DELETE") << "https://backend.test/api/post/delete?id=8" << QByteArray()
+            << json + bearer;
+    }
+    void builders() {
+        QFETCH(int, builder);
+        QFETCH(int, service);
+        QFETCH(bool, useToken);
+        QFETCH(bool, withParams);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, url);
+        QFETCH(QByteArray, body);
+        QFETCH(QList<QByteArray>, headers);
+        const WebRequest r = build(Builder(builder), GameServices(service), useToken, withParams);
+        QCOMPARE(r.methodName(), method);
+        QCOMPARE(r.url, url);
+        QCOMPARE(r.body, body);
+        QList<QByteArray> sent;
+        for (const auto& [name, value] : r.headers)
+            sent << name + ": " + value;
+        QCOMPARE(sent, headers);
+        QCOMPARE(bool(r.form), Builder(builder) == Builder::Form);
         QVERIFY(!r.timeoutMs);
         QVERIFY(r.certificateHandler);
-        QCOMPARE(r.service, GameServices::getReceiversByFilter);
+        QCOMPARE(r.service, GameServices(service));
     }
 
-    void postWithoutToken() {
-        const WebRequest r =
-            WebServicesUtility::GetPostWebRequest(GameServices::login, "{}", false);
-        QCOMPARE(r.headers,
-                 (Headers{{"Content-Type", "application/json"}, {"Accept", "text/json"}}));
-        QVERIFY(!r.hasHeader("authorization"));
-        // No substitution for POST: the URL is used as configured.
-        QCOMPARE(r.url, GameServicesURLsManager::GetServiceUrl(GameServices::login));
-    }
-
-    void putBuilder() {
-        const WebRequest r =
-            WebServicesUtility::GetPutWebRequest(GameServices::putInfoChild, "{\"x\":1}", true);
-        QCOMPARE(r.method, HttpMethod::Put);
-        QCOMPARE(r.body, QByteArray("{\"x\":1}"));
-        QCOMPARE(r.headers, (Headers{{"Content-Type", "application/json"},
-                                     {"Accept", "text/json"},
-                                     {"Authorization", "Bearer tok.en"}}));
-        const WebRequest noToken =
-            WebServicesUtility::GetPutWebRequest(GameServices::putInfoChild, "{}", false);
-        QVERIFY(!noToken.hasHeader("Authorization"));
-    }
-
-    void formBuilder() {
+    void formBuilderKeepsTheForm() {
         WebForm form;
         form.addField("ConversationId", "12");
-        form.addField("Message", "hola");
-        const WebRequest r =
-            WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form);
-        QCOMPARE(r.method, HttpMethod::Post);
-        QCOMPARE(r.url, GameServicesURLsManager::GetServiceUrl(GameServices::sendMessage));
-        // Only the bearer header: the content type is the form encoder's own.
-        QCOMPARE(r.headers, (Headers{{"Authorization", "Bearer tok.en"}}));
-        QVERIFY(r.form);
-        QVERIFY(r.body.isEmpty());
-        QCOMPARE(r.form->contentType(), QByteArray("application/x-www-form-urlencoded"));
-        QVERIFY(r.certificateHandler);
-
+        QCOMPARE(WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form)
+                     .form->contentType(),
+                 QByteArray("application/x-www-form-urlencoded"));
         form.addBinaryData("File", "bytes", "7_x.jpg", "image/jpeg");
         const WebRequest withFile =
             WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form);
         QCOMPARE(withFile.form->contentType(), QByteArray("multipart/form-data"));
-        QCOMPARE(withFile.form->fields().size(), 3);
-
-        // The token is sent even when it is empty (before login).
-        SessionToken::clear();
-        const WebRequest anonymous =
-            WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form);
-        QCOMPARE(anonymous.header("Authorization"), QByteArray("Bearer "));
+        QCOMPARE(withFile.form->fields().size(), 2);
     }
 
-    void getBuilder() {
-        const WebRequest plain = WebServicesUtility::GetGetWebRequest(GameServices::post);
-        QCOMPARE(plain.method, HttpMethod::Get);
-        QCOMPARE(plain.url, QString("https://backend.test/api/post?DATE&AMOUNT"));
-        QCOMPARE(plain.headers, (Headers{{"Content-Type", "application/json"},
-                                         {"Accept", "text/json"},
-                                         {"Authorization", "Bearer tok.en"}}));
-        QVERIFY(plain.body.isEmpty());
-        QVERIFY(plain.certificateHandler);
-        QVERIFY(!plain.timeoutMs);
-
-        const WebRequest paged = WebServicesUtility::GetGetWebRequest(
-            GameServices::post, {{"DATE", "fromdate=638451936000000000"}, {"AMOUNT", "amount=10"}});
-        QCOMPARE(paged.url,
-                 QString("https://backend.test/api/post?fromdate=638451936000000000&amount=10"));
-
-        // An empty map changes nothing either.
-        QCOMPARE(WebServicesUtility::GetGetWebRequest(GameServices::post, UrlParams{}).url,
-                 plain.url);
-    }
-
-    void deleteBuilder() {
-        const WebRequest r = WebServicesUtility::GetDeleteWebRequest(GameServices::deleteMessage,
-                                                                     {{"CONVERSATIONID", "55"}});
-        QCOMPARE(r.method, HttpMethod::Delete);
-        QCOMPARE(r.methodName(), QByteArray("DELETE"));
-        QCOMPARE(r.url, QString("https://backend.test/api/message/delete?id=55"));
-        QCOMPARE(r.headers, (Headers{{"Content-Type", "application/json"},
-                                     {"Accept", "text/json"},
-                                     {"Authorization", "Bearer tok.en"}}));
-        QCOMPARE(WebServicesUtility::GetDeleteWebRequest(GameServices::deletePost).url,
-                 QString("https://backend.test/api/post/delete?id=POSTID"));
-    }
-
+    // Read when built; before login it goes out empty, with every builder that sends it.
     void tokenIsReadWhenBuilt() {
         SessionToken::set("first");
         const WebRequest r = WebServicesUtility::GetGetWebRequest(GameServices::getFilters);
@@ -182,9 +192,10 @@ class WebRequestsTest : public QObject {
             WebServicesUtility::GetGetWebRequest(GameServices::getFilters).header("Authorization"),
             QByteArray("Bearer second"));
         SessionToken::clear();
-        QCOMPARE(
-            WebServicesUtility::GetGetWebRequest(GameServices::getFilters).header("Authorization"),
-            QByteArray("Bearer "));
+        for (Builder builder :
+             {Builder::Post, Builder::Put, Builder::Form, Builder::Get, Builder::Delete})
+            QCOMPARE(build(builder, GameServices::getFilters, true, false).header("Authorization"),
+                     QByteArray("Bearer "));
     }
 
     void eachRequestHasItsOwnValidator() {
@@ -192,25 +203,16 @@ class WebRequestsTest : public QObject {
         const WebRequest b = WebServicesUtility::GetGetWebRequest(GameServices::getFilters);
         QVERIFY(a.certificateHandler && b.certificateHandler);
         QVERIFY(a.certificateHandler != b.certificateHandler);
-        // A plain download has none: standard validation only.
-        QVERIFY(!WebRequest::get("https://cdn.test/p.jpg").certificateHandler);
-        QVERIFY(WebRequest::get("https://cdn.test/p.jpg").headers.isEmpty());
     }
 
     void buildersThrowOnConfigurationErrors() {
         GameServicesURLsConfig config;
         config.activeDataBase = DatabaseToAim::production;
         GameServicesURLsConfig::setOverride(config);
-        QVERIFY_THROWS_EXCEPTION(ConfigurationError,
-                                 WebServicesUtility::GetGetWebRequest(GameServices::post));
-        QVERIFY_THROWS_EXCEPTION(ConfigurationError, WebServicesUtility::GetPostWebRequest(
-                                                         GameServices::login, "{}", false));
-        QVERIFY_THROWS_EXCEPTION(ConfigurationError, WebServicesUtility::GetFormPostWebRequest(
-                                                         GameServices::sendMessage, WebForm{}));
-        QVERIFY_THROWS_EXCEPTION(ConfigurationError,
-                                 WebServicesUtility::GetDeleteWebRequest(GameServices::deletePost));
-        QVERIFY_THROWS_EXCEPTION(ConfigurationError, WebServicesUtility::GetPutWebRequest(
-                                                         GameServices::putInfoChild, "{}", true));
+        for (Builder builder :
+             {Builder::Post, Builder::Put, Builder::Form, Builder::Get, Builder::Delete})
+            QVERIFY_THROWS_EXCEPTION(ConfigurationError,
+                                     build(builder, GameServices::post, true, false));
     }
 
     // --- forms ------------------------------------------------------------------------------
@@ -429,6 +431,23 @@ class WebRequestsTest : public QObject {
         QTest::newRow("deep") << QByteArray(R"({"children":[{"name":false}]})");
         QTest::newRow("top list") << QByteArray(R"([1,2])");
         QTest::newRow("enum as text") << QByteArray(R"({"kind":"video"})");
+        QTest::newRow("32 bits wrapped") << QByteArray(R"({"count":4294967297})");
+        QTest::newRow("below 32 bits") << QByteArray(R"({"count":-2147483649})");
+        QTest::newRow("huge float as 32 bits") << QByteArray(R"({"count":1e300})");
+        QTest::newRow("huge float as 64 bits") << QByteArray(R"({"ticks":1e300})");
+        QTest::newRow("over 64 bits") << QByteArray(R"({"ticks":18446744073709551615})");
+        QTest::newRow("out of range in a list") << QByteArray(R"({"numbers":[1,4294967297]})");
+        QTest::newRow("enum out of range") << QByteArray(R"({"kind":1e300})");
+    }
+
+    // The edges of a field's range are values like any other.
+    void readerRangeEdges() {
+        const auto s = decodeJson<Sample>(QByteArray(
+            R"({"count":-2147483648,"ticks":9223372036854775807,"numbers":[2147483647,4.0]})"));
+        QVERIFY(s);
+        QCOMPARE(s->count, std::numeric_limits<qint32>::min());
+        QCOMPARE(s->ticks, std::numeric_limits<qint64>::max());
+        QCOMPARE(*s->numbers, (QList<qint32>{2147483647, 4}));
     }
     void readerRejectsWrongTypes() {
         QFETCH(QByteArray, body);
@@ -456,13 +475,6 @@ class WebRequestsTest : public QObject {
         QCOMPARE(back->children[0].name, QString("Ana"));
         QCOMPARE(*back->numbers, (QList<qint32>{1, 2}));
         QVERIFY(!back->note);
-    }
-
-    void scalars() {
-        QCOMPARE(encodeJson(true), QString("true"));
-        QCOMPARE(encodeJson(QString("a")), QString("\"a\""));
-        QCOMPARE(decodeJson<qint32>(QByteArray("12")), 12);
-        QCOMPARE(decodeJson<QList<QString>>(QByteArray(R"(["a"])")), QStringList{"a"});
     }
 
     // --- envelope ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 #include <thread>
 
@@ -50,6 +51,7 @@ class ZzzLogTest : public QObject {
     void stripSitsOnTheRightEdge_data();
     void stripSitsOnTheRightEdge();
     void viewShowsTheConsole();
+    void viewUnderDebugLogging();
 };
 
 void ZzzLogTest::queueKeepsTheLatestEntries_data() {
@@ -125,6 +127,7 @@ void ZzzLogTest::reportedExceptionTakesTwoPlaces() {
     console.complete();
     qCCritical(lcUi).noquote() << "a plain error";
     Log::exception("routine failed");
+    QCoreApplication::processEvents();
     QCOMPARE(console.lines(), QStringList({"[Error] : a plain error",
                                            "[Exception] : routine failed", "jardin.runtime"}));
 }
@@ -144,6 +147,8 @@ void ZzzLogTest::takesLinesFromTheLog() {
     qCInfo(lcUi).noquote() << "informando";
     qCWarning(lcUi).noquote() << "avisando";
     qCCritical(lcUi).noquote() << "fallando";
+    QVERIFY(console.lines().isEmpty());  // shown on the next turn of the event loop
+    QCoreApplication::processEvents();
     QCOMPARE(console.lines(), QStringList({"[Log] : depurando", "[Log] : informando",
                                            "[Warning] : avisando", "[Error] : fallando"}));
 }
@@ -164,10 +169,13 @@ void ZzzLogTest::listensOnlyWhileEnabled() {
     console.setViewObject(&view);
     console.complete();
     qCWarning(lcUi).noquote() << "uno";
+    QCoreApplication::processEvents();
     view.setActive(false);
     qCWarning(lcUi).noquote() << "dos";
+    QCoreApplication::processEvents();
     view.setActive(true);
     qCWarning(lcUi).noquote() << "tres";
+    QCoreApplication::processEvents();
     QCOMPARE(console.lines(), QStringList({"[Warning] : uno", "[Warning] : tres"}));
 }
 
@@ -177,6 +185,7 @@ void ZzzLogTest::linesOfOtherThreadsAreNotShown() {
     std::thread other([] { qCWarning(lcUi).noquote() << "desde otro hilo"; });
     other.join();
     qCWarning(lcUi).noquote() << "desde la interfaz";
+    QCoreApplication::processEvents();
     QCOMPARE(console.lines(), QStringList{"[Warning] : desde la interfaz"});
 }
 
@@ -223,11 +232,48 @@ Item {
     QCOMPARE(text->height(), 640.0);
 
     qCWarning(lcUi).noquote() << "sin conexión";
-    QCOMPARE(text->property("text").toString(),
-             QString("\n[Log] : Started up logging.\n[Warning] : sin conexión"));
+    QTRY_COMPARE(text->property("text").toString(),
+                 QString("\n[Log] : Started up logging.\n[Warning] : sin conexión"));
     root->setProperty("width", 1080);
     QCOMPARE(text->x(), 680.0);
     QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.firstWarning()));
+    scene.destroyRoot();
+}
+
+// With every debug category on, the engine logs while it creates and binds items; the console
+// takes those lines on the next turn of the event loop, never inside the engine's own work.
+void ZzzLogTest::viewUnderDebugLogging() {
+    test::TestPlatform platform;
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+    const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    test::QmlScene scene;
+    QObject* root = scene.load(R"(
+import QtQuick
+import Jardin.Ui
+
+Item {
+    width: 360
+    height: 640
+    Repeater {
+        model: 20
+        Text { text: "fila " + index; y: index * 20 }
+    }
+    ZzzLogView { anchors.fill: parent; qsize: 50 }
+    Loader {
+        active: true
+        sourceComponent: Repeater { model: 20; Rectangle { width: index; height: index } }
+    }
+}
+)",
+                               QUrl("qrc:/test/ZzzLogDebug.qml"));
+    QVERIFY2(root, qPrintable(scene.errorString()));
+    platform.tick(3);
+    auto* console = root->findChild<ZzzLog*>();
+    QVERIFY(console);
+    qCDebug(lcUi).noquote() << "depurando la consola";
+    QVERIFY(console->lines().filter("depurando la consola").isEmpty());  // not yet: queued
+    QTRY_VERIFY(!console->lines().filter("[Log] : depurando la consola").isEmpty());
+    QCOMPARE(scene.item("zzzLogText")->property("text").toString(), console->text());
     scene.destroyRoot();
 }
 

@@ -1,8 +1,12 @@
+#include <QBuffer>
 #include <QTest>
 
 #include "LogRecorder.h"
 #include "MediaBackendFixture.h"
+#include "StubHttpServer.h"
 #include "ViewerFixture.h"
+#include "runtime/Platform.h"
+#include "services/NetworkLimits.h"
 #include "services/WebGLUtilities.h"
 #include "wall/AttachedFileBtn.h"
 #include "wall/ZoomImage.h"
@@ -11,7 +15,22 @@ using namespace jardin;
 
 namespace {
 constexpr const char* kPlaceholder = ":/qt/qml/Jardin/Wall/qml/placeholder-picture.svg";
+
+// A small JPEG of 7000 × 6000 pixels: more than the decoder's limit, and one that Qt would decode
+// at a small shown size.
+QByteArray bombJpeg() {
+    static const QByteArray bytes = [] {
+        QImage image(7000, 6000, QImage::Format_Grayscale8);
+        image.fill(0);
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 5);
+        return out;
+    }();
+    return bytes;
 }
+}  // namespace
 
 class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture {
     Q_OBJECT
@@ -61,20 +80,32 @@ class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture 
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("assign");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("missing") << "picture-99.jpg" << true << "";
-        QTest::newRow("missing, caching only") << "picture-99.jpg" << false << "";
-        QTest::newRow("not a picture") << "circular.pdf" << true << "Not a picture";
+        QTest::addColumn<int>("maxMediaBytes");
+        QTest::newRow("missing") << "picture-99.jpg" << true << "" << 0;
+        QTest::newRow("missing, caching only") << "picture-99.jpg" << false << "" << 0;
+        QTest::newRow("not a picture") << "circular.pdf" << true << "Not a picture" << 0;
+        QTest::newRow("over the size limit")
+            << "picture-05.jpg" << true << "is larger than 1000 bytes" << 1000;
+        QTest::newRow("too many pixels")
+            << "bomb.jpg" << true << "7000 × 6000 pixels is more than this app decodes" << 0;
     }
     void failuresShowThePlaceholderAndKeepTheCache() {
         QFETCH(QString, name);
         QFETCH(bool, assign);
         QFETCH(QString, logged);
+        QFETCH(int, maxMediaBytes);
+        if (maxMediaBytes)
+            Platform::instance().settings().setValue(NetworkLimits::kMaxMediaKey, maxMediaBytes);
+        test::StubHttpServer stub;
+        QVERIFY(stub.listen());
+        stub.setReply({200, bombJpeg(), "image/jpeg"});
+        const QString url = name == "bomb.jpg" ? stub.baseUrl() + "/bomb.jpg" : media(name);
         test::LogRecorder log(QStringLiteral("jardin.wall"));
         ImageDownloader downloader;
         downloader.setNullProfilePicture(kPlaceholder);
         downloader.complete();
         Picture target;
-        downloader.LoadRemoteTextureTo(&target, media(name), assign, QSizeF(100, 100));
+        downloader.LoadRemoteTextureTo(&target, url, assign, QSizeF(100, 100));
         QTRY_VERIFY(target.storedPicture() != nullptr);
         QCOMPARE(target.storedPicture()->image.size(), QSize(240, 180));
         QCOMPARE(target.width(), 100.0);
@@ -82,7 +113,7 @@ class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture 
         QCOMPARE(downloader.lastUrlLoaded(), QString());
         QVERIFY(!downloader.lastTexture());
         QCOMPARE(log.lines().size(), 1);
-        QVERIFY(log.lines().first().contains(logged));
+        QVERIFY2(log.lines().first().contains(logged), qPrintable(log.all()));
     }
 
     void picturesAreDecodedAtTheSizeShown() {

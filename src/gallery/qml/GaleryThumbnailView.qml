@@ -5,7 +5,8 @@ import Jardin.Gallery
 import Jardin.Ui
 
 // One square cell of the gallery grid: the small picture, fitted into the cell, and a play badge
-// on videos. A tap goes to the cell's open control for its kind.
+// on videos. A tap goes to the cell's open control for its kind. Leaving the gallery destroys the
+// cells before their delegates: `cell` may already be null while the delegate goes.
 Item {
     id: root
 
@@ -21,9 +22,9 @@ Item {
     Image {
         objectName: "galleryThumbnailImage_" + root.index
         anchors.centerIn: parent
-        width: root.cell.thumbnailImage.width
-        height: root.cell.thumbnailImage.height
-        source: root.cell.thumbnailImage.picture
+        width: root.cell?.thumbnailImage.width ?? 0
+        height: root.cell?.thumbnailImage.height ?? 0
+        source: root.cell?.thumbnailImage.picture ?? ""
         sourceSize.width: Math.max(1, width)
         sourceSize.height: Math.max(1, height)
         asynchronous: true
@@ -33,19 +34,19 @@ Item {
     AbstractButton {
         objectName: "galleryExpandImgBtn_" + root.index
         anchors.fill: parent
-        visible: root.cell.expandImgBtn.active
-        enabled: root.cell.expandImgBtn.interactable
+        visible: root.cell?.expandImgBtn.active ?? false
+        enabled: root.cell?.expandImgBtn.interactable ?? false
         Accessible.name: "Ver foto"
-        onClicked: root.cell.expandImgBtn.click()
+        onClicked: root.cell?.expandImgBtn.click()
     }
 
     AbstractButton {
         objectName: "galleryExpandVideoBtn_" + root.index
         anchors.fill: parent
-        visible: root.cell.expandVideoBtn.active
-        enabled: root.cell.expandVideoBtn.interactable
+        visible: root.cell?.expandVideoBtn.active ?? false
+        enabled: root.cell?.expandVideoBtn.interactable ?? false
         Accessible.name: "Ver video"
-        onClicked: root.cell.expandVideoBtn.click()
+        onClicked: root.cell?.expandVideoBtn.click()
 
         Rectangle {
             anchors.centerIn: parent

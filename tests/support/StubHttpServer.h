@@ -6,33 +6,47 @@
 #include <QString>
 #include <QTcpServer>
 #include <functional>
-
-#include "services/WebRequest.h"
+#include <optional>
+#include <utility>
 
 class QTcpSocket;
 
 namespace jardin::test {
 
+using StubHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
 // A tiny HTTP/1.1 server on the test's own event loop: it records every request byte for byte
-// and answers what the test says (any status, any body, or nothing at all). For checks of what
-// goes over the wire and of answers the demo server never gives.
+// and answers what the test says, also the way a broken or hostile backend would (never, one
+// byte at a time, without end, far too much, or a redirect elsewhere).
 class StubHttpServer : public QObject {
-    Q_OBJECT
   public:
     struct Request {
         QByteArray method, target, version;
-        HttpHeaders headers;  // in the order received
+        StubHeaders headers;  // in the order received
         QByteArray body;
         QByteArray raw;  // head and body as received
         std::optional<QByteArray> header(const QByteArray& name) const;
         QList<QByteArray> headerNames() const;
     };
     struct Reply {
+        Reply() = default;
+        Reply(int status, QByteArray body = {},
+              QByteArray contentType = "application/json; charset=utf-8", bool hold = false)
+            : status(status),
+              body(std::move(body)),
+              contentType(std::move(contentType)),
+              hold(hold) {}
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json; charset=utf-8";
-        bool hold = false;  // never answer (the connection stays open)
+        bool hold = false;       // never answer (the connection stays open)
+        StubHeaders headers;     // more response headers (Location, ...)
+        int dripMs = 0;          // > 0: the answer goes out one byte per this many milliseconds
+        bool endless = false;    // a chunked body that never ends
+        qint64 size = 0;         // > body size: the body is repeated up to this many bytes
+        bool keepAlive = false;  // the connection stays open for further requests
     };
+    static Reply redirect(int status, const QString& location);
 
     explicit StubHttpServer(QObject* parent = nullptr);
     ~StubHttpServer() override;
@@ -48,7 +62,10 @@ class StubHttpServer : public QObject {
     void setHandler(std::function<Reply(const Request&)> handler);
     // Answers the requests that were held so far.
     void answerHeld(const Reply& reply);
+    // Requests held and still waiting on an open connection (a client that aborts closes it).
     int heldCount() const { return static_cast<int>(held_.size()); }
+    // Bytes of answer bodies written so far.
+    qint64 bodyBytesWritten() const { return bodyBytesWritten_; }
 
     QList<Request> requests;
     int answered = 0;
@@ -57,14 +74,17 @@ class StubHttpServer : public QObject {
     void onConnection();
     void onReadable(QTcpSocket* socket);
     void write(QTcpSocket* socket, const Reply& reply);
+    void stream(QTcpSocket* socket, const Reply& reply, qint64 sent);
+    void drip(QTcpSocket* socket, QByteArray bytes, int intervalMs);
     QTcpServer server_;
     std::function<Reply(const Request&)> handler_;
     QList<QTcpSocket*> held_;
+    qint64 bodyBytesWritten_ = 0;
 };
 
 // The parts of a multipart/form-data body.
 struct MultipartPart {
-    HttpHeaders headers;
+    StubHeaders headers;
     QByteArray body;
     std::optional<QByteArray> header(const QByteArray& name) const;
 };

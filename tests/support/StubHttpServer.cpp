@@ -1,12 +1,14 @@
 #include "StubHttpServer.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace jardin::test {
 
 namespace {
-std::optional<QByteArray> findHeader(const HttpHeaders& headers, const QByteArray& name) {
+std::optional<QByteArray> findHeader(const StubHeaders& headers, const QByteArray& name) {
     for (const auto& [key, value] : headers)
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
@@ -17,6 +19,14 @@ QByteArray reasonOf(int status) {
     switch (status) {
         case 200:
             return "OK";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 307:
+            return "Temporary Redirect";
+        case 308:
+            return "Permanent Redirect";
         case 400:
             return "Bad Request";
         case 401:
@@ -31,7 +41,26 @@ QByteArray reasonOf(int status) {
             return "Status";
     }
 }
+constexpr qint64 kBlock = 64 * 1024;
+
+// A block of the body repeated to `length` bytes.
+QByteArray block(const QByteArray& body, qint64 length) {
+    const QByteArray unit = body.isEmpty() ? QByteArray("x") : body;
+    QByteArray out;
+    out.reserve(length);
+    while (out.size() < length)
+        out += unit.left(length - out.size());
+    return out;
+}
+
 }  // namespace
+
+StubHttpServer::Reply StubHttpServer::redirect(int status, const QString& location) {
+    Reply reply;
+    reply.status = status;
+    reply.headers.push_back({"Location", location.toUtf8()});
+    return reply;
+}
 
 std::optional<QByteArray> StubHttpServer::Request::header(const QByteArray& name) const {
     return findHeader(headers, name);
@@ -89,7 +118,10 @@ void StubHttpServer::onConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            held_.removeAll(socket);
+            socket->deleteLater();
+        });
         connect(socket, &QObject::destroyed, this, [this, socket] { held_.removeAll(socket); });
     }
 }
@@ -132,15 +164,69 @@ void StubHttpServer::onReadable(QTcpSocket* socket) {
 }
 
 void StubHttpServer::write(QTcpSocket* socket, const Reply& reply) {
+    const bool streamed = reply.endless || reply.size > reply.body.size();
     QByteArray out =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) + "\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    out += "Connection: close\r\n\r\n";
-    out += reply.body;
-    socket->write(out);
-    socket->disconnectFromHost();
+    for (const auto& [name, value] : reply.headers)
+        out += name + ": " + value + "\r\n";
+    if (reply.endless)
+        out += "Transfer-Encoding: chunked\r\n";
+    else
+        out += "Content-Length: " + QByteArray::number(streamed ? reply.size : reply.body.size()) +
+               "\r\n";
+    out += reply.keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     ++answered;
+    if (streamed) {
+        socket->write(out);
+        stream(socket, reply, 0);
+        return;
+    }
+    out += reply.body;
+    bodyBytesWritten_ += reply.body.size();
+    if (reply.dripMs > 0) {
+        drip(socket, out, reply.dripMs);
+        return;
+    }
+    socket->write(out);
+    if (!reply.keepAlive)
+        socket->disconnectFromHost();
+}
+
+// Writes the body block by block as the client reads it, so the stub itself stays small.
+void StubHttpServer::stream(QTcpSocket* socket, const Reply& reply, qint64 sent) {
+    auto pump = [this, socket, reply, sent]() mutable {
+        while (socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < 4 * kBlock) {
+            if (!reply.endless && sent >= reply.size) {
+                socket->disconnectFromHost();
+                return;
+            }
+            const qint64 length = reply.endless ? kBlock : std::min(kBlock, reply.size - sent);
+            const QByteArray data = block(reply.body, length);
+            if (reply.endless)
+                socket->write(QByteArray::number(length, 16) + "\r\n" + data + "\r\n");
+            else
+                socket->write(data);
+            sent += length;
+            bodyBytesWritten_ += length;
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
+}
+
+void StubHttpServer::drip(QTcpSocket* socket, QByteArray bytes, int intervalMs) {
+    auto* timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, bytes, at = qsizetype(0)]() mutable {
+        if (at >= bytes.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(bytes.mid(at++, 1));
+    });
+    timer->start(intervalMs);
 }
 
 void StubHttpServer::answerHeld(const Reply& reply) {

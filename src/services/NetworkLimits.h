@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace jardin {
+
+struct WebRequest;
+
+// What every request is held to. Each limit is a setting with a default:
+//   "network/timeoutMs"         whole request, default 30 s (a request may set its own)
+//   "network/maxResponseBytes"  body of an operation's answer, default 16 MB
+//   "network/maxMediaBytes"     body of a media download, default 64 MB
+class NetworkLimits {
+  public:
+    NetworkLimits() = delete;
+
+    static constexpr const char* kTimeoutKey = "network/timeoutMs";
+    static constexpr const char* kMaxResponseKey = "network/maxResponseBytes";
+    static constexpr const char* kMaxMediaKey = "network/maxMediaBytes";
+    static constexpr int kDefaultTimeoutMs = 30000;
+    static constexpr qint64 kDefaultMaxResponseBytes = 16LL << 20;
+    static constexpr qint64 kDefaultMaxMediaBytes = 64LL << 20;
+
+    static int timeoutMs(const WebRequest& request);
+    // Media downloads are the requests built for no operation.
+    static qint64 maxBodyBytes(const WebRequest& request);
+};
+
+}  // namespace jardin

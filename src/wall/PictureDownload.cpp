@@ -1,0 +1,25 @@
+#include "PictureDownload.h"
+
+#include "services/WebClient.h"
+#include "wall/PictureDecoder.h"
+#include "wall/WallLog.h"
+
+namespace jardin {
+
+Task<PictureDownload::Result> PictureDownload::fetch(QString url, std::optional<QSizeF> frame) {
+    PictureStore::instance().releaseUnreferenced();
+    WebResponse response = co_await send(WebRequest::get(url));
+    if (response.failed()) {
+        qCWarning(lcWall).noquote() << response.errorString;
+        co_return Result{};
+    }
+    DecodedPicture decoded =
+        co_await PictureDecoder::decodeInBackground(std::move(response.body), frame);
+    if (decoded.image.isNull()) {
+        qCWarning(lcWall).noquote() << "Not a picture at" << url + ":" << decoded.error;
+        co_return Result{nullptr, true};
+    }
+    co_return Result{PictureStore::instance().add(std::move(decoded.image)), true};
+}
+
+}  // namespace jardin
