@@ -39,7 +39,7 @@ Item {
         }
     }
 
-    Rectangle { anchors.fill: parent; color: "black" }
+    Rectangle { anchors.fill: parent; color: Theme.viewerBackground }
 
     PinchArea {
         id: pinchArea
@@ -121,7 +121,7 @@ Item {
         anchors.centerIn: parent
         visible: root.loading.active
         text: "Cargando video…"
-        color: "white"
+        color: Theme.textOnPrimary
         font.pixelSize: 16
     }
 
@@ -138,7 +138,7 @@ Item {
             width: 56
             height: 56
             text: "\ue037" // play_arrow
-            font.family: "Material Icons"
+            font.family: Theme.iconFont
             font.pixelSize: 30
             enabled: !root.viewer.videoPlayer || root.viewer.videoPlayer.playbackState !== MediaPlayer.PlayingState
             onClicked: root.viewer.PlayVideo()
@@ -149,7 +149,7 @@ Item {
             width: 56
             height: 56
             text: "\ue034" // pause
-            font.family: "Material Icons"
+            font.family: Theme.iconFont
             font.pixelSize: 30
             enabled: !!root.viewer.videoPlayer && root.viewer.videoPlayer.playbackState === MediaPlayer.PlayingState
             onClicked: root.viewer.PauseVideo()
@@ -165,10 +165,10 @@ Item {
         width: 48
         height: 48
         text: "\ue5cd" // close
-        font.family: "Material Icons"
+        font.family: Theme.iconFont
         font.pixelSize: 26
         Material.background: Theme.scrimLight
-        Material.foreground: "white"
+        Material.foreground: Theme.textOnPrimary
         onClicked: {
             root.viewer.CloseImage()
             root.viewer.ClearOutRenderTexture()
