@@ -8,6 +8,9 @@ import Jardin.Ui
 import Jardin.Notifications
 import Jardin.Wall
 import Jardin.Gallery
+import Jardin.Calendar
+import Jardin.Content
+import Jardin.Profiles
 
 // The family scene: the login panel and the family frame (top bar with the bell, the panels, the
 // bottom navigation, the side menu and the bottom menu), with the multimedia viewer over it all.
@@ -114,9 +117,6 @@ Page {
     // View bindings of the components.
     R.ViewObject { id: loginModel }
     R.ViewObject { id: messagesModel; active: false }
-    R.ViewObject { id: calendarModel; active: false }
-    R.ViewObject { id: contentModel; active: false }
-    R.ViewObject { id: profileModel; active: false }
     R.ViewObject { id: familyBarsModel; active: false }
     R.ViewObject { id: redCircleModel; active: false }
     R.ViewObject { id: wallAlertModel; active: false }
@@ -132,16 +132,13 @@ Page {
 
     PanelObject { id: loginPanelObject; panelID: "login"; viewObject: loginModel }
     PanelObject { id: messagesPanelObject; panelID: "messages"; viewObject: messagesModel }
-    PanelObject { id: calendarPanelObject; panelID: "calendar"; viewObject: calendarModel }
-    PanelObject { id: contentPanelObject; panelID: "content"; viewObject: contentModel }
-    PanelObject { id: profilePanelObject; panelID: "profile"; viewObject: profileModel }
 
     PanelNavigationManager {
         id: navigation
         menusManager: menus.menusManager
         panelObjects: [loginPanelObject, wallPanel.panelObject, messagesPanelObject,
-            calendarPanelObject, galleryPanel.galeryManager, contentPanelObject,
-            profilePanelObject, bellPanel.panelObject]
+            calendarPanel.calendarManager, galleryPanel.galeryManager, contentPanel.panelObject,
+            profilePanel.profileManager, bellPanel.panelObject]
     }
     AlertPanel {
         id: alertPanel
@@ -399,12 +396,11 @@ Page {
                 title: "Mensajes"
                 hint: "Aquí podrás conversar con las maestras y la dirección."
             }
-            PlaceholderPanel {
+            CalendarPanelView {
+                id: calendarPanel
                 objectName: "calendarPanel"
-                model: calendarModel
-                icon: "event"
-                title: "Calendario"
-                hint: "Aquí verás los eventos del mes."
+                panelID: "calendar"
+                anchors.fill: parent
             }
             GalleryPanelView {
                 id: galleryPanel
@@ -412,19 +408,17 @@ Page {
                 panelID: "gallery"
                 anchors.fill: parent
             }
-            PlaceholderPanel {
+            ContentPanelView {
+                id: contentPanel
                 objectName: "contentPanel"
-                model: contentModel
-                icon: "auto_stories"
-                title: "Contenidos"
-                hint: "Canciones, cuentos, juegos y consejos para las familias."
+                panelID: "content"
+                anchors.fill: parent
             }
-            PlaceholderPanel {
+            ProfilePanelView {
+                id: profilePanel
                 objectName: "profilePanel"
-                model: profileModel
-                icon: "account_circle"
-                title: "Mi perfil"
-                hint: "Aquí verás tus datos y los de tus hijos."
+                panelID: "profile"
+                anchors.fill: parent
             }
             BellNotificationsPanel {
                 id: bellPanel

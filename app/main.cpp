@@ -19,6 +19,9 @@ Q_IMPORT_QML_PLUGIN(Jardin_ServicesPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_NotificationsPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_CalendarPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_ContentPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_ProfilesPlugin)
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
