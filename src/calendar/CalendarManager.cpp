@@ -124,8 +124,8 @@ void CalendarManager::GenerateCalendarMonth(int month, int year) {
 }
 
 CalendarDayObject* CalendarManager::addCell(const QDateTime& dayDate) {
-    auto* cell = daysParent_ ? daysParent_->instantiate<CalendarDayObject>()
-                             : new CalendarDayObject(this);
+    auto* cell =
+        daysParent_ ? daysParent_->instantiate<CalendarDayObject>() : new CalendarDayObject(this);
     cell->InitCalendarDay(dayDate, this);
     daysInstantiated_.append(cell);
     return cell;
@@ -157,8 +157,9 @@ void CalendarManager::GenerateCalendarEvents(const CalendarServiceData& calendar
             qCWarning(lcCalendar).noquote()
                 << "event" << event.id << "has a date that cannot be read:" << event.eventDate;
         }
-        auto* row = calendarEventsParent_ ? calendarEventsParent_->instantiate<CalendarEventObject>()
-                                          : new CalendarEventObject(this);
+        auto* row = calendarEventsParent_
+                        ? calendarEventsParent_->instantiate<CalendarEventObject>()
+                        : new CalendarEventObject(this);
         calendarEventObjects_.append(row);
         row->InitEventObject(event, eventDate.value_or(QDateTime()));
     }

@@ -21,10 +21,10 @@ namespace jardin {
 class CalendarManager : public PanelObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(jardin::Container* daysParent READ daysParent WRITE setDaysParent NOTIFY
-                   bindingsChanged)
-    Q_PROPERTY(jardin::TextLabel* monthName READ monthName WRITE setMonthName NOTIFY
-                   bindingsChanged)
+    Q_PROPERTY(
+        jardin::Container* daysParent READ daysParent WRITE setDaysParent NOTIFY bindingsChanged)
+    Q_PROPERTY(
+        jardin::TextLabel* monthName READ monthName WRITE setMonthName NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::Container* calendarEventsParent READ calendarEventsParent WRITE
                    setCalendarEventsParent NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::ScrollView* calendarEventsScroll READ calendarEventsScroll WRITE

@@ -22,13 +22,15 @@ bool backendRefused(CallOutcome outcome) {
 }  // namespace
 
 QString ContentManager::addFailedText() {
-    return QStringLiteral("No se pudo guardar en favoritos. Revisa tu conexión e inténtalo de "
-                          "nuevo.");
+    return QStringLiteral(
+        "No se pudo guardar en favoritos. Revisa tu conexión e inténtalo de "
+        "nuevo.");
 }
 
 QString ContentManager::removeFailedText() {
-    return QStringLiteral("No se pudo quitar de favoritos. Revisa tu conexión e inténtalo de "
-                          "nuevo.");
+    return QStringLiteral(
+        "No se pudo quitar de favoritos. Revisa tu conexión e inténtalo de "
+        "nuevo.");
 }
 
 void ContentManager::setEntertainContent(Container* value) {
@@ -123,7 +125,8 @@ Routine ContentManager::GetCategoryWithID(int id) {
     subCategoriesCatalogs_.clear();
     favorites_.clear();
     const WebRequest request = WebServicesUtility::GetGetWebRequest(
-        GameServices::getCategoryWithID, UrlParams{{QStringLiteral("CATEGORIA"), QString::number(id)}});
+        GameServices::getCategoryWithID,
+        UrlParams{{QStringLiteral("CATEGORIA"), QString::number(id)}});
     qCInfo(lcContent).noquote() << request.url;
     const auto result = co_await call<Catalogs>(request);
     if (result.outcome == CallOutcome::NoData)

@@ -24,8 +24,8 @@ namespace jardin {
 class ContentManager : public Component {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(jardin::Container* entertainContent READ entertainContent WRITE
-                   setEntertainContent NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::Container* entertainContent READ entertainContent WRITE setEntertainContent
+                   NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::Container* recomendationsContent READ recomendationsContent WRITE
                    setRecomendationsContent NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::ViewObject* contentWarning READ contentWarning WRITE setContentWarning NOTIFY
@@ -36,8 +36,8 @@ class ContentManager : public Component {
     Q_PROPERTY(QVariantList iconsList READ iconsListValue WRITE setIconsList NOTIFY bindingsChanged)
     // The card template's looks: the favourite button's two glyphs and the five backgrounds.
     Q_PROPERTY(QStringList favoriteSprites MEMBER favoriteSprites_ NOTIFY bindingsChanged)
-    Q_PROPERTY(QVariantList backgroundSprites READ backgroundSpritesValue WRITE
-                   setBackgroundSprites NOTIFY bindingsChanged)
+    Q_PROPERTY(QVariantList backgroundSprites READ backgroundSpritesValue WRITE setBackgroundSprites
+                   NOTIFY bindingsChanged)
     Q_PROPERTY(int categoryId MEMBER categoryId_ NOTIFY bindingsChanged)
     Q_PROPERTY(int currentSubcategory READ currentSubcategory NOTIFY currentSubcategoryChanged)
   public:

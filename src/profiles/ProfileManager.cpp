@@ -30,8 +30,8 @@ Routine ProfileManager::GetProfileData() {
     showLoading(true);
     const UrlParams map{
         {QStringLiteral("PARENTID"), QString::number(AutoLoginController::UserID())}};
-    const auto result = co_await call<ProfileData>(
-        WebServicesUtility::GetGetWebRequest(GameServices::parent, map));
+    const auto result =
+        co_await call<ProfileData>(WebServicesUtility::GetGetWebRequest(GameServices::parent, map));
     if (result.failed()) {
         showLoading(false);
         co_return;
@@ -63,11 +63,10 @@ void ProfileManager::HandleSuccefulProfileData(const ProfileData& profileData) {
     }
     if (!profileData.students.isEmpty() && profileStudentPrefab_) {
         const ProfileStudent& child = profileData.students.first();
-        profileStudentPrefab_->InitStudentUI(FullName(child.name, child.surname),
-                                             BirthDateText(child.birthDate), child.rut,
-                                             child.retiro, child.diagnosis, child.medecines,
-                                             child.allergies, child.schoolInsurance,
-                                             child.profilePicture);
+        profileStudentPrefab_->InitStudentUI(
+            FullName(child.name, child.surname), BirthDateText(child.birthDate), child.rut,
+            child.retiro, child.diagnosis, child.medecines, child.allergies, child.schoolInsurance,
+            child.profilePicture);
         profileStudentList_.append(profileStudentPrefab_);
     }
     if (profileStudentParent_)

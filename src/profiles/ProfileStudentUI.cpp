@@ -59,9 +59,9 @@ void ProfileStudentUI::OpenPicture() {
     }
     viewer->ShowMultimediaPanel(MultimediaType::image, profilePicture_);
     if (viewer->imageDownloader())
-        viewer->imageDownloader()->LoadRemoteTextureTo(
-            viewer->multimediaRawIMG(), profilePicture_, true,
-            ImageDownloader::Rect(viewer->canvasRect()));
+        viewer->imageDownloader()->LoadRemoteTextureTo(viewer->multimediaRawIMG(), profilePicture_,
+                                                       true,
+                                                       ImageDownloader::Rect(viewer->canvasRect()));
 }
 
 }  // namespace jardin
