@@ -9,16 +9,17 @@ import Jardin.Ui
 ItemDelegate {
     id: root
 
+    // Null for a moment when the card goes before its delegate.
     required property ContentPost card
 
     objectName: "contentCard"
-    Accessible.name: "Abrir " + root.card.titleText.text
+    Accessible.name: "Abrir " + (root.card?.titleText.text ?? "")
     implicitHeight: texts.implicitHeight + 28
     padding: 0
-    onClicked: root.card.OpenURL()
+    onClicked: if (root.card) root.card.OpenURL()
 
     Connections {
-        target: root.card.layout
+        target: root.card?.layout ?? null
         function onRebuildRequested() { texts.forceLayout() }
     }
 
@@ -39,12 +40,12 @@ ItemDelegate {
             width: 52
             height: 52
             radius: 26
-            color: root.card.iconBackground.color
+            color: (root.card?.iconBackground.color ?? Theme.placeholder)
             Label {
                 objectName: "contentCardIcon"
                 anchors.centerIn: parent
-                visible: root.card.icon.active
-                text: root.card.icon.picture
+                visible: (root.card?.icon.active ?? false)
+                text: (root.card?.icon.picture ?? "")
                 font.family: Theme.iconFont
                 font.pixelSize: 28
                 color: Theme.textStrong
@@ -59,7 +60,7 @@ ItemDelegate {
             Label {
                 objectName: "contentCardTitle"
                 width: parent.width
-                text: root.card.titleText.text
+                text: (root.card?.titleText.text ?? "")
                 font.pixelSize: 16
                 font.weight: Font.Medium
                 color: Theme.textStrong
@@ -68,14 +69,14 @@ ItemDelegate {
             Label {
                 objectName: "contentCardAge"
                 width: parent.width
-                text: root.card.ageText.text
+                text: (root.card?.ageText.text ?? "")
                 font.pixelSize: 12
                 color: Theme.primary
             }
             Label {
                 objectName: "contentCardDescription"
                 width: parent.width
-                text: root.card.descriptionText.text
+                text: (root.card?.descriptionText.text ?? "")
                 font.pixelSize: 13
                 color: Theme.textSecondary
                 wrapMode: Text.WordWrap
@@ -90,7 +91,7 @@ ItemDelegate {
                     id: tag
                     objectName: "contentCardTag"
                     anchors.centerIn: parent
-                    text: root.card.tagText.text
+                    text: (root.card?.tagText.text ?? "")
                     font.pixelSize: 11
                     color: Theme.textSecondary
                 }
@@ -103,17 +104,17 @@ ItemDelegate {
             y: 8
             width: Theme.touchTarget
             height: Theme.touchTarget
-            enabled: root.card.favoriteButton.interactable
-            Accessible.name: root.card.isFavorite ? "Quitar de favoritos" : "Agregar a favoritos"
+            enabled: (root.card?.favoriteButton.interactable ?? false)
+            Accessible.name: (root.card?.isFavorite ?? false) ? "Quitar de favoritos" : "Agregar a favoritos"
             contentItem: Label {
-                text: root.card.favoriteButton.label
+                text: (root.card?.favoriteButton.label ?? "")
                 font.family: Theme.iconFont
                 font.pixelSize: 26
-                color: root.card.isFavorite ? Theme.favorite : Theme.iconMuted
+                color: (root.card?.isFavorite ?? false) ? Theme.favorite : Theme.iconMuted
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
-            onClicked: root.card.favoriteButton.click()
+            onClicked: if (root.card) root.card.favoriteButton.click()
         }
     }
 }

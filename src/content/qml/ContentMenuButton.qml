@@ -16,7 +16,10 @@ ItemDelegate {
     Accessible.name: root.title
     Layout.fillWidth: true
     implicitHeight: Math.max(84, row.implicitHeight + 24)
-    padding: 0
+    leftPadding: 14
+    rightPadding: 10
+    topPadding: 12
+    bottomPadding: 12
 
     background: Rectangle {
         radius: 14
@@ -26,9 +29,6 @@ ItemDelegate {
     contentItem: RowLayout {
         id: row
         spacing: 14
-        anchors.fill: parent
-        anchors.leftMargin: 14
-        anchors.rightMargin: 14
         Rectangle {
             width: 56
             height: 56
@@ -44,6 +44,7 @@ ItemDelegate {
         }
         ColumnLayout {
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             spacing: 2
             Label {
                 Layout.fillWidth: true

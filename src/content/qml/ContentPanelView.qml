@@ -175,7 +175,7 @@ Item {
                 ContentMenuButton {
                     objectName: "contentMenu_entertainment"
                     visible: mainButtons.active
-                    glyph: "toys"
+                    glyph: "child_care"
                     title: "Entretención"
                     hint: "Canciones, cuentos, juegos e inglés"
                     wash: Theme.contentSongs
