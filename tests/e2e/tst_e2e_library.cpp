@@ -177,8 +177,9 @@ void TestE2ELibrary::songsBecomeAFavouriteAndBack() {
     QVERIFY(!app_.shown("contentWarning"));
     // The first card wholly in view (the cards come in the order their catalogs answer).
     QQuickItem* song = nullptr;
-    const QRectF listArea = app_.shown("contentList")->mapRectToScene(
-        QRectF(0, 0, app_.shown("contentList")->width(), app_.shown("contentList")->height()));
+    const QRectF listArea = app_.shown("contentList")
+                                ->mapRectToScene(QRectF(0, 0, app_.shown("contentList")->width(),
+                                                        app_.shown("contentList")->height()));
     for (auto* card : app_.allShown("contentCard"))
         if (!song && listArea.contains(card->mapRectToScene(card->boundingRect())))
             song = card;
