@@ -12,6 +12,7 @@
 #include "calendar/CalendarManager.h"
 #include "content/ContentManager.h"
 #include "runtime/Scene.h"
+#include "services/WebClient.h"
 #include "wall/MultimediaPanelManager.h"
 
 using namespace jardin;
@@ -114,7 +115,7 @@ void TestE2ELibrary::calendarShowsTheMonthWithItsEvents() {
     QCOMPARE(shownTexts("calendarEventTitle"),
              (QStringList{"Reunión de apoderados", "Control de salud", "Entrega de libretas",
                           "Día del disfraz", "Fiesta de cumpleaños del mes"}));
-    QVERIFY(!app_.shown("loadingIcon"));
+    QVERIFY(app_.waitHidden("loadingIcon"));
     // The seven columns: day 1 sits in its weekday's column.
     auto* first = app_.shown("calendarDay_1");
     auto* grid = app_.shown("calendarGrid");
@@ -198,7 +199,8 @@ void TestE2ELibrary::songsBecomeAFavouriteAndBack() {
     QCOMPARE(library->favorites().size(), 2);
     const QString songId = library->favorites().last();
     QVERIFY(songId.startsWith("doc-10"));
-    QTest::qWait(200);
+    // The backend has taken it before the favourites are read again.
+    QVERIFY(app_.platform().waitFor([] { return WebClient::inFlight() == 0; }));
     app_.platform().tick(2);
     QVERIFY(!app_.shown("alertPanel"));
     app_.screenshot("library_song_favourite.png");

@@ -423,7 +423,17 @@ void TestDemoServer::tokenRefused() {
 }
 
 namespace {
-const QSet<QString> kHandledOperations = {"firebaseFCM", "gallery", "post", "getNotificationsRead"};
+const QSet<QString> kHandledOperations = {"firebaseFCM",
+                                          "gallery",
+                                          "post",
+                                          "getNotificationsRead",
+                                          "calendar",
+                                          "getCategoryWithID",
+                                          "getSubcategoryCatalogWithID",
+                                          "getCatalogDocumentsWithID",
+                                          "addToFavorites",
+                                          "removeFromFavorites",
+                                          "parent"};
 }  // namespace
 
 void TestDemoServer::everyConfiguredRouteNeedsAToken() {
