@@ -446,7 +446,11 @@ void TestDemoServer::everyConfiguredRouteNeedsAToken() {
         if (route.operation == "login") {
             continue;
         }
-        const QByteArray method = route.operation == "firebaseFCM" ? "POST" : "GET";
+        const QByteArray method =
+            QSet<QString>{"firebaseFCM", "addToFavorites", "removeFromFavorites"}.contains(
+                route.operation)
+                ? "POST"
+                : "GET";
         const HttpReply refused = send(method, url(route.path));
         QVERIFY2(refused.status == 401, qPrintable(route.operation));
 
