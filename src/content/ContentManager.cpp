@@ -1,6 +1,7 @@
 #include "ContentManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "content/ContentLog.h"
 #include "content/Documents.h"
@@ -102,8 +103,9 @@ void ContentManager::onDisable() {
     routines.stopAll();
     listingRoutines_.stopAll();
     listingTasks_ = 0;
-    if (loadingIcon_)
-        loadingIcon_->setActive(false);
+    categoryLoading_ = false;
+    listingAwaitingCategory_.reset();
+    updateLoading();
 }
 
 void ContentManager::ButtonGetCategoryWithID(int num) {
@@ -128,11 +130,17 @@ Routine ContentManager::GetCategoryWithID(int id) {
         GameServices::getCategoryWithID,
         UrlParams{{QStringLiteral("CATEGORIA"), QString::number(id)}});
     qCInfo(lcContent).noquote() << request.url;
+    categoryLoading_ = true;
+    updateLoading();
     const auto result = co_await call<Catalogs>(request);
+    categoryLoading_ = false;
+    updateLoading();
     if (result.outcome == CallOutcome::NoData)
         qCInfo(lcContent) << "GetCategoryWithID devuelve vacio";
     if (const Catalogs* data = result.data())
         OrderCatalogs(*data, subCategoriesCatalogs_);
+    if (const auto awaiting = std::exchange(listingAwaitingCategory_, std::nullopt))
+        LoadCatalogsDocuments(*awaiting, 0);
 }
 
 Routine ContentManager::GetSubcategoryWithID(int id) {
@@ -178,8 +186,9 @@ void ContentManager::LoadCatalogsDocuments(int subcategoryID, int type) {
     // A new listing: documents of an earlier one are no longer wanted.
     listingRoutines_.stopAll();
     listingTasks_ = 0;
-    if (loadingIcon_)
-        loadingIcon_->setActive(false);
+    if (type == 0 && categoryLoading_)
+        listingAwaitingCategory_ = subcategoryID;
+    updateLoading();
     showWarning(true);
     const auto entry = map.constFind(subcategoryID);
     if (entry != map.constEnd()) {
@@ -341,14 +350,17 @@ void ContentManager::showWarning(bool shown) {
 
 void ContentManager::listingTaskStarted() {
     ++listingTasks_;
-    if (loadingIcon_)
-        loadingIcon_->setActive(true);
+    updateLoading();
 }
 
 void ContentManager::listingTaskEnded() {
     listingTasks_ = std::max(0, listingTasks_ - 1);
-    if (listingTasks_ == 0 && loadingIcon_)
-        loadingIcon_->setActive(false);
+    updateLoading();
+}
+
+void ContentManager::updateLoading() {
+    if (loadingIcon_)
+        loadingIcon_->setActive(listingTasks_ > 0 || categoryLoading_);
 }
 
 void ContentManager::tellUser(const QString& text) {

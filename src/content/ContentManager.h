@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 #include "content/Catalogs.h"
 #include "content/ContentFavorite.h"
@@ -99,6 +100,7 @@ class ContentManager : public Component {
     void showWarning(bool shown);
     void listingTaskStarted();
     void listingTaskEnded();
+    void updateLoading();
     void tellUser(const QString& text);
     const NamedIcon* iconFor(const QString& iconType) const;
 
@@ -121,6 +123,9 @@ class ContentManager : public Component {
     // The documents tasks of the listing shown; a new listing abandons them.
     Routines listingRoutines_;
     int listingTasks_ = 0;
+    // A listing asked for while the category was still on its way is done again when it comes.
+    bool categoryLoading_ = false;
+    std::optional<int> listingAwaitingCategory_;
 };
 
 }  // namespace jardin

@@ -133,6 +133,7 @@ class TestContent : public QObject {
     void refusedAddIsUndone();
     void refusedRemoveInTheFavouritesViewBringsTheCardBack();
     void newListingAbandonsTheEarlierOne();
+    void listingAskedBeforeTheCategoryWaitsForIt();
     void emptyAnswersWriteTheirLogLines();
     void iconByTheTextBeforeTheSlash();
     void backgroundByCategory_data();
@@ -433,6 +434,19 @@ void TestContent::newListingAbandonsTheEarlierOne() {
     platform_->tick(3);
     QCOMPARE(scene.cardIds(), kStories);
     QCOMPARE(backend_->received("getCatalogDocumentsWithID").size(), 1 + 2 + 2);
+}
+
+void TestContent::listingAskedBeforeTheCategoryWaitsForIt() {
+    backend_->server().setDelay("getCategoryWithID", 300);
+    LibraryScene scene;
+    scene.panelRoot.setActive(true);
+    scene.menu.SelectMode(1);
+    QVERIFY(scene.loading.active());
+    QVERIFY(platform_->waitFor(
+        [&] { return scene.manager.loadedPosts().size() == 5 && !scene.loading.active(); }));
+    QCOMPARE(scene.cardIds(), kSongs);
+    QVERIFY(!scene.warning.active());
+    QCOMPARE(backend_->received("getCategoryWithID").size(), 1);
 }
 
 void TestContent::emptyAnswersWriteTheirLogLines() {
