@@ -8,6 +8,9 @@ import Jardin.Notifications
 import Jardin.Wall
 import Jardin.Viewer
 import Jardin.Gallery
+import Jardin.Calendar
+import Jardin.Content
+import Jardin.Profiles
 
 // The family frame: the top bar with the bell, one place per panel, the bottom navigation, the
 // side and bottom menus, and the multimedia viewer over it all. The family scene creates it when
@@ -25,8 +28,8 @@ Item {
 
     // The frame's panels in navigation order, and its menus.
     readonly property var panelObjects: [wallPanel.panelObject, messagesPanel.panelObject,
-        calendarPanel.panelObject, galleryPanel.galeryManager, contentPanel.panelObject,
-        profilePanel.panelObject, bell]
+        calendarPanel.calendarManager, galleryPanel.galeryManager, contentPanel.panelObject,
+        profilePanel.profileManager, bell]
     readonly property MenusManager menusManager: menus.menusManager
     readonly property string activePanel: navigation.activePanelID
 
@@ -85,14 +88,11 @@ Item {
                 title: "Mensajes"
                 hint: "Aquí podrás conversar con las maestras y la dirección."
             }
-            PlaceholderPanel {
+            CalendarPanelView {
                 id: calendarPanel
                 objectName: "calendarPanel"
                 anchors.fill: parent
                 panelID: "calendar"
-                icon: "event"
-                title: "Calendario"
-                hint: "Aquí verás los eventos del mes."
             }
             GalleryPanelView {
                 id: galleryPanel
@@ -100,23 +100,17 @@ Item {
                 anchors.fill: parent
                 panelID: "gallery"
             }
-            PlaceholderPanel {
+            ContentPanelView {
                 id: contentPanel
                 objectName: "contentPanel"
                 anchors.fill: parent
                 panelID: "content"
-                icon: "auto_stories"
-                title: "Contenidos"
-                hint: "Canciones, cuentos, juegos y consejos para las familias."
             }
-            PlaceholderPanel {
+            ProfilePanelView {
                 id: profilePanel
                 objectName: "profilePanel"
                 anchors.fill: parent
                 panelID: "profile"
-                icon: "account_circle"
-                title: "Mi perfil"
-                hint: "Aquí verás tus datos y los de tus hijos."
             }
             BellNotificationsPanel {
                 objectName: "bellNotificationsPanel"

@@ -8,9 +8,12 @@
 #include "Database.h"
 #include "DemoData.h"
 #include "PasswordHasher.h"
+#include "SeedCalendar.h"
+#include "SeedContent.h"
 #include "SeedGallery.h"
 #include "SeedNotifications.h"
 #include "SeedPosts.h"
+#include "SeedProfiles.h"
 
 namespace jardin::server {
 
@@ -91,6 +94,14 @@ bool seedIfEmpty(Database& db) {
     seedGallery(db, userIds, static_cast<std::int64_t>(now));
     seedPosts(db);
     seedNotifications(db);
+    seedCalendar(db, kindergartenId, courseIds, static_cast<std::int64_t>(now));
+    std::map<std::string, std::int64_t> familyIds;
+    for (const auto& account : demoAccounts()) {
+        if (account.role == kRoleParent)
+            familyIds[account.email] = userIds.at(account.email);
+    }
+    seedContent(db, familyIds);
+    seedProfiles(db, userIds);
     transaction.commit();
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include "AviWriter.h"
 #include "DemoArt.h"
+#include "LibraryArt.h"
 
 namespace {
 
@@ -101,5 +102,14 @@ int main(int argc, char** argv) {
          write(folder, QStringLiteral("thumb-clip.jpg"),
                jpeg(thumbnailOf(paintClipFrame(0, kClipFrames, kClipSize)), 80));
     ok = ok && writeCircular(folder.filePath(QStringLiteral("circular.pdf")));
+    for (int number = 1; number <= libraryDocumentCount() && ok; ++number) {
+        ok = writeLibraryDocument(
+            folder.filePath(QStringLiteral("library-%1.pdf").arg(number, 2, 10, QLatin1Char('0'))),
+            number);
+    }
+    for (int number = 1; number <= portraitCount() && ok; ++number) {
+        ok = write(folder, QStringLiteral("portrait-%1.jpg").arg(number, 2, 10, QLatin1Char('0')),
+                   jpeg(paintPortrait(number, QSize(480, 480)), 85));
+    }
     return ok ? 0 : 1;
 }

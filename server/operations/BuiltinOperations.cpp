@@ -8,6 +8,9 @@ void registerBuiltinOperations(OperationRegistry& registry) {
     registerGalleryOperation(registry);
     registerPostOperation(registry);
     registerNotificationsOperation(registry);
+    registerCalendarOperation(registry);
+    registerContentOperations(registry);
+    registerParentOperation(registry);
 }
 
 }  // namespace jardin::server

@@ -13,5 +13,8 @@ void registerFirebaseFcmOperation(OperationRegistry& registry);
 void registerGalleryOperation(OperationRegistry& registry);
 void registerPostOperation(OperationRegistry& registry);
 void registerNotificationsOperation(OperationRegistry& registry);
+void registerCalendarOperation(OperationRegistry& registry);
+void registerContentOperations(OperationRegistry& registry);
+void registerParentOperation(OperationRegistry& registry);
 
 }  // namespace jardin::server

@@ -82,4 +82,16 @@ QtObject {
     // Longest texts the login fields take.
     readonly property int emailLength: 254
     readonly property int passwordLength: 128
+
+    // Calendar, content library and profile
+    readonly property color calendarToday: "#2E7D5B"
+    readonly property color calendarMarker: "#EF6C00"
+    readonly property color calendarWeekday: "#7A8781"
+    readonly property color favorite: "#E53935"
+    readonly property color contentSongs: "#FFE0B2"
+    readonly property color contentStories: "#D1C4E9"
+    readonly property color contentGames: "#C8E6C9"
+    readonly property color contentEnglish: "#BBDEFB"
+    readonly property color contentFavorites: "#F8BBD0"
+    readonly property color contentTag: "#EEF3F0"
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "services/Json.h"
+#include "wall/ReceiversData.h"
+
+namespace jardin {
+
+// One event of the calendar as the backend sends it.
+struct CalendarEventData {
+    QString title;
+    QString description;
+    QString eventDate;  // the backend's date-time text; also the sort key
+    qint32 id = 0;
+    QList<ReceiversData> recievers;
+};
+JARDIN_RECORD(CalendarEventData, title, description, eventDate, id, recievers)
+
+}  // namespace jardin
