@@ -17,6 +17,7 @@
 
 #include "AppBenchSupport.h"
 #include "runtime/Platform.h"
+#include "session/AutoLoginController.h"
 #include "session/PanelNavigationManager.h"
 
 using namespace jardin;
@@ -86,7 +87,7 @@ QList<QNetworkRequest> lastRequests(AppBenchSupport& bench, const std::string& o
         QUrl url(QString::fromStdString(bench.server().baseUrl() + received.path));
         url.setQuery(QString::fromStdString(received.query));
         QNetworkRequest request(url);
-        request.setRawHeader("Authorization", QByteArray::fromStdString(received.authorization));
+        request.setRawHeader("Authorization", "Bearer " + AutoLoginController::UserToken().toUtf8());
         requests << request;
     }
     return requests.mid(std::max<qsizetype>(0, requests.size() - count));

@@ -241,7 +241,7 @@ void TestCalendar::requestNamesMonthAndYear() {
              QStringLiteral("month=%1&year=%2").arg(today_.month()).arg(today_.year()));
     QCOMPARE(QString::fromStdString(requests[1].query), QStringLiteral("month=3&year=2024"));
     QCOMPARE(QString::fromStdString(requests[1].method), QStringLiteral("GET"));
-    QVERIFY(QString::fromStdString(requests[1].authorization).startsWith("Bearer "));
+    QCOMPARE(QString::fromStdString(requests[1].authScheme), QStringLiteral("Bearer"));
 }
 
 void TestCalendar::familySeesItsCoursesEvents_data() {
@@ -419,7 +419,10 @@ void TestCalendar::onlyTheLatestMonthIsShown() {
     QCOMPARE(scene.rowTitles(),
              (QStringList{"Semana de la lectura", "Paseo a la granja", "Muestra de arte"}));
     QCOMPARE(scene.markedDays(), (QList<int>{2, 12, 20}));
-    QCOMPARE(backend_->received("calendar").size(), 3);
+    // The abandoned requests were aborted; the one answered is the latest month's.
+    const QDate next = today_.addMonths(1);
+    QCOMPARE(QString::fromStdString(backend_->received("calendar").last().query),
+             QStringLiteral("month=%1&year=%2").arg(next.month()).arg(next.year()));
 }
 
 void TestCalendar::failureHidesTheLoadingIcon_data() {

@@ -189,7 +189,7 @@ void TestProfiles::showsTheParentAndTheFirstChild() {
     QCOMPARE(scene.student.childImage()->storedPicture()->image.size(), QSize(480, 480));
     const auto media = backend_->received("media");
     QCOMPARE(media.size(), 1);
-    QVERIFY(media[0].authorization.empty());
+    QVERIFY(media[0].authScheme.empty());
     // The parent's own picture is not filled.
     QVERIFY(scene.parentPicture.picture().isEmpty());
     // The child's layouts were rebuilt one per frame.
