@@ -8,6 +8,7 @@ void registerBuiltinOperations(OperationRegistry& registry) {
     registerGalleryOperation(registry);
     registerPostOperation(registry);
     registerNotificationsOperation(registry);
+    registerReceiversOperation(registry);
 }
 
 }  // namespace jardin::server

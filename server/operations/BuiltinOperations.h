@@ -13,5 +13,6 @@ void registerFirebaseFcmOperation(OperationRegistry& registry);
 void registerGalleryOperation(OperationRegistry& registry);
 void registerPostOperation(OperationRegistry& registry);
 void registerNotificationsOperation(OperationRegistry& registry);
+void registerReceiversOperation(OperationRegistry& registry);
 
 }  // namespace jardin::server
