@@ -187,28 +187,28 @@ Item {
 
             MoveButton {
                 objectName: "selectReceiversButton"
-                icon: "\ue5db"
+                glyph: "\ue5db"
                 text: "Elegir"
                 Accessible.name: "Elegir los destinatarios marcados"
                 onClicked: manager.SelectReceivers()
             }
             MoveButton {
                 objectName: "selectAllReceiversButton"
-                icon: "\ue877"
+                glyph: "\ue877"
                 text: "Todos"
                 Accessible.name: "Elegir todos los destinatarios"
                 onClicked: manager.SelectAllReceivers()
             }
             MoveButton {
                 objectName: "deselectReceiversButton"
-                icon: "\ue5d8"
+                glyph: "\ue5d8"
                 text: "Quitar"
                 Accessible.name: "Quitar los destinatarios marcados"
                 onClicked: manager.DeselectReceivers()
             }
             MoveButton {
                 objectName: "deselectAllReceiversButton"
-                icon: "\ue14c"
+                glyph: "\ue14c"
                 text: "Ninguno"
                 Accessible.name: "Quitar todos los destinatarios"
                 onClicked: manager.DeselectAllReceivers()
@@ -233,7 +233,7 @@ Item {
     component MoveButton: Button {
         id: moveButton
 
-        property string icon
+        property string glyph
 
         Layout.fillWidth: true
         Layout.preferredHeight: Theme.touchTarget
@@ -243,7 +243,7 @@ Item {
             spacing: 2
             Label {
                 anchors.verticalCenter: parent.verticalCenter
-                text: moveButton.icon
+                text: moveButton.glyph
                 font.family: Theme.iconFont
                 font.pixelSize: 18
                 color: Theme.primary
