@@ -91,8 +91,8 @@ void appendFamilies(Database& db, Statement& families, Json& out) {
         courses.bind(1, id);
         while (courses.step())
             detail += (detail.empty() ? "" : ", ") + courses.columnText(0);
-        out.push_back(receiver("user", families.columnText(1) + " " + families.columnText(2), id,
-                               detail));
+        out.push_back(
+            receiver("user", families.columnText(1) + " " + families.columnText(2), id, detail));
     }
 }
 

@@ -21,8 +21,8 @@ class FilterTogleObject : public ViewObject {
     Q_PROPERTY(jardin::TextLabel* filterNameTMP READ filterNameTMP CONSTANT)
     Q_PROPERTY(jardin::Toggle* filterToggle READ filterToggle CONSTANT)
     Q_PROPERTY(jardin::ViewObject* redDot READ redDot CONSTANT)
-    Q_PROPERTY(jardin::ViewObject* redCircle READ redCircle WRITE setRedCircle NOTIFY
-                   redCircleChanged)
+    Q_PROPERTY(
+        jardin::ViewObject* redCircle READ redCircle WRITE setRedCircle NOTIFY redCircleChanged)
     Q_PROPERTY(int instanceID READ instanceID CONSTANT)
   public:
     explicit FilterTogleObject(QObject* parent = nullptr);

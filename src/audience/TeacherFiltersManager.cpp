@@ -1,8 +1,8 @@
 #include "TeacherFiltersManager.h"
 
 #include <QHash>
-#include <algorithm>
 #include <QSet>
+#include <algorithm>
 
 #include "audience/AudienceLog.h"
 #include "audience/FilteredStudentList.h"
@@ -107,8 +107,8 @@ void TeacherFiltersManager::awake() {
 
 Routine TeacherFiltersManager::LoadFilters() {
     RequestInProgress loading(this);
-    const auto result =
-        co_await call<FilterServiceData>(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
+    const auto result = co_await call<FilterServiceData>(
+        WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
     if (result.failed() || !result.envelope)
         co_return;
     // Filters that came with errors are shown all the same, a frame later.
@@ -237,7 +237,8 @@ void TeacherFiltersManager::ShowReceivers(const QList<FilterData>& receivers) {
 
 void TeacherFiltersManager::ShowDisambiguations() {
     QHash<QString, QList<ReceiverObject*>> byName;
-    const QList<ReceiverObject*> entries = receiverObjectsInstantiated().value_or(QList<ReceiverObject*>());
+    const QList<ReceiverObject*> entries =
+        receiverObjectsInstantiated().value_or(QList<ReceiverObject*>());
     for (ReceiverObject* entry : entries)
         byName[entry->GetReceiversData().value].append(entry);
     for (const QList<ReceiverObject*>& namesakes : std::as_const(byName)) {

@@ -28,8 +28,8 @@ void MatchsDataLoader::LoadMatchsData() {
 Routine MatchsDataLoader::LoadMatchsDataRoutine(QString url) {
     const WebResponse response = co_await WebClient::send(WebRequest::get(url));
     if (response.failed()) {
-        qCWarning(lcMatches).noquote() << "the match document could not be loaded:"
-                                       << response.errorString;
+        qCWarning(lcMatches).noquote()
+            << "the match document could not be loaded:" << response.errorString;
         co_return;
     }
     qCInfo(lcMatches).noquote() << response.text();
@@ -50,9 +50,8 @@ std::optional<MatchData> MatchsDataLoader::GetMatchDataFromId(int matchId) const
     if (!matchsData_)
         return std::nullopt;
     const auto& matches = matchsData_->MatchsDataList();
-    const auto match = std::find_if(matches.cbegin(), matches.cend(), [&](const MatchData& m) {
-        return m.MatchId() == matchId;
-    });
+    const auto match = std::find_if(matches.cbegin(), matches.cend(),
+                                    [&](const MatchData& m) { return m.MatchId() == matchId; });
     if (match == matches.cend())
         return std::nullopt;
     return *match;

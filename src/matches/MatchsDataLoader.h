@@ -15,8 +15,8 @@ class MatchsDataLoader : public Component {
     Q_OBJECT
     QML_ELEMENT
     // Where the match document is; by default the copy that comes with the app.
-    Q_PROPERTY(QString matchsDataUrl READ matchsDataUrl WRITE setMatchsDataUrl NOTIFY
-                   matchsDataUrlChanged)
+    Q_PROPERTY(
+        QString matchsDataUrl READ matchsDataUrl WRITE setMatchsDataUrl NOTIFY matchsDataUrlChanged)
   public:
     static inline const QString kDefaultMatchsDataUrl =
         QStringLiteral("qrc:/qt/qml/Jardin/Matches/MatchsData.json");

@@ -23,8 +23,8 @@ namespace {
 
 constexpr const char* kStaff = "maestra.ana@jardin.demo";
 constexpr const char* kFamily = "familia.gomez@jardin.demo";
-const QStringList kFilters = {"Sala Amarilla",    "Sala Verde", "Centro de padres",
-                              "Equipo docente",   "Taller de música", "Familias",
+const QStringList kFilters = {"Sala Amarilla",  "Sala Verde",       "Centro de padres",
+                              "Equipo docente", "Taller de música", "Familias",
                               "Personal"};
 
 void flushDeletes() {
@@ -168,7 +168,8 @@ void ReceiversTest::filtersAreLoadedOnceAsToggles() {
     QCOMPARE(shown, kFilters);
     QCOMPARE(scene.manager.GetFilterList(), scene.toggles.itemsOf<FilterTogleObject>());
     scene.filter("Sala Verde")->filterToggle()->setIsOn(true);
-    QCOMPARE(scene.filter("Sala Verde")->GetFilterName().value_or(QString()), QString("Sala Verde"));
+    QCOMPARE(scene.filter("Sala Verde")->GetFilterName().value_or(QString()),
+             QString("Sala Verde"));
 
     QVERIFY(refresh(scene));
     QVERIFY(refresh(scene));
@@ -207,8 +208,9 @@ void ReceiversTest::requestBodyHoldsTheChosenFilters() {
         if (!chosen.contains(toggle->GetName()))
             continue;
         const FilterData& data = toggle->GetFilterData();
-        expected += QStringLiteral("%1{\"key\":\"%2\",\"value\":\"%3\",\"id\":%4,"
-                                   "\"filterTogle\":{\"instanceID\":%5},\"detail\":\"\"}")
+        expected += QStringLiteral(
+                        "%1{\"key\":\"%2\",\"value\":\"%3\",\"id\":%4,"
+                        "\"filterTogle\":{\"instanceID\":%5},\"detail\":\"\"}")
                         .arg(first ? "" : ",", data.key, data.value)
                         .arg(data.id)
                         .arg(toggle->instanceID());
@@ -268,9 +270,8 @@ void ReceiversTest::receiversAreToldApartByWhoTheyAre() {
     // Both courses: the Gómez family, with a child in each, comes once.
     scene.choose({"Sala Amarilla", "Sala Verde"});
     QVERIFY(refresh(scene));
-    QCOMPARE(names(scene.available),
-             (QStringList{"Andrea Rojas (Sala Amarilla)", "Carolina Gómez", "Jorge Pérez",
-                          "Andrea Rojas (Sala Verde)"}));
+    QCOMPARE(names(scene.available), (QStringList{"Andrea Rojas (Sala Amarilla)", "Carolina Gómez",
+                                                  "Jorge Pérez", "Andrea Rojas (Sala Verde)"}));
     QCOMPARE(scene.manager.receiverObjectsInstantiated()->size(), 4);
 
     // A group and people together.
@@ -357,11 +358,16 @@ void ReceiversTest::receiversJsonTable_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("written");
-    QTest::newRow("user") << "user" << "Ana" << 57 << R"({"GroupName":"","UserId":"57"})";
-    QTest::newRow("group") << "group" << "A" << 3 << R"({"GroupName":"A","UserId":""})";
-    QTest::newRow("User") << "User" << "Ana" << 57 << R"({"GroupName":"","UserId":""})";
-    QTest::newRow("course") << "course" << "Sala" << 2 << R"({"GroupName":"","UserId":""})";
-    QTest::newRow("no kind") << "" << "" << 0 << R"({"GroupName":"","UserId":""})";
+    QTest::newRow("user") << "user"
+                          << "Ana" << 57 << R"({"GroupName":"","UserId":"57"})";
+    QTest::newRow("group") << "group"
+                           << "A" << 3 << R"({"GroupName":"A","UserId":""})";
+    QTest::newRow("User") << "User"
+                          << "Ana" << 57 << R"({"GroupName":"","UserId":""})";
+    QTest::newRow("course") << "course"
+                            << "Sala" << 2 << R"({"GroupName":"","UserId":""})";
+    QTest::newRow("no kind") << ""
+                             << "" << 0 << R"({"GroupName":"","UserId":""})";
 }
 
 void ReceiversTest::receiversJsonTable() {
@@ -428,11 +434,13 @@ void ReceiversTest::newerRequestAbandonsTheOlder() {
     backend_->server().setDelay("getReceiversByFilter", 1500);
     scene.choose({"Familias"});
     scene.manager.OnRefreshListClicked();
-    QVERIFY(platform_->waitFor([&] { return backend_->received("getReceiversByFilter").size() == 1; }));
+    QVERIFY(
+        platform_->waitFor([&] { return backend_->received("getReceiversByFilter").size() == 1; }));
     backend_->server().setDelay("getReceiversByFilter", 0);
     scene.choose({"Equipo docente"});
     scene.manager.OnRefreshListClicked();
-    QVERIFY(platform_->waitFor([&] { return names(scene.available) == QStringList{"Equipo docente"}; }));
+    QVERIFY(platform_->waitFor(
+        [&] { return names(scene.available) == QStringList{"Equipo docente"}; }));
     QVERIFY(scene.loading.active() == false);
 
     // The older answer arrives and changes nothing.
@@ -492,7 +500,8 @@ void ReceiversTest::familyTokenIsRefused() {
     for (const auto* result : {&*filters, &*receivers}) {
         QCOMPARE(result->outcome, CallOutcome::HttpError);
         QCOMPARE(result->response.httpStatus, 403);
-        const auto envelope = decodeJson<WebServiceOperation<FilterServiceData>>(result->response.body);
+        const auto envelope =
+            decodeJson<WebServiceOperation<FilterServiceData>>(result->response.body);
         QVERIFY(envelope && envelope->ErrorInOperation());
         QCOMPARE(envelope->operations->first().errors.first().message,
                  QString("Solo el personal del jardín puede elegir destinatarios"));
@@ -512,8 +521,8 @@ void ReceiversTest::serverRefusesAWrongBody() {
     Routines routines;
     std::optional<CallResult<FilterServiceData>> result;
     const auto ask = [&]() -> Routine {
-        result = co_await call<FilterServiceData>(WebServicesUtility::GetPostWebRequest(
-            GameServices::getReceiversByFilter, body, true));
+        result = co_await call<FilterServiceData>(
+            WebServicesUtility::GetPostWebRequest(GameServices::getReceiversByFilter, body, true));
     };
     routines.start(ask());
     QVERIFY(platform_->waitFor([&] { return result.has_value(); }));

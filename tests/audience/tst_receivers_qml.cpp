@@ -145,7 +145,8 @@ class ReceiversQmlTest : public QObject {
         click(sheet.window, sheet.item("deselectReceiversButton"));
         QCOMPARE(shownNames(available), QStringList{"Andrea Rojas"});
         click(sheet.window, sheet.item("deselectAllReceiversButton"));
-        QCOMPARE(shownNames(available), (QStringList{"Andrea Rojas", "Carolina Gómez", "Jorge Pérez"}));
+        QCOMPARE(shownNames(available),
+                 (QStringList{"Andrea Rojas", "Carolina Gómez", "Jorge Pérez"}));
         QVERIFY2(sheet.scene.warnings().isEmpty(), qPrintable(sheet.scene.firstWarning()));
     }
 

@@ -145,7 +145,8 @@ class MatchDataTest : public QObject {
         server.setReply(status, body);
         test::LogRecorder log("jardin.matches");
         loader.LoadMatchsData();
-        QVERIFY(platform_->waitFor([&] { return server.requests.size() == 2 && log.contains(logged); }));
+        QVERIFY(platform_->waitFor(
+            [&] { return server.requests.size() == 2 && log.contains(logged); }));
         QCOMPARE(loader.matchsData()->MatchsDataList().size(), 2);
         QCOMPARE(loader.GetMatchPlayer(9, false, 10)->PlayerName(), QString("Goleador"));
     }

@@ -423,7 +423,8 @@ void TestDemoServer::tokenRefused() {
 }
 
 namespace {
-const QSet<QString> kHandledOperations = {"firebaseFCM", "gallery", "post", "getNotificationsRead"};
+const QSet<QString> kHandledOperations = {
+    "firebaseFCM", "gallery", "post", "getNotificationsRead", "getFilters", "getReceiversByFilter"};
 }  // namespace
 
 void TestDemoServer::everyConfiguredRouteNeedsAToken() {
@@ -436,7 +437,9 @@ void TestDemoServer::everyConfiguredRouteNeedsAToken() {
         if (route.operation == "login") {
             continue;
         }
-        const QByteArray method = route.operation == "firebaseFCM" ? "POST" : "GET";
+        const bool posted =
+            route.operation == "firebaseFCM" || route.operation == "getReceiversByFilter";
+        const QByteArray method = posted ? "POST" : "GET";
         const HttpReply refused = send(method, url(route.path));
         QVERIFY2(refused.status == 401, qPrintable(route.operation));
 
@@ -571,7 +574,7 @@ void TestDemoServer::hookFailureStatus() {
     QCOMPARE(m_server->receivedRequests().back().operation, operation.toStdString());
 
     // Other operations are not affected.
-    QCOMPARE(send("GET", url("/api/filters"), {}, "application/json", token).status, 200);
+    QCOMPARE(send("GET", url("/api/courses"), {}, "application/json", token).status, 200);
 
     m_server->setFailure(operation.toStdString(), 0);
     reply = send(method, url(path), body, "application/json", token);

@@ -68,7 +68,7 @@ AbstractButton {
             width: 12
             height: 12
             radius: 6
-            color: "transparent"
+            color: Theme.transparent
             border.color: Theme.alertDot
             border.width: 2
         }

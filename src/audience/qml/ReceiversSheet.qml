@@ -70,25 +70,32 @@ Item {
             color: Theme.textStrong
         }
 
-        Label {
-            text: "Filtros"
-            font.pixelSize: 13
-            color: Theme.textSecondary
-        }
 
-        Flow {
+        // At most two rows of filters; more scroll.
+        Flickable {
             objectName: "filterToggles"
+            Accessible.name: "Filtros"
             Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(togglesFlow.implicitHeight, 2 * Theme.touchTarget + 4)
             visible: !root.dropdownMode
-            spacing: 6
+            clip: true
+            contentHeight: togglesFlow.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
 
-            Repeater {
-                model: toggles.model
-                delegate: FilterToggleView {
-                    required property QtObject object
-                    filter: object
+            Flow {
+                id: togglesFlow
+                width: parent.width
+                spacing: 4
+
+                Repeater {
+                    model: toggles.model
+                    delegate: FilterToggleView {
+                        required property QtObject object
+                        filter: object
+                    }
                 }
             }
+            ScrollIndicator.vertical: ScrollIndicator {}
         }
 
         ComboBox {
@@ -110,9 +117,16 @@ Item {
                 padding: 0
                 onOpened: manager.OnSelectDropdown()
 
+                background: Rectangle {
+                    color: Theme.surface
+                    border.color: Theme.cardBorder
+                    radius: 4
+                }
+
                 contentItem: ListView {
                     id: rowsList
                     objectName: "contentDropdown"
+                    Accessible.name: "Opciones de filtro"
                     clip: true
                     model: dropdownRows.model
                     delegate: ItemDelegate {
@@ -152,13 +166,24 @@ Item {
             spacing: 8
 
             Button {
+                id: refreshButton
                 objectName: "refreshReceiversButton"
                 Layout.fillWidth: true
                 Layout.preferredHeight: Theme.touchTarget
                 text: "Buscar destinatarios"
-                highlighted: true
                 Accessible.name: text
                 onClicked: manager.OnRefreshListClicked()
+                contentItem: Label {
+                    text: refreshButton.text
+                    font.bold: true
+                    color: Theme.textOnPrimary
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    radius: 4
+                    color: refreshButton.down ? Theme.primaryDisabled : Theme.primary
+                }
             }
             LoadingIconView {
                 id: loading
@@ -177,6 +202,7 @@ Item {
             listName: "available"
             entries: availableEntries
             emptyText: "Elige filtros y busca destinatarios"
+            accessibleName: "Destinatarios disponibles"
             Layout.fillWidth: true
             Layout.fillHeight: true
         }
@@ -225,6 +251,7 @@ Item {
             listName: "selected"
             entries: selectedEntries
             emptyText: "Aún no eliges destinatarios"
+            accessibleName: "Destinatarios elegidos"
             Layout.fillWidth: true
             Layout.fillHeight: true
         }
@@ -263,6 +290,7 @@ Item {
         property JR.Container entries
         property string listName
         property string emptyText
+        property string accessibleName
 
         color: Theme.surface
         border.color: Theme.cardBorder
@@ -272,6 +300,7 @@ Item {
         ListView {
             id: list
             objectName: listFrame.objectName + "List"
+            Accessible.name: listFrame.accessibleName
             anchors.fill: parent
             anchors.margins: 1
             model: listFrame.entries ? listFrame.entries.model : null

@@ -62,6 +62,7 @@ QtObject {
     readonly property color glass: "#CCFFFFFF"
     readonly property color glassLight: "#99FFFFFF"
     readonly property color consoleOutline: "#FFFFFF"
+    readonly property color transparent: "transparent"
 
     // Fonts and sizes
     readonly property string iconFont: "Material Icons"
