@@ -92,6 +92,16 @@ struct SheetWindow {
     QQuickItem* item(const QString& name) const {
         return test::QmlScene::findItem(window.contentItem(), name);
     }
+    // Waits until the item is there and shown, then taps it.
+    bool tap(test::TestPlatform& platform, const QString& name) {
+        if (!platform.waitFor([&] {
+                QQuickItem* found = item(name);
+                return found && found->isVisible();
+            }))
+            return false;
+        click(window, item(name));
+        return true;
+    }
 };
 
 }  // namespace
@@ -115,9 +125,9 @@ class ReceiversQmlTest : public QObject {
 
         QVERIFY(platform.waitFor([&] { return sheet.item("filterToggle_6") != nullptr; }));
         QCOMPARE(sheet.item("filterName_0")->property("text").toString(), QString("Sala Amarilla"));
-        click(sheet.window, sheet.item("filterToggle_0"));
+        QVERIFY(sheet.tap(platform, "filterToggle_0"));
         QVERIFY(sheet.manager->GetFilterList()[0]->toggleIsOn());
-        click(sheet.window, sheet.item("refreshReceiversButton"));
+        QVERIFY(sheet.tap(platform, "refreshReceiversButton"));
         QVERIFY(platform.waitFor([&] { return sheet.item("availableReceiver_2") != nullptr; }));
         auto* available = sheet.manager->receiversListDeselected();
         auto* selected = sheet.manager->receiversListSelected();
@@ -125,15 +135,13 @@ class ReceiversQmlTest : public QObject {
                  (QStringList{"Andrea Rojas", "Carolina Gómez", "Jorge Pérez"}));
 
         // Highlight the second, choose it, then choose all that is left.
-        click(sheet.window, sheet.item("availableReceiver_1"));
+        QVERIFY(sheet.tap(platform, "availableReceiver_1"));
         QVERIFY(available->GetReceiverObjectsAssigned()[1]->IsSelected());
         platform.tick(2);
         saveScreenshot(sheet.window, "receivers-highlighted.png");
-        click(sheet.window, sheet.item("selectReceiversButton"));
+        QVERIFY(sheet.tap(platform, "selectReceiversButton"));
         QCOMPARE(shownNames(selected), QStringList{"Carolina Gómez"});
-        platform.tick(2);
-        QVERIFY(sheet.item("selectedReceiver_0"));
-        click(sheet.window, sheet.item("selectAllReceiversButton"));
+        QVERIFY(sheet.tap(platform, "selectAllReceiversButton"));
         QCOMPARE(shownNames(selected),
                  (QStringList{"Carolina Gómez", "Andrea Rojas", "Jorge Pérez"}));
         QVERIFY(shownNames(available).isEmpty());
@@ -141,10 +149,10 @@ class ReceiversQmlTest : public QObject {
         saveScreenshot(sheet.window, "receivers-chosen.png");
 
         // Back: one highlighted entry returns to the available list.
-        click(sheet.window, sheet.item("selectedReceiver_1"));
-        click(sheet.window, sheet.item("deselectReceiversButton"));
+        QVERIFY(sheet.tap(platform, "selectedReceiver_1"));
+        QVERIFY(sheet.tap(platform, "deselectReceiversButton"));
         QCOMPARE(shownNames(available), QStringList{"Andrea Rojas"});
-        click(sheet.window, sheet.item("deselectAllReceiversButton"));
+        QVERIFY(sheet.tap(platform, "deselectAllReceiversButton"));
         QCOMPARE(shownNames(available),
                  (QStringList{"Andrea Rojas", "Carolina Gómez", "Jorge Pérez"}));
         QVERIFY2(sheet.scene.warnings().isEmpty(), qPrintable(sheet.scene.firstWarning()));
@@ -161,7 +169,7 @@ class ReceiversQmlTest : public QObject {
         QVERIFY(!sheet.item("filterToggles")->isVisible());
         sheet.manager->GetFilterList()[1]->redCircle()->setActive(true);
 
-        click(sheet.window, sheet.item("filterDropdown"));
+        QVERIFY(sheet.tap(platform, "filterDropdown"));
         QVERIFY(platform.waitFor([&] { return sheet.item("dropdownRow_6") != nullptr; }));
         QVERIFY(platform.waitFor([&] {
             auto* dot = sheet.item("dropdownRedDot_1");
@@ -170,13 +178,13 @@ class ReceiversQmlTest : public QObject {
         QVERIFY(!sheet.item("dropdownRedDot_0")->isVisible());
         platform.tick(2);
         saveScreenshot(sheet.window, "receivers-dropdown.png");
-        click(sheet.window, sheet.item("dropdownRow_1"));
+        QVERIFY(sheet.tap(platform, "dropdownRow_1"));
         QCOMPARE(sheet.manager->dropdown()->value(), 1);
         auto* popup = sheet.item("filterDropdown")->property("popup").value<QObject*>();
         QVERIFY(platform.waitFor([&] { return !popup->property("visible").toBool(); }));
         QCOMPARE(sheet.item("filterDropdown")->property("displayText").toString(),
                  QString("Sala Verde"));
-        click(sheet.window, sheet.item("refreshReceiversButton"));
+        QVERIFY(sheet.tap(platform, "refreshReceiversButton"));
         QVERIFY(platform.waitFor([&] {
             return shownNames(sheet.manager->receiversListDeselected()) ==
                    QStringList({"Andrea Rojas", "Carolina Gómez"});
