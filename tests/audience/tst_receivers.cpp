@@ -101,6 +101,8 @@ class ReceiversTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void filtersAreLoadedOnceAsToggles();
@@ -140,16 +142,24 @@ class ReceiversTest : public QObject {
     std::unique_ptr<test::DemoBackend> backend_;
 };
 
-void ReceiversTest::init() {
-    platform_ = std::make_unique<test::TestPlatform>();
+void ReceiversTest::initTestCase() {
     backend_ = std::make_unique<test::DemoBackend>();
     QVERIFY(backend_->start());
+}
+
+void ReceiversTest::cleanupTestCase() {
+    backend_.reset();
+}
+
+void ReceiversTest::init() {
+    platform_ = std::make_unique<test::TestPlatform>();
+    backend_->server().clearHooks();
+    backend_->server().clearReceivedRequests();
     QVERIFY(backend_->signIn(kStaff));
 }
 
 void ReceiversTest::cleanup() {
     flushDeletes();
-    backend_.reset();
     platform_.reset();
 }
 
