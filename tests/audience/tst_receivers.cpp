@@ -8,6 +8,8 @@
 
 #include "DemoBackend.h"
 #include "LogRecorder.h"
+#include "ServicesTestConfig.h"
+#include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "audience/FilteredStudentList.h"
 #include "audience/RemoteReceiversData.h"
@@ -107,6 +109,7 @@ class ReceiversTest : public QObject {
     void cleanup();
     void filtersAreLoadedOnceAsToggles();
     void filtersBecomeDropdownOptions();
+    void filtersThatCameWithErrorsAreShown();
     void requestBodyHoldsTheChosenFilters_data();
     void requestBodyHoldsTheChosenFilters();
     void dropdownSendsTheChosenOption_data();
@@ -196,6 +199,27 @@ void ReceiversTest::filtersBecomeDropdownOptions() {
     // The filters are not shown in drop-down mode.
     QCOMPARE(scene.toggles.count(), 0);
     QCOMPARE(scene.manager.GetFilterList().size(), kFilters.size());
+}
+
+void ReceiversTest::filtersThatCameWithErrorsAreShown() {
+    // An answer the demo server never gives: errors and data together.
+    test::StubHttpServer stub;
+    QVERIFY(stub.listen());
+    stub.setReply(200, R"({"operations":[{"dataType":"FilterServiceData",)"
+                       R"("errors":[{"message":"Filtros incompletos","id":1}],)"
+                       R"("data":{"filters":[{"key":"course","value":"Sala Azul","id":5}]}}]})");
+    test::ServicesTestConfig::pointAt(stub.baseUrl());
+    struct PointBack {
+        QString url;
+        ~PointBack() { test::ServicesTestConfig::pointAt(url); }
+    } pointBack{backend_->baseUrl()};
+
+    test::LogRecorder log;
+    FiltersScene scene;
+    QVERIFY(platform_->waitFor([&] { return log.contains("Error: Filtros incompletos"); }));
+    QVERIFY(platform_->waitFor([&] { return scene.manager.GetFilterList().size() == 1; }));
+    QCOMPARE(scene.manager.GetFilterList().first()->GetName(), QString("Sala Azul"));
+    QCOMPARE(stub.requests.first().target, QByteArray("/api/filters"));
 }
 
 void ReceiversTest::requestBodyHoldsTheChosenFilters_data() {
