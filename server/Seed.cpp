@@ -10,6 +10,7 @@
 #include "PasswordHasher.h"
 #include "SeedCalendar.h"
 #include "SeedContent.h"
+#include "SeedAudience.h"
 #include "SeedGallery.h"
 #include "SeedNotifications.h"
 #include "SeedPosts.h"
@@ -102,6 +103,7 @@ bool seedIfEmpty(Database& db) {
     }
     seedContent(db, familyIds);
     seedProfiles(db, userIds);
+    seedAudience(db);
     transaction.commit();
     return true;
 }

@@ -11,6 +11,7 @@ void registerBuiltinOperations(OperationRegistry& registry) {
     registerCalendarOperation(registry);
     registerContentOperations(registry);
     registerParentOperation(registry);
+    registerReceiversOperation(registry);
 }
 
 }  // namespace jardin::server

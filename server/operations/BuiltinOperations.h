@@ -16,5 +16,6 @@ void registerNotificationsOperation(OperationRegistry& registry);
 void registerCalendarOperation(OperationRegistry& registry);
 void registerContentOperations(OperationRegistry& registry);
 void registerParentOperation(OperationRegistry& registry);
+void registerReceiversOperation(OperationRegistry& registry);
 
 }  // namespace jardin::server

@@ -87,4 +87,18 @@ void Container::moveToLast(QObject* child) {
     model_->endMoveRows();
 }
 
+void Container::adopt(QObject* child) {
+    if (!child)
+        return;
+    if (siblingIndex(child) >= 0) {
+        moveToLast(child);
+        return;
+    }
+    if (auto* previous = qobject_cast<Container*>(child->parent())) {
+        QObject::disconnect(child, &QObject::destroyed, previous, nullptr);
+        previous->forget(child);
+    }
+    add(child);
+}
+
 }  // namespace jardin

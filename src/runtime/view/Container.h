@@ -50,6 +50,8 @@ class Container : public ViewObject {
     void destroy(QObject* child);
     void clear();
     void moveToLast(QObject* child);
+    // Moves a child of another container to the end of this one (a child of this one goes last).
+    void adopt(QObject* child);
     int siblingIndex(QObject* child) const { return static_cast<int>(children_.indexOf(child)); }
 
     int count() const { return static_cast<int>(children_.size()); }

@@ -1,0 +1,3 @@
+#include "AudienceLog.h"
+
+Q_LOGGING_CATEGORY(lcAudience, "jardin.audience")

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+
+#include "audience/FilterData.h"
+#include "services/Json.h"
+
+namespace jardin {
+
+// The data of the filters and receivers answers, and the body of the receivers request.
+struct FilterServiceData {
+    QList<FilterData> filters;
+};
+JARDIN_RECORD(FilterServiceData, filters)
+
+}  // namespace jardin

@@ -1,0 +1,323 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Jardin.Runtime as JR
+import Jardin.Audience
+import Jardin.Ui
+
+// The receivers sheet: the filters (toggles, or one drop-down), the receivers they yield and the
+// receivers chosen for what is being written. Authoring screens read `selectedList`.
+Item {
+    id: root
+
+    property alias filterType: manager.filterType
+    readonly property TeacherFiltersManager filtersManager: manager
+    readonly property ReceiversList availableList: available
+    readonly property ReceiversList selectedList: selected
+    readonly property bool dropdownMode: manager.filterType === TeacherFiltersManager.DROPDOWN
+
+    implicitWidth: 360
+    implicitHeight: 640
+
+    JR.Container {
+        id: toggles
+    }
+    JR.Container {
+        id: availableEntries
+    }
+    JR.Container {
+        id: selectedEntries
+    }
+    JR.Container {
+        id: dropdownRows
+    }
+    JR.Dropdown {
+        id: dropdownObject
+    }
+    ReceiversList {
+        id: available
+        receiverElementsParent: availableEntries
+    }
+    ReceiversList {
+        id: selected
+        receiverElementsParent: selectedEntries
+    }
+    TeacherFiltersManager {
+        id: manager
+        filterTogleParent: toggles
+        receiversListDeselected: available
+        receiversListSelected: selected
+        dropdown: dropdownObject
+        contentDropdown: dropdownRows
+        loadingIcon: loading.viewObject
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+
+        Label {
+            text: "Destinatarios"
+            font.pixelSize: 20
+            font.bold: true
+            color: Theme.textStrong
+        }
+
+
+        // At most two rows of filters; more scroll.
+        Flickable {
+            objectName: "filterToggles"
+            Accessible.name: "Filtros"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(togglesFlow.implicitHeight, 2 * Theme.touchTarget + 4)
+            visible: !root.dropdownMode
+            clip: true
+            contentHeight: togglesFlow.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+
+            Flow {
+                id: togglesFlow
+                width: parent.width
+                spacing: 4
+
+                Repeater {
+                    model: toggles.model
+                    delegate: FilterToggleView {
+                        required property QtObject object
+                        filter: object
+                    }
+                }
+            }
+            ScrollIndicator.vertical: ScrollIndicator {}
+        }
+
+        ComboBox {
+            id: combo
+            objectName: "filterDropdown"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Theme.touchTarget
+            visible: root.dropdownMode
+            model: dropdownObject.options
+            currentIndex: dropdownObject.options.length > 0 ? dropdownObject.value : -1
+            displayText: currentIndex >= 0 ? currentText : "Elige un filtro"
+            onActivated: index => dropdownObject.value = index
+            Accessible.name: "Filtro"
+
+            popup: Popup {
+                y: combo.height
+                width: combo.width
+                height: Math.min(rowsList.contentHeight, 5 * Theme.touchTarget)
+                padding: 0
+                onOpened: manager.OnSelectDropdown()
+
+                background: Rectangle {
+                    color: Theme.surface
+                    border.color: Theme.cardBorder
+                    radius: 4
+                }
+
+                contentItem: ListView {
+                    id: rowsList
+                    objectName: "contentDropdown"
+                    Accessible.name: "Opciones de filtro"
+                    clip: true
+                    model: dropdownRows.model
+                    delegate: ItemDelegate {
+                        required property QtObject object
+                        required property int index
+
+                        objectName: "dropdownRow_" + index
+                        width: rowsList.width
+                        height: Theme.touchTarget
+                        visible: object.active
+                        text: object.filterNameTMP.text
+                        highlighted: index === dropdownObject.value
+                        Accessible.name: text
+                        onClicked: {
+                            dropdownObject.value = index
+                            combo.popup.close()
+                        }
+
+                        Rectangle {
+                            objectName: "dropdownRedDot_" + parent.index
+                            anchors.right: parent.right
+                            anchors.rightMargin: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: parent.object.redDot.active
+                            width: 10
+                            height: 10
+                            radius: 5
+                            color: Theme.alertDot
+                        }
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Button {
+                id: refreshButton
+                objectName: "refreshReceiversButton"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Theme.touchTarget
+                text: "Buscar destinatarios"
+                Accessible.name: text
+                onClicked: manager.OnRefreshListClicked()
+                contentItem: Label {
+                    text: refreshButton.text
+                    font.bold: true
+                    color: Theme.textOnPrimary
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    radius: 4
+                    color: refreshButton.down ? Theme.primaryDisabled : Theme.primary
+                }
+            }
+            LoadingIconView {
+                id: loading
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+            }
+        }
+
+        Label {
+            text: "Disponibles (" + availableEntries.count + ")"
+            font.pixelSize: 13
+            color: Theme.textSecondary
+        }
+        ReceiversListView {
+            objectName: "availableReceivers"
+            listName: "available"
+            entries: availableEntries
+            emptyText: "Elige filtros y busca destinatarios"
+            accessibleName: "Destinatarios disponibles"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 4
+
+            MoveButton {
+                objectName: "selectReceiversButton"
+                glyph: "\ue5db"
+                text: "Elegir"
+                Accessible.name: "Elegir los destinatarios marcados"
+                onClicked: manager.SelectReceivers()
+            }
+            MoveButton {
+                objectName: "selectAllReceiversButton"
+                glyph: "\ue877"
+                text: "Todos"
+                Accessible.name: "Elegir todos los destinatarios"
+                onClicked: manager.SelectAllReceivers()
+            }
+            MoveButton {
+                objectName: "deselectReceiversButton"
+                glyph: "\ue5d8"
+                text: "Quitar"
+                Accessible.name: "Quitar los destinatarios marcados"
+                onClicked: manager.DeselectReceivers()
+            }
+            MoveButton {
+                objectName: "deselectAllReceiversButton"
+                glyph: "\ue14c"
+                text: "Ninguno"
+                Accessible.name: "Quitar todos los destinatarios"
+                onClicked: manager.DeselectAllReceivers()
+            }
+        }
+
+        Label {
+            text: "Elegidos (" + selectedEntries.count + ")"
+            font.pixelSize: 13
+            color: Theme.textSecondary
+        }
+        ReceiversListView {
+            objectName: "selectedReceivers"
+            listName: "selected"
+            entries: selectedEntries
+            emptyText: "Aún no eliges destinatarios"
+            accessibleName: "Destinatarios elegidos"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+    }
+
+    component MoveButton: Button {
+        id: moveButton
+
+        property string glyph
+
+        Layout.fillWidth: true
+        Layout.preferredHeight: Theme.touchTarget
+        flat: true
+        font.pixelSize: 13
+        contentItem: Row {
+            spacing: 2
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: moveButton.glyph
+                font.family: Theme.iconFont
+                font.pixelSize: 18
+                color: Theme.primary
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: moveButton.text
+                font: moveButton.font
+                color: Theme.primary
+            }
+        }
+    }
+
+    component ReceiversListView: Rectangle {
+        id: listFrame
+
+        property JR.Container entries
+        property string listName
+        property string emptyText
+        property string accessibleName
+
+        color: Theme.surface
+        border.color: Theme.cardBorder
+        radius: 8
+        clip: true
+
+        ListView {
+            id: list
+            objectName: listFrame.objectName + "List"
+            Accessible.name: listFrame.accessibleName
+            anchors.fill: parent
+            anchors.margins: 1
+            model: listFrame.entries ? listFrame.entries.model : null
+            delegate: ReceiverEntryView {
+                required property QtObject object
+                entry: object
+                listName: listFrame.listName
+                width: list.width
+            }
+            ScrollBar.vertical: ScrollBar {}
+        }
+
+        Label {
+            anchors.centerIn: parent
+            visible: list.count === 0
+            text: listFrame.emptyText
+            color: Theme.textHint
+        }
+    }
+}

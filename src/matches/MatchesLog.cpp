@@ -1,0 +1,3 @@
+#include "MatchesLog.h"
+
+Q_LOGGING_CATEGORY(lcMatches, "jardin.matches")
