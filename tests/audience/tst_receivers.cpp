@@ -141,6 +141,25 @@ class ReceiversTest : public QObject {
         });
     }
 
+    // What the next receivers request carries: a stub stands in for the backend for that one
+    // request (the demo server does not keep bodies) and answers no receivers.
+    QByteArray sentReceiversRequest(FiltersScene& scene, test::StubHttpServer::Request* request) {
+        test::StubHttpServer stub;
+        if (!stub.listen())
+            return {};
+        stub.setReply(200, R"({"operations":[{"dataType":"FilterServiceData","errors":[],)"
+                           R"("data":{"filters":[]}}]})");
+        test::ServicesTestConfig::pointAt(stub.baseUrl());
+        scene.manager.OnRefreshListClicked();
+        const bool sent = platform_->waitFor([&] { return stub.answered > 0; });
+        test::ServicesTestConfig::pointAt(backend_->baseUrl());
+        if (!sent)
+            return {};
+        if (request)
+            *request = stub.requests.last();
+        return stub.requests.last().body;
+    }
+
     std::unique_ptr<test::TestPlatform> platform_;
     std::unique_ptr<test::DemoBackend> backend_;
 };
@@ -189,7 +208,8 @@ void ReceiversTest::filtersAreLoadedOnceAsToggles() {
     QCOMPARE(backend_->received("getFilters").size(), 1);
     const auto request = backend_->received("getFilters").first();
     QCOMPARE(request.method, std::string("GET"));
-    QCOMPARE(QString::fromStdString(request.authorization), "Bearer " + SessionToken::value());
+    QCOMPARE(request.authScheme, std::string("Bearer"));
+    QCOMPARE(request.user, std::string(kStaff));
 }
 
 void ReceiversTest::filtersBecomeDropdownOptions() {
@@ -234,7 +254,8 @@ void ReceiversTest::requestBodyHoldsTheChosenFilters() {
     FiltersScene scene;
     QVERIFY(waitForFilters(scene));
     scene.choose(chosen);
-    QVERIFY(refresh(scene));
+    test::StubHttpServer::Request request;
+    const QByteArray body = sentReceiversRequest(scene, &request);
 
     QString expected = "{\"filters\":[";
     bool first = true;
@@ -251,11 +272,11 @@ void ReceiversTest::requestBodyHoldsTheChosenFilters() {
         first = false;
     }
     expected += "]}";
-    const auto request = backend_->received("getReceiversByFilter").last();
-    QCOMPARE(request.method, std::string("POST"));
-    QCOMPARE(request.contentType, std::string("application/json"));
-    QCOMPARE(QString::fromStdString(request.authorization), "Bearer " + SessionToken::value());
-    QCOMPARE(QString::fromStdString(request.body), expected);
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.header("Content-Type").value_or(QByteArray()), QByteArray("application/json"));
+    QCOMPARE(QString::fromUtf8(request.header("Authorization").value_or(QByteArray())),
+             "Bearer " + SessionToken::value());
+    QCOMPARE(QString::fromUtf8(body), expected);
 }
 
 void ReceiversTest::dropdownSendsTheChosenOption_data() {
@@ -273,9 +294,7 @@ void ReceiversTest::dropdownSendsTheChosenOption() {
     CountingStudentList students;
     QVERIFY(waitForFilters(scene));
     scene.dropdown.setValue(option);
-    QVERIFY(refresh(scene));
-
-    const auto body = nlohmann::json::parse(backend_->received("getReceiversByFilter").last().body);
+    const auto body = nlohmann::json::parse(sentReceiversRequest(scene, nullptr).toStdString());
     if (sent.isEmpty()) {
         QCOMPARE(body.dump(), std::string(R"({"filters":[]})"));
         QCOMPARE(scene.manager.currentFilterId(), 0);
