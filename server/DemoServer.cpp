@@ -20,6 +20,7 @@
 #include "Seed.h"
 #include "SeedGallery.h"
 #include "TokenService.h"
+#include "Uploads.h"
 #include "operations/BuiltinOperations.h"
 #include "operations/Operation.h"
 
@@ -254,6 +255,7 @@ class DemoServer::Impl {
     void configure(httplib::Server& server) {
         server.set_payload_max_length(kMaxPayloadBytes);
         server.set_tcp_nodelay(true);
+        mountUploads(server, *db_);
         mountMedia(server, options_.mediaDir, [this](const httplib::Request& request) {
             std::lock_guard lock(mutex_);
             received_.push_back({"media", request.method, request.path, queryOf(request),

@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "DemoData.h"
 #include "PasswordHasher.h"
+#include "SeedConversations.h"
 #include "SeedGallery.h"
 #include "SeedNotifications.h"
 #include "SeedPosts.h"
@@ -91,6 +92,7 @@ bool seedIfEmpty(Database& db) {
     seedGallery(db, userIds, static_cast<std::int64_t>(now));
     seedPosts(db);
     seedNotifications(db);
+    seedConversations(db, static_cast<std::int64_t>(now));
     transaction.commit();
     return true;
 }

@@ -8,6 +8,10 @@ void registerBuiltinOperations(OperationRegistry& registry) {
     registerGalleryOperation(registry);
     registerPostOperation(registry);
     registerNotificationsOperation(registry);
+    registerConversationOperation(registry);
+    registerOpenConversationOperation(registry);
+    registerSendMessageOperation(registry);
+    registerDeleteMessageOperation(registry);
 }
 
 }  // namespace jardin::server

@@ -13,5 +13,9 @@ void registerFirebaseFcmOperation(OperationRegistry& registry);
 void registerGalleryOperation(OperationRegistry& registry);
 void registerPostOperation(OperationRegistry& registry);
 void registerNotificationsOperation(OperationRegistry& registry);
+void registerConversationOperation(OperationRegistry& registry);
+void registerOpenConversationOperation(OperationRegistry& registry);
+void registerSendMessageOperation(OperationRegistry& registry);
+void registerDeleteMessageOperation(OperationRegistry& registry);
 
 }  // namespace jardin::server
