@@ -40,6 +40,8 @@ class ConversationMessagesPanel : public PanelObject {
     Q_INVOKABLE void ResetMessagesPanel();
     // The view's close control: stops refreshing, empties and hides the thread.
     Q_INVOKABLE void CloseConversation();
+    // Shows the answer unless the thread already shows at least as many messages.
+    void FilterConversationMessages(const Messages& messages);
 
   signals:
     void bindingsChanged();
@@ -53,7 +55,6 @@ class ConversationMessagesPanel : public PanelObject {
   private:
     Routine BeginReadingMessages();
     Routine GetConversationMesages(qint32 conversationID);
-    void FilterConversationMessages(const Messages& messages);
     Routine GenerateConversationMessages(Messages messages);
     void destroyMessageViews();
     void showLoading(bool shown);
