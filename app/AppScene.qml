@@ -8,6 +8,7 @@ import Jardin.Ui
 import Jardin.Notifications
 import Jardin.Wall
 import Jardin.Gallery
+import Jardin.Messaging
 
 // The family scene: the login panel and the family frame (top bar with the bell, the panels, the
 // bottom navigation, the side menu and the bottom menu), with the multimedia viewer over it all.
@@ -113,7 +114,6 @@ Page {
 
     // View bindings of the components.
     R.ViewObject { id: loginModel }
-    R.ViewObject { id: messagesModel; active: false }
     R.ViewObject { id: calendarModel; active: false }
     R.ViewObject { id: contentModel; active: false }
     R.ViewObject { id: profileModel; active: false }
@@ -131,7 +131,6 @@ Page {
     R.TextLabel { id: versionModel }
 
     PanelObject { id: loginPanelObject; panelID: "login"; viewObject: loginModel }
-    PanelObject { id: messagesPanelObject; panelID: "messages"; viewObject: messagesModel }
     PanelObject { id: calendarPanelObject; panelID: "calendar"; viewObject: calendarModel }
     PanelObject { id: contentPanelObject; panelID: "content"; viewObject: contentModel }
     PanelObject { id: profilePanelObject; panelID: "profile"; viewObject: profileModel }
@@ -139,7 +138,7 @@ Page {
     PanelNavigationManager {
         id: navigation
         menusManager: menus.menusManager
-        panelObjects: [loginPanelObject, wallPanel.panelObject, messagesPanelObject,
+        panelObjects: [loginPanelObject, wallPanel.panelObject, messagesPanel.panelObject,
             calendarPanelObject, galleryPanel.galeryManager, contentPanelObject,
             profilePanelObject, bellPanel.panelObject]
     }
@@ -392,12 +391,19 @@ Page {
                 objectName: "wallPanel"
                 anchors.fill: parent
             }
-            PlaceholderPanel {
+            MessagesPanelView {
+                id: messagesPanel
                 objectName: "messagesPanel"
-                model: messagesModel
-                icon: "chat"
-                title: "Mensajes"
-                hint: "Aquí podrás conversar con las maestras y la dirección."
+                panelID: "messages"
+                anchors.fill: parent
+                conversationMessagesPanel: threadPanel.panelObject
+            }
+            ConversationThreadView {
+                id: threadPanel
+                objectName: "conversationThread"
+                anchors.fill: parent
+                messageInput: messagesPanel.messageInput
+                backgroundMessage: messagesPanel.backgroundMessage
             }
             PlaceholderPanel {
                 objectName: "calendarPanel"

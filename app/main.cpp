@@ -19,6 +19,8 @@ Q_IMPORT_QML_PLUGIN(Jardin_ServicesPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_NotificationsPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_MessagingPlugin)
+Q_IMPORT_QML_PLUGIN(Jardin_AuthoringPlugin)
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);

@@ -1,8 +1,9 @@
 // conversation: the signed-in user's conversations, the one with the newest message first.
 //
 // GET, no body. Query parameters: `date` (ticks: 100-nanosecond intervals since 1 January of
-// year 1, local time) and `amount` (a count), both required. Conversations whose newest message
-// was sent at or before `date`, at most `amount` of them (never more than 100).
+// year 1, local time) and `amount` (a count), both required. `date` is the client's "now": it is
+// checked but not compared with the server's clock, so a device whose clock is behind still sees
+// its newest conversations. At most `amount` conversations (never more than 100).
 // Answer data: {"conversations":[{creationDate, id, initialMessage, isDefault, newMessage,
 // lastMessage, senderImageURL, seen, title}]} with the message records of openConversation.
 
@@ -25,8 +26,7 @@ constexpr std::int64_t kMaxAmount = 100;
 OperationResult listConversations(OperationContext& context) {
     const auto& request = context.request;
     const auto ticks = parseCount(request.get_param_value("date"));
-    const auto until = ticks ? unixSecondsOfLocalTicks(*ticks) : std::nullopt;
-    if (!request.has_param("date") || !until)
+    if (!request.has_param("date") || !ticks || !unixSecondsOfLocalTicks(*ticks))
         return badRequest(kDataType, "Fecha no válida");
     const auto amount = parseCount(request.get_param_value("amount"));
     if (!request.has_param("amount") || !amount)
@@ -45,8 +45,8 @@ OperationResult listConversations(OperationContext& context) {
         "  (SELECT COUNT(*) FROM conversation_messages m WHERE m.conversation_id = c.id"
         "   AND m.sender_id <> ?1 AND m.seen = 0) AS unread "
         "FROM conversations c WHERE (c.family_id = ?1 OR c.staff_id = ?1) AND last_id IS NOT NULL"
-        "  AND last_at <= ?2 ORDER BY last_at DESC, c.id DESC LIMIT ?3");
-    select.bind(1, context.user->id).bind(2, *until).bind(3, std::min(*amount, kMaxAmount));
+        " ORDER BY last_at DESC, c.id DESC LIMIT ?2");
+    select.bind(1, context.user->id).bind(2, std::min(*amount, kMaxAmount));
     Json conversations = Json::array();
     while (select.step()) {
         Json conversation = Json::object();

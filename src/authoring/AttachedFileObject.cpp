@@ -11,6 +11,7 @@ AttachedFileObject::AttachedFileObject(QObject* parent)
 void AttachedFileObject::InitAttachedFile(const FileCreated& fileData) {
     fileDataCreated_ = fileData;
     fileNameTMP_->setText(fileData.fileInfo.name);
+    emit fileChanged();
 }
 
 void AttachedFileObject::OnDeleteClicked() {

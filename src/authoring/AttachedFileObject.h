@@ -12,7 +12,7 @@ class AttachedFileObject : public Component {
     QML_ELEMENT
     QML_UNCREATABLE("Entries are created by their attachment area")
     Q_PROPERTY(jardin::TextLabel* fileNameTMP READ fileNameTMP CONSTANT)
-    Q_PROPERTY(QString extension READ extension CONSTANT)
+    Q_PROPERTY(QString extension READ extension NOTIFY fileChanged)
   public:
     explicit AttachedFileObject(QObject* parent = nullptr);
 
@@ -23,6 +23,9 @@ class AttachedFileObject : public Component {
     void InitAttachedFile(const FileCreated& fileData);
     // Bound to the remove control: removes this file from the scene's active area.
     Q_INVOKABLE void OnDeleteClicked();
+
+  signals:
+    void fileChanged();
 
   private:
     TextLabel* fileNameTMP_;

@@ -6,6 +6,7 @@
 #include "authoring/AttachFileInPostManagement.h"
 #include "authoring/AuthoringLog.h"
 #include "runtime/Platform.h"
+#include "runtime/Scene.h"
 #include "ui/AlertPanel.h"
 
 namespace jardin {
@@ -72,10 +73,7 @@ void MobileAttachFile::FilePickedAndroid(const std::optional<QString>& path) {
     if (info.exists() && info.size() > maxFileSize) {
         qCInfo(lcAuthoring) << "File too large to attach:" << info.fileName() << info.size()
                             << "bytes";
-        if (alertPanel_)
-            alertPanel_->ShowAlertPanel(
-                QStringLiteral("El archivo supera el límite de %1 y no se adjuntó.")
-                    .arg(sizeText(maxFileSize)));
+        showTooLarge();
         return;
     }
     QFile file(*path);
@@ -93,16 +91,21 @@ void MobileAttachFile::FilePickedAndroid(const std::optional<QString>& path) {
     if (bytes.size() > maxFileSize) {
         // It grew between the check and the read.
         qCInfo(lcAuthoring) << "File too large to attach:" << info.fileName();
-        if (alertPanel_)
-            alertPanel_->ShowAlertPanel(
-                QStringLiteral("El archivo supera el límite de %1 y no se adjuntó.")
-                    .arg(sizeText(maxFileSize)));
+        showTooLarge();
         return;
     }
     data_bytes = bytes;
     FileCreated created{FileInfo::fromPath(*path, bytes.size()), std::move(bytes)};
     setLoadedFile(created);
     InstantiateFileObject(created);
+}
+
+void MobileAttachFile::showTooLarge() {
+    // Without a bound panel the scene's own is used.
+    AlertPanel* panel = alertPanel_ ? alertPanel_.data() : Scene::find<AlertPanel>();
+    if (panel)
+        panel->ShowAlertPanel(QStringLiteral("El archivo supera el límite de %1 y no se adjuntó.")
+                                  .arg(sizeText(maxFileSize)));
 }
 
 void MobileAttachFile::InstantiateFileObject(const FileCreated& fileData) {

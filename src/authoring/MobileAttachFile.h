@@ -74,6 +74,7 @@ class MobileAttachFile : public Component {
     Routine pickFromGallery();
     Routine pickDocument();
     void InstantiateFileObject(const FileCreated& fileData);
+    void showTooLarge();
     void destroyEntry(AttachedFileObject* entry);
     void setLoadedFile(std::optional<FileCreated> file);
     void setFileTypes(QStringList types);

@@ -5,6 +5,7 @@
 #include "messaging/Messages.h"
 #include "messaging/MessagingLog.h"
 #include "runtime/Platform.h"
+#include "runtime/Scene.h"
 #include "runtime/Ticks.h"
 #include "services/Call.h"
 #include "services/WebGLUtilities.h"
@@ -76,8 +77,8 @@ Routine SendMessageButton::SendMessageRutine(QString messageToSend) {
         case CallOutcome::EnvelopeErrors:
             // The field was emptied when the button was pressed; the file stays attached.
             giveTextBack(typed);
-            if (alertPanel_)
-                alertPanel_->ShowAlertPanel(kSendFailed);
+            if (AlertPanel* panel = alertPanel_ ? alertPanel_.data() : Scene::find<AlertPanel>())
+                panel->ShowAlertPanel(kSendFailed);
             break;
         case CallOutcome::NoOperations:
         case CallOutcome::NoData:

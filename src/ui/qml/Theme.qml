@@ -63,6 +63,15 @@ QtObject {
     readonly property color glassLight: "#99FFFFFF"
     readonly property color consoleOutline: "#FFFFFF"
 
+    // Conversations
+    readonly property color conversationUnread: "#2E7D5B"
+    readonly property color conversationUnreadPressed: "#276B4E"
+    readonly property color bubbleOwn: "#D3EEDF"
+    readonly property color bubbleOther: "white"
+    readonly property color bubbleChip: "#0F2E7D5B"
+    readonly property color bubbleChipOther: "#EEF3F0"
+    readonly property color composerField: "#F1F4F2"
+
     // Fonts and sizes
     readonly property string iconFont: "Material Icons"
     readonly property string textFont: "Roboto"
