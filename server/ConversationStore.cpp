@@ -26,8 +26,8 @@ constexpr const char* kMessageColumns =
 Json rowJson(Database& db, const httplib::Request& request, const Statement& row,
              std::int64_t viewerId) {
     const std::int64_t senderId = row.columnInt(1);
-    const std::int64_t receiverId = senderId == row.columnInt(8) ? row.columnInt(9)
-                                                                  : row.columnInt(8);
+    const std::int64_t receiverId =
+        senderId == row.columnInt(8) ? row.columnInt(9) : row.columnInt(8);
     const bool deleted = row.columnInt(6) != 0;
     const std::string attached = deleted ? std::string() : row.columnText(4);
     Json message = Json::object();

@@ -36,8 +36,7 @@ std::int64_t addConversation(Database& db, std::int64_t familyId, std::int64_t s
 // Adds a message; `attachedName` is a media name ("" for none). Returns its id.
 std::int64_t addMessage(Database& db, std::int64_t conversationId, std::int64_t senderId,
                         const std::string& text, std::int64_t sentAt, bool seen,
-                        const std::string& attachedName = {},
-                        const std::string& contentType = {});
+                        const std::string& attachedName = {}, const std::string& contentType = {});
 
 // The conversation's messages as the client reads them, newest first, as seen by `viewerId`
 // (the viewer's own messages count as read).

@@ -24,7 +24,7 @@ struct SeedConversation {
     const char* familyEmail;
     const char* staffEmail;
     const char* title;
-    bool lastSeen;  // whether the receiver read the newest message
+    bool lastSeen;                      // whether the receiver read the newest message
     std::vector<SeedMessage> messages;  // oldest first
 };
 
@@ -32,7 +32,10 @@ std::vector<SeedConversation> demoConversations() {
     constexpr std::int64_t hour = 60;
     constexpr std::int64_t day = 24 * hour;
     return {
-        {"familia.gomez@jardin.demo", "maestra.ana@jardin.demo", "Reunión de apoderados", false,
+        {"familia.gomez@jardin.demo",
+         "maestra.ana@jardin.demo",
+         "Reunión de apoderados",
+         false,
          {{false, "Hola, les recuerdo la reunión de apoderados del jueves a las 18:30.", 3 * day},
           {true, "Gracias, ahí estaremos. ¿Hay que llevar algo?", 3 * day - 2 * hour},
           {false, "Solo la libreta de comunicaciones de Sofía.", 2 * day},
@@ -40,18 +43,30 @@ std::vector<SeedConversation> demoConversations() {
           {false, "Les dejo la citación firmada por la dirección.", 40, kCircularName,
            "application/pdf"},
           {false, "¿Nos confirman si vienen los dos?", 25}}},
-        {"familia.gomez@jardin.demo", "maestra.ana@jardin.demo", "", true,
+        {"familia.gomez@jardin.demo",
+         "maestra.ana@jardin.demo",
+         "",
+         true,
          {{true, "Hola Ana, ¿cómo le fue a Mateo en la salida al parque?", 2 * day + 5 * hour},
           {false, "¡Muy bien! Mire qué contento estaba con sus compañeros.", 2 * day + 4 * hour,
            pictureName(3), "image/jpeg"},
           {true, "¡Qué lindo! Gracias por la foto.", 2 * day + 3 * hour}}},
-        {"familia.gomez@jardin.demo", "director.luis@jardin.demo", "Horario de invierno", true,
+        {"familia.gomez@jardin.demo",
+         "director.luis@jardin.demo",
+         "Horario de invierno",
+         true,
          {{false, "Desde el lunes la entrada es a las 8:45.", 6 * day},
           {true, "Entendido, gracias por avisar.", 6 * day - hour}}},
-        {"familia.perez@jardin.demo", "maestra.ana@jardin.demo", "Cumpleaños de Valentina", false,
+        {"familia.perez@jardin.demo",
+         "maestra.ana@jardin.demo",
+         "Cumpleaños de Valentina",
+         false,
          {{true, "Hola, el viernes Valentina cumple años. ¿Podemos llevar una torta?", day + hour},
           {false, "¡Claro! La celebramos a las 11:00 en la sala.", 90}}},
-        {"familia.perez@jardin.demo", "director.luis@jardin.demo", "", true,
+        {"familia.perez@jardin.demo",
+         "director.luis@jardin.demo",
+         "",
+         true,
          {{false, "Bienvenidos al jardín. Cualquier duda nos escriben por aquí.", 8 * day},
           {true, "Muchas gracias.", 8 * day - hour}}},
     };

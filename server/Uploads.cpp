@@ -82,21 +82,20 @@ std::string storeUpload(Database& db, const std::string& bytes, const std::strin
 }
 
 void mountUploads(httplib::Server& server, Database& db) {
-    server.Get(R"(/media/(upload-[0-9a-f]{16}\.[a-z0-9]{1,4}))",
-               [&db](const httplib::Request& request, httplib::Response& response) {
-                   const auto lock = db.lock();
-                   createUploadSchema(db);
-                   auto select =
-                       db.prepare("SELECT content_type, bytes FROM uploads WHERE name = ?1");
-                   select.bind(1, std::string(request.matches[1]));
-                   if (!select.step()) {
-                       response.status = 404;
-                       return;
-                   }
-                   const auto bytes = select.columnBlob(1);
-                   response.set_content(std::string(bytes.begin(), bytes.end()),
-                                        select.columnText(0));
-               });
+    server.Get(
+        R"(/media/(upload-[0-9a-f]{16}\.[a-z0-9]{1,4}))",
+        [&db](const httplib::Request& request, httplib::Response& response) {
+            const auto lock = db.lock();
+            createUploadSchema(db);
+            auto select = db.prepare("SELECT content_type, bytes FROM uploads WHERE name = ?1");
+            select.bind(1, std::string(request.matches[1]));
+            if (!select.step()) {
+                response.status = 404;
+                return;
+            }
+            const auto bytes = select.columnBlob(1);
+            response.set_content(std::string(bytes.begin(), bytes.end()), select.columnText(0));
+        });
 }
 
 }  // namespace jardin::server

@@ -37,8 +37,9 @@ OperationResult openConversation(OperationContext& context) {
         "UPDATE conversation_messages SET seen = 1 WHERE conversation_id = ?1 AND sender_id <> ?2");
     markRead.bind(1, *id).bind(2, context.user->id);
     markRead.run();
-    return dataResult(kDataType, Json{{"messages", messagesJson(context.db, context.request, *id,
-                                                                context.user->id)}});
+    return dataResult(
+        kDataType,
+        Json{{"messages", messagesJson(context.db, context.request, *id, context.user->id)}});
 }
 
 }  // namespace

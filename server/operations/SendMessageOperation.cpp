@@ -60,13 +60,12 @@ OperationResult sendMessage(OperationContext& context) {
     }
     addMessage(context.db, *id, context.user->id, *text, unixNow(), false, attachedName,
                contentType);
-    const std::int64_t receiver = context.user->id == conversation->familyId
-                                      ? conversation->staffId
-                                      : conversation->familyId;
+    const std::int64_t receiver =
+        context.user->id == conversation->familyId ? conversation->staffId : conversation->familyId;
     createNotificationSchema(context.db);
     addNotification(context.db, receiver, "Messages", *text);
-    return dataResult(kDataType, Json{{"messages", messagesJson(context.db, request, *id,
-                                                                context.user->id)}});
+    return dataResult(kDataType,
+                      Json{{"messages", messagesJson(context.db, request, *id, context.user->id)}});
 }
 
 }  // namespace

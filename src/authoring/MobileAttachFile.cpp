@@ -32,8 +32,8 @@ void MobileAttachFile::SelectMediaFromGallery() {
 }
 
 Routine MobileAttachFile::pickFromGallery() {
-    const auto path = co_await Platform::instance().filePicker().pickGalleryItem(QString(),
-                                                                                 videoAllowed);
+    const auto path =
+        co_await Platform::instance().filePicker().pickGalleryItem(QString(), videoAllowed);
     if (path)
         FilePickedAndroid(path);
 }

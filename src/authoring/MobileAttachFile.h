@@ -15,7 +15,6 @@
 
 namespace jardin {
 
-
 // The files of an attachment area: opens the device pickers, reads the picked file into memory
 // and shows one entry per file. A message area holds one file at a time.
 class MobileAttachFile : public Component {
@@ -24,10 +23,10 @@ class MobileAttachFile : public Component {
     Q_PROPERTY(bool videoAllowed MEMBER videoAllowed NOTIFY settingsChanged)
     // Files larger than this many bytes are refused with an alert.
     Q_PROPERTY(qint64 maxFileSize MEMBER maxFileSize NOTIFY settingsChanged)
-    Q_PROPERTY(jardin::Container* fileObjectsParent MEMBER fileObjectsParent_ NOTIFY
-                   bindingsChanged)
-    Q_PROPERTY(jardin::ViewObject* selectfileTypePopUp MEMBER selectfileTypePopUp_ NOTIFY
-                   bindingsChanged)
+    Q_PROPERTY(
+        jardin::Container* fileObjectsParent MEMBER fileObjectsParent_ NOTIFY bindingsChanged)
+    Q_PROPERTY(
+        jardin::ViewObject* selectfileTypePopUp MEMBER selectfileTypePopUp_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::TextLabel* fileNameText MEMBER fileNameText_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::TextLabel* fileInfoText MEMBER fileInfoText_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::AlertPanel* alertPanel MEMBER alertPanel_ NOTIFY bindingsChanged)

@@ -15,8 +15,10 @@ class ChangeMessageFilter : public Component {
     QML_ELEMENT
     Q_PROPERTY(jardin::Button* buttonConversation MEMBER buttonConversation_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::Button* buttonNotice MEMBER buttonNotice_ NOTIFY bindingsChanged)
-    Q_PROPERTY(jardin::ViewObject* defaultGameobject MEMBER defaultGameobject_ NOTIFY bindingsChanged)
-    Q_PROPERTY(jardin::ViewObject* historyGameobject MEMBER historyGameobject_ NOTIFY bindingsChanged)
+    Q_PROPERTY(
+        jardin::ViewObject* defaultGameobject MEMBER defaultGameobject_ NOTIFY bindingsChanged)
+    Q_PROPERTY(
+        jardin::ViewObject* historyGameobject MEMBER historyGameobject_ NOTIFY bindingsChanged)
   public:
     explicit ChangeMessageFilter(QObject* parent = nullptr) : Component(parent) {}
 

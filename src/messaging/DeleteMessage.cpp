@@ -3,8 +3,9 @@
 namespace jardin {
 
 void DeleteMessage::Display(const QVariantList& args) {
-    localMessage_ =
-        args.isEmpty() ? nullptr : qobject_cast<LocalMessagePrefab*>(args.first().value<QObject*>());
+    localMessage_ = args.isEmpty()
+                        ? nullptr
+                        : qobject_cast<LocalMessagePrefab*>(args.first().value<QObject*>());
     emit localMessageChanged();
     setShown(true);
 }

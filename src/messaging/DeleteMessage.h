@@ -13,7 +13,8 @@ namespace jardin {
 class DeleteMessage : public Component {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(jardin::LocalMessagePrefab* localMessage READ localMessage NOTIFY localMessageChanged)
+    Q_PROPERTY(
+        jardin::LocalMessagePrefab* localMessage READ localMessage NOTIFY localMessageChanged)
   public:
     explicit DeleteMessage(QObject* parent = nullptr) : Component(parent) {}
 

@@ -37,8 +37,7 @@ class MessagePrefab : public Component {
     bool IsDeleted() const { return isDeleted_; }
     bool deletedLook() const { return deletedLook_; }
 
-    virtual void InitMesage(const QString& message, const QString& date, qint32 id,
-                            bool isDeleted);
+    virtual void InitMesage(const QString& message, const QString& date, qint32 id, bool isDeleted);
     Q_INVOKABLE virtual void ChangeTextMessage();
 
   signals:

@@ -74,9 +74,10 @@ void MessagesManager::GenerateConversations(const Conversations& conversations) 
         auto* entry = previewMessagesParent_->instantiate<PreviewMessage>();
         entry->configureFrom(previewMessagePrefab_);
         entry->complete();
-        entry->InitMessagePreview(conversation.lastMessage.text,
-                                  WebServicesUtility::GetFormatedDate(conversation.lastMessage.date),
-                                  conversation.id, conversation.title);
+        entry->InitMessagePreview(
+            conversation.lastMessage.text,
+            WebServicesUtility::GetFormatedDate(conversation.lastMessage.date), conversation.id,
+            conversation.title);
         if (!conversation.lastMessage.seen) {
             entry->SetAsNotSeenMessage();
             if (i == 0 && conversationImage_)

@@ -20,8 +20,8 @@ namespace jardin {
 class MessagesManager : public PanelObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int conversationsToLoadPerPage MEMBER conversationsToLoadPerPage NOTIFY
-                   settingsChanged)
+    Q_PROPERTY(
+        int conversationsToLoadPerPage MEMBER conversationsToLoadPerPage NOTIFY settingsChanged)
     Q_PROPERTY(jardin::PreviewMessage* previewMessagePrefab MEMBER previewMessagePrefab_ NOTIFY
                    bindingsChanged)
     Q_PROPERTY(jardin::Container* previewMessagesParent MEMBER previewMessagesParent_ NOTIFY

@@ -14,7 +14,8 @@
 
 namespace jardin {
 
-const QString SendMessageButton::kFileWithoutMessage = QStringLiteral("Se envia archivo sin mensaje");
+const QString SendMessageButton::kFileWithoutMessage =
+    QStringLiteral("Se envia archivo sin mensaje");
 const QString SendMessageButton::kSendFailed =
     QStringLiteral("No se pudo enviar el mensaje. Inténtalo de nuevo.");
 
@@ -56,7 +57,8 @@ Routine SendMessageButton::SendMessageRutine(QString messageToSend) {
         const FileCreated& file = *mobileAttachManager_->loadedFile();
         qCInfo(lcMessaging) << "mobile loadedFile";
         const QString contentType = WebServicesUtility::GetFileContentType(file.fileInfo.extension);
-        fileName_ = WebGLUtilities::GetShortFileName(QString::number(AutoLoginController::UserID()));
+        fileName_ =
+            WebGLUtilities::GetShortFileName(QString::number(AutoLoginController::UserID()));
         form.addBinaryData(QStringLiteral("File"), file.data, fileName_, contentType);
     }
 

@@ -11,14 +11,14 @@
 
 namespace jardin {
 
-
 // The composer under a thread: sends what was typed, with the area's file when one is attached,
 // to the conversation shown, and re-opens the thread on success. A send that fails gives the
 // text back to the field and keeps the file, so that nothing is lost.
 class SendMessageButton : public Component {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(jardin::TextInput* messageInputField MEMBER messageInputField_ NOTIFY bindingsChanged)
+    Q_PROPERTY(
+        jardin::TextInput* messageInputField MEMBER messageInputField_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::ConversationMessagesPanel* messagesPanel MEMBER messagesPanel_ NOTIFY
                    bindingsChanged)
     Q_PROPERTY(jardin::MobileAttachFile* mobileAttachManager MEMBER mobileAttachManager_ NOTIFY

@@ -3,12 +3,12 @@
 #include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QWindow>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
+#include <QWindow>
 
 #include "Log.h"
 
@@ -45,10 +45,10 @@ QString FilePicker::fileTypeForExtension(const QString& extension) {
 QStringList QtFilePicker::galleryNameFilters(bool videosToo) {
     if (!videosToo)
         return {QStringLiteral("Imágenes (%1)").arg(patternsOf(kPictureSuffixes))};
-    return {QStringLiteral("Imágenes y vídeos (%1)")
-                .arg(patternsOf(kPictureSuffixes + kVideoSuffixes)),
-            QStringLiteral("Imágenes (%1)").arg(patternsOf(kPictureSuffixes)),
-            QStringLiteral("Vídeos (%1)").arg(patternsOf(kVideoSuffixes))};
+    return {
+        QStringLiteral("Imágenes y vídeos (%1)").arg(patternsOf(kPictureSuffixes + kVideoSuffixes)),
+        QStringLiteral("Imágenes (%1)").arg(patternsOf(kPictureSuffixes)),
+        QStringLiteral("Vídeos (%1)").arg(patternsOf(kVideoSuffixes))};
 }
 
 QStringList QtFilePicker::fileNameFilters(const QStringList& fileTypes) {
@@ -74,8 +74,8 @@ Suspend<std::optional<QString>> QtFilePicker::pickFile(const QStringList& fileTy
 
 Suspend<std::optional<QString>> QtFilePicker::open(const QString& title,
                                                    const QStringList& nameFilters) {
-    return Suspend<std::optional<QString>>([title, nameFilters](auto done)
-                                               -> std::function<void()> {
+    return Suspend<std::optional<QString>>([title,
+                                            nameFilters](auto done) -> std::function<void()> {
         QQuickWindow* window = appWindow();
         if (!window) {
             qCWarning(lcRuntime) << "No window to open the file picker over";
@@ -83,9 +83,10 @@ Suspend<std::optional<QString>> QtFilePicker::open(const QString& title,
             return {};
         }
         QQmlComponent component(qmlEngine(window));
-        component.setData("import QtQuick\nimport QtQuick.Dialogs\n"
-                          "FileDialog { fileMode: FileDialog.OpenFile }",
-                          QUrl(QStringLiteral("qrc:/jardin/runtime/FilePicker.qml")));
+        component.setData(
+            "import QtQuick\nimport QtQuick.Dialogs\n"
+            "FileDialog { fileMode: FileDialog.OpenFile }",
+            QUrl(QStringLiteral("qrc:/jardin/runtime/FilePicker.qml")));
         QObject* dialog = component.create();
         if (!dialog) {
             qCWarning(lcRuntime) << "The file picker cannot be created:" << component.errorString();
@@ -109,8 +110,7 @@ Suspend<std::optional<QString>> QtFilePicker::open(const QString& title,
 
 namespace detail {
 
-FileDialogReply::FileDialogReply(QObject* dialog,
-                                 std::function<void(std::optional<QString>)> done)
+FileDialogReply::FileDialogReply(QObject* dialog, std::function<void(std::optional<QString>)> done)
     : QObject(dialog), done_(std::move(done)) {
     connect(dialog, SIGNAL(accepted()), this, SLOT(onAccepted()));
     connect(dialog, SIGNAL(rejected()), this, SLOT(onRejected()));

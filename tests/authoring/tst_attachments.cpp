@@ -98,7 +98,8 @@ class TestAttachments : public QObject {
         QCOMPARE(info.length, 10);
         QCOMPARE(info.size, 10);
         QCOMPARE(FileInfo::fromPath("/docs/LEEME", 1).extension, QString());
-        QCOMPARE(FileInfo::fromPath("/a/informe.final.pdf", 1).name, QStringLiteral("informe.final"));
+        QCOMPARE(FileInfo::fromPath("/a/informe.final.pdf", 1).name,
+                 QStringLiteral("informe.final"));
     }
 
     void postAreaOpensTheGalleryAndKeepsEveryFile() {
@@ -176,13 +177,15 @@ class TestAttachments : public QObject {
         pickGallery(area, file("ok.jpg"));
         area.files.maxFileSize = 1024;
         pickGallery(area, file("grande.mp4", 1025));
-        QCOMPARE(area.alertText.text(), QStringLiteral("El archivo supera el límite de 1 KB y no se adjuntó."));
+        QCOMPARE(area.alertText.text(),
+                 QStringLiteral("El archivo supera el límite de 1 KB y no se adjuntó."));
         test::LogRecorder log("jardin.authoring");
         pickGallery(area, dir.filePath("no-existe.jpg"));
         QVERIFY(log.contains("cannot be read"));
         QCOMPARE(area.names(), QStringList{"ok"});
         QCOMPARE(area.files.loadedFile()->fileInfo.fullName, QStringLiteral("ok.jpg"));
-        QCOMPARE(MobileAttachFile::sizeText(MobileAttachFile::kDefaultMaxFileSize), QStringLiteral("100 MB"));
+        QCOMPARE(MobileAttachFile::sizeText(MobileAttachFile::kDefaultMaxFileSize),
+                 QStringLiteral("100 MB"));
     }
 
     void cleanupOnlyClearsWhatItOwns() {

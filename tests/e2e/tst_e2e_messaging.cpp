@@ -126,7 +126,8 @@ void TestE2EMessaging::threadOpensAsAChat() {
     QVERIFY(app_.waitShown("conversationThread"));
     QVERIFY(app_.platform().waitFor([&] { return messages().size() == 6; }));
     // The newest message sits at the bottom, right above the composer.
-    QVERIFY(app_.platform().waitFor([&] { return bubbleWithText("¿Nos confirman si vienen los dos?"); }));
+    QVERIFY(app_.platform().waitFor(
+        [&] { return bubbleWithText("¿Nos confirman si vienen los dos?"); }));
     app_.screenshot("thread_open.png");
     QQuickItem* newest = bubbleWithText("¿Nos confirman si vienen los dos?");
     QQuickItem* composer = app_.shown("messageComposer");
@@ -146,7 +147,8 @@ void TestE2EMessaging::textAndPictureAreSentAndStayAfterTheRefresh() {
     app_.screenshot("composer_with_picture.png");
     app_.type("messageInput", "Les mando el dibujo de Sofía");
     app_.click("sendButton");
-    QVERIFY(app_.platform().waitFor([&] { return bubbleWithText("Les mando el dibujo de Sofía"); }));
+    QVERIFY(
+        app_.platform().waitFor([&] { return bubbleWithText("Les mando el dibujo de Sofía"); }));
     QVERIFY(app_.waitHidden("attachedFile_0"));
 
     refresh();
@@ -182,8 +184,9 @@ void TestE2EMessaging::ownMessageIsDeletedAfterConfirming() {
     app_.screenshot("delete_confirmation.png");
     app_.click("confirmDeleteMessage");
     QVERIFY(app_.waitHidden("deleteMessagePanel"));
-    QVERIFY(app_.platform().waitFor(
-        [&] { return app_.shown(bubble + "_text")->property("text").toString() == "Mensaje Eliminado"; }));
+    QVERIFY(app_.platform().waitFor([&] {
+        return app_.shown(bubble + "_text")->property("text").toString() == "Mensaje Eliminado";
+    }));
     QVERIFY(!app_.shown(bubble + "_delete"));
     app_.screenshot("message_deleted.png");
 }

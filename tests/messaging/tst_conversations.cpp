@@ -30,16 +30,16 @@ void note(Intrusion& intrusion, const CallResult<T>& result) {
 Routine intrude(Intrusion& intrusion) {
     const UrlParams open{{QStringLiteral("CONVERSATIONID"), QStringLiteral("conversationID=1")}};
     const UrlParams remove{{QStringLiteral("CONVERSATIONID"), QStringLiteral("1")}};
-    note(intrusion, co_await call<Messages>(
-                        WebServicesUtility::GetGetWebRequest(GameServices::openConversation, open)));
+    note(intrusion, co_await call<Messages>(WebServicesUtility::GetGetWebRequest(
+                        GameServices::openConversation, open)));
     WebForm form;
     form.addField(QStringLiteral("ConversationId"), QStringLiteral("1"));
     form.addField(QStringLiteral("Message"), QStringLiteral("intruso"));
     form.addField(QStringLiteral("CreationDate"), QStringLiteral("638451936000000000"));
-    note(intrusion, co_await call<Messages>(
-                        WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form)));
-    note(intrusion, co_await call<nlohmann::json>(
-                        WebServicesUtility::GetDeleteWebRequest(GameServices::deleteMessage, remove)));
+    note(intrusion, co_await call<Messages>(WebServicesUtility::GetFormPostWebRequest(
+                        GameServices::sendMessage, form)));
+    note(intrusion, co_await call<nlohmann::json>(WebServicesUtility::GetDeleteWebRequest(
+                        GameServices::deleteMessage, remove)));
 }
 
 Message numbered(int i) {
@@ -66,11 +66,13 @@ class TestConversations : public QObject {
     }
     bool waitListed(MessagingScene& scene, int entries) {
         return platform->waitFor([&] {
-            return !scene.listLoading.active() && scene.list.previewMessagesSpawned().size() == entries;
+            return !scene.listLoading.active() &&
+                   scene.list.previewMessagesSpawned().size() == entries;
         });
     }
     bool waitMessages(MessagingScene& scene, int count) {
-        return platform->waitFor([&] { return scene.thread.instantiatedMessages().size() == count; });
+        return platform->waitFor(
+            [&] { return scene.thread.instantiatedMessages().size() == count; });
     }
     // Runs the 3-second wait of the chain once.
     void nextRefresh() {
@@ -100,8 +102,9 @@ class TestConversations : public QObject {
         const auto request = backend->received("conversation").first();
         QCOMPARE(request.method, std::string("GET"));
         QCOMPARE(queryNumber(request, "amount"), 10);
-        QVERIFY(QUrlQuery(QString::fromStdString(request.query)).queryItemValue("date").toLongLong() >
-                600000000000000000LL);
+        QVERIFY(
+            QUrlQuery(QString::fromStdString(request.query)).queryItemValue("date").toLongLong() >
+            600000000000000000LL);
 
         const auto entries = scene.list.previewMessagesSpawned();
         QCOMPARE(entries[0]->messagePreviewTMP()->text(), QStringLiteral("Reunión de apoderados"));
@@ -340,7 +343,8 @@ class TestConversations : public QObject {
         scene.list.SetPanelStatus(true);
         scene.thread.ShowConversationMessages(2);
         scene.list.SetPanelStatus(false);
-        QVERIFY(!scene.threadRoot.active() && !scene.thread.isOpen() && !scene.messageInput.active());
+        QVERIFY(!scene.threadRoot.active() && !scene.thread.isOpen() &&
+                !scene.messageInput.active());
     }
 
     void pictureAttachmentOpensInTheViewer() {
@@ -353,7 +357,8 @@ class TestConversations : public QObject {
                 withPicture = view;
         QVERIFY(withPicture);
         QCOMPARE(withPicture->attachedFileBtn()->content(), QStringLiteral("image/jpeg"));
-        QCOMPARE(withPicture->attachedFileBtn()->buttonText()->text(), QStringLiteral("IMAGEN ADJUNTA"));
+        QCOMPARE(withPicture->attachedFileBtn()->buttonText()->text(),
+                 QStringLiteral("IMAGEN ADJUNTA"));
     }
 
     void confirmedDeletionSendsTheIdAndShowsTheDeletedLook() {

@@ -69,7 +69,8 @@ class TestSendMessage : public QObject {
     }
     bool openThread(Composer& composer, int conversation) {
         composer.scene.thread.ShowConversationMessages(conversation);
-        return platform->waitFor([&] { return !composer.scene.thread.instantiatedMessages().isEmpty(); });
+        return platform->waitFor(
+            [&] { return !composer.scene.thread.instantiatedMessages().isEmpty(); });
     }
     void pick(Composer& composer, const QString& path) {
         ScriptedFilePicker* picker = ScriptedFilePicker::install();
@@ -109,7 +110,8 @@ class TestSendMessage : public QObject {
         composer.input.setText("¿Mañana hay salida?");
         composer.send.OnSendMessageClicked();
         QCOMPARE(composer.input.text(), QString());  // emptied at once
-        QVERIFY(platform->waitFor([&] { return composer.scene.thread.instantiatedMessages().size() == 4; }));
+        QVERIFY(platform->waitFor(
+            [&] { return composer.scene.thread.instantiatedMessages().size() == 4; }));
         const auto request = sends().first();
         QCOMPARE(request.method, std::string("POST"));
         QVERIFY(request.contentType.starts_with("application/x-www-form-urlencoded"));
@@ -123,7 +125,8 @@ class TestSendMessage : public QObject {
         QCOMPARE(items[2].first, QStringLiteral("CreationDate"));
         QCOMPARE(items[2].second.toLongLong(), Ticks::fromLocal(platform->clock().now()));
         QVERIFY(backend->received("openConversation").size() > fetchesBefore);
-        QCOMPARE(composer.scene.own().first()->messageTMP()->text(), QStringLiteral("¿Mañana hay salida?"));
+        QCOMPARE(composer.scene.own().first()->messageTMP()->text(),
+                 QStringLiteral("¿Mañana hay salida?"));
     }
 
     void fileWithoutTextGoesMultipartAndIsServedBack() {
@@ -135,7 +138,8 @@ class TestSendMessage : public QObject {
         pick(composer, writeFile("dibujo.png", png));
         QCOMPARE(composer.chips.count(), 1);
         composer.send.OnSendMessageClicked();
-        QVERIFY(platform->waitFor([&] { return composer.scene.thread.instantiatedMessages().size() == 4; }));
+        QVERIFY(platform->waitFor(
+            [&] { return composer.scene.thread.instantiatedMessages().size() == 4; }));
         const auto request = sends().first();
         QVERIFY(request.contentType.starts_with("multipart/form-data"));
         QVERIFY(composer.send.fileName().startsWith(QStringLiteral("%1_").arg(kGomezId)));
@@ -187,9 +191,11 @@ class TestSendMessage : public QObject {
         backend->server().clearHooks();
         composer.send.OnSendMessageClicked();
         QVERIFY(platform->waitFor([&] { return !composer.area.hasLoadedFile(); }));
-        QVERIFY(platform->waitFor([&] { return composer.scene.thread.instantiatedMessages().size() == 3; }));
+        QVERIFY(platform->waitFor(
+            [&] { return composer.scene.thread.instantiatedMessages().size() == 3; }));
         MessagePrefab* newest = composer.scene.thread.instantiatedMessages().first();
-        QCOMPARE(newest->messageTMP()->text(), QStringLiteral("Adjunto el certificado\ny algo más"));
+        QCOMPARE(newest->messageTMP()->text(),
+                 QStringLiteral("Adjunto el certificado\ny algo más"));
         QCOMPARE(newest->attachedFileBtn()->content(), QStringLiteral("application/pdf"));
     }
 

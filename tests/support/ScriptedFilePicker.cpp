@@ -35,7 +35,10 @@ Suspend<std::optional<QString>> ScriptedFilePicker::answer() {
             done(path);
         });
         timer->start(0);
-        return [timer] { timer->disconnect(); timer->deleteLater(); };
+        return [timer] {
+            timer->disconnect();
+            timer->deleteLater();
+        };
     });
 }
 

@@ -99,12 +99,16 @@ Item {
             cacheBuffer: 600
             model: messagesModel.model
             ScrollBar.vertical: ScrollBar {}
-            // Bubbles settle their height once laid out; until the user scrolls, the newest
-            // one stays in view.
+            // The composer and the keyboard change the list's height; until the user scrolls,
+            // the newest message stays in view.
             property bool followNewest: true
-            onCountChanged: if (count === 0) followNewest = true
+            onCountChanged: {
+                if (count === 0)
+                    followNewest = true
+                else if (followNewest)
+                    Qt.callLater(positionViewAtBeginning)
+            }
             onMovementStarted: followNewest = false
-            onContentHeightChanged: if (followNewest) positionViewAtBeginning()
             onHeightChanged: if (followNewest) positionViewAtBeginning()
             delegate: MessageBubble {
                 required property QtObject object
