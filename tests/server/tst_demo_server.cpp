@@ -423,7 +423,9 @@ void TestDemoServer::tokenRefused() {
 }
 
 namespace {
-const QSet<QString> kHandledOperations = {"firebaseFCM", "gallery", "post", "getNotificationsRead"};
+const QSet<QString> kHandledOperations = {
+    "firebaseFCM",  "gallery",          "post",        "getNotificationsRead",
+    "conversation", "openConversation", "sendMessage", "deleteMessage"};
 }  // namespace
 
 void TestDemoServer::everyConfiguredRouteNeedsAToken() {
@@ -436,7 +438,10 @@ void TestDemoServer::everyConfiguredRouteNeedsAToken() {
         if (route.operation == "login") {
             continue;
         }
-        const QByteArray method = route.operation == "firebaseFCM" ? "POST" : "GET";
+        const QByteArray method =
+            route.operation == "firebaseFCM" || route.operation == "sendMessage" ? "POST"
+            : route.operation == "deleteMessage"                                 ? "DELETE"
+                                                                                 : "GET";
         const HttpReply refused = send(method, url(route.path));
         QVERIFY2(refused.status == 401, qPrintable(route.operation));
 
