@@ -6,6 +6,8 @@
 // ignores should render no frame. Then `sends` texts are sent through the composer: the time from
 // the press to the frame showing the new bubble, the refreshed answer's arrival, and the frames
 // between them, against the bare sendMessage round trip.
+// Frames that follow neither a thread answer nor a poll come from elsewhere; one seen here: the
+// caret timers of the hidden login fields, when a field kept its cursor after signing in.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -119,10 +121,11 @@ int main(int argc, char* argv[]) {
                      });
     QObject::connect(&bench.window(), &QQuickWindow::frameSwapped, [&] {
         ++frames;
-        if (sinceAnswer.isValid() && sinceAnswer.elapsed() < 500)
-            ++framesAfterAnswer;
-        if (sincePoll.isValid() && sincePoll.elapsed() < 500)
+        const bool afterPoll = sincePoll.isValid() && sincePoll.elapsed() < 500;
+        if (afterPoll)
             ++framesAfterPoll;
+        else if (sinceAnswer.isValid() && sinceAnswer.elapsed() < 500)
+            ++framesAfterAnswer;
     });
     int rebuilds = 0;
     QObject::connect(thread, &ConversationMessagesPanel::messagesRebuilt, [&] { ++rebuilds; });
@@ -145,8 +148,8 @@ int main(int argc, char* argv[]) {
     const int idleFrames = frames;
     std::printf(
         "Open thread of %d messages for %.1f s of wall time: %d refresh answers, %d rebuilt; %d "
-        "frame(s) rendered, %d of them within 0.5 s of a thread answer and %d within 0.5 s of a "
-        "notification poll's answer; CPU %.1f ms for the "
+        "frame(s) rendered: %d within 0.5 s of a thread answer (and not of a poll), %d within "
+        "0.5 s of a notification poll's answer; CPU %.1f ms for the "
         "process (server threads included), %.1f ms on the interface thread (all its work: "
         "%.3f ms per refresh); resident %ld KiB at the start, %ld KiB at the end, peak %ld "
         "KiB.\n",

@@ -21,6 +21,7 @@ Item {
         color: Theme.scrimLight
         MouseArea {
             objectName: "fileTypeScrim"
+            Accessible.name: "Cancelar"
             anchors.fill: parent
             onClicked: root.close()
         }

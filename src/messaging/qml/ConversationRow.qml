@@ -24,7 +24,8 @@ ItemDelegate {
         radius: 12
         color: row.unread ? (row.down ? Theme.conversationUnreadPressed : Theme.conversationUnread)
                           : (row.down ? Theme.surfacePressed : Theme.surface)
-        border.color: row.unread ? "transparent" : Theme.cardBorder
+        border.width: row.unread ? 0 : 1
+        border.color: Theme.cardBorder
     }
 
     contentItem: RowLayout {

@@ -148,7 +148,12 @@ Item {
         Rectangle {
             anchors.fill: parent
             color: Theme.scrim
-            MouseArea { anchors.fill: parent; onClicked: deletePanel.Cancel() }
+            MouseArea {
+                objectName: "deleteMessageScrim"
+                Accessible.name: "Cancelar"
+                anchors.fill: parent
+                onClicked: deletePanel.Cancel()
+            }
         }
         Rectangle {
             anchors.centerIn: parent

@@ -27,7 +27,8 @@ Item {
         height: column.implicitHeight + 16
         radius: 16
         color: root.own ? Theme.bubbleOwn : Theme.bubbleOther
-        border.color: root.own ? "transparent" : Theme.cardBorder
+        border.width: root.own ? 0 : 1
+        border.color: Theme.cardBorder
 
         ColumnLayout {
             id: column
