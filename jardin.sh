@@ -13,6 +13,7 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml
   qml6-module-qtqml-workerscript qml6-module-qtquick-dialogs qml6-module-qtcore
+  qml6-module-qt-labs-folderlistmodel
   qt6-multimedia-dev qml6-module-qtmultimedia libqt6svg6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qtkeychain-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libssl-dev openssl

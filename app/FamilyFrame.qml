@@ -11,6 +11,7 @@ import Jardin.Gallery
 import Jardin.Calendar
 import Jardin.Content
 import Jardin.Profiles
+import Jardin.Messaging
 
 // The family frame: the top bar with the bell, one place per panel, the bottom navigation, the
 // side and bottom menus, and the multimedia viewer over it all. The family scene creates it when
@@ -79,14 +80,19 @@ Item {
                 objectName: "wallPanel"
                 anchors.fill: parent
             }
-            PlaceholderPanel {
+            MessagesPanelView {
                 id: messagesPanel
                 objectName: "messagesPanel"
                 anchors.fill: parent
                 panelID: "messages"
-                icon: "chat"
-                title: "Mensajes"
-                hint: "Aquí podrás conversar con las maestras y la dirección."
+                conversationMessagesPanel: threadPanel.panelObject
+            }
+            ConversationThreadView {
+                id: threadPanel
+                objectName: "conversationThread"
+                anchors.fill: parent
+                messageInput: messagesPanel.messageInput
+                backgroundMessage: messagesPanel.backgroundMessage
             }
             CalendarPanelView {
                 id: calendarPanel

@@ -25,6 +25,7 @@
 #include "Seed.h"
 #include "SeedGallery.h"
 #include "TokenService.h"
+#include "Uploads.h"
 #include "operations/BuiltinOperations.h"
 #include "operations/Operation.h"
 
@@ -356,10 +357,12 @@ class DemoServer::Impl {
                 return screen(request, response) ? httplib::Server::HandlerResponse::Unhandled
                                                  : httplib::Server::HandlerResponse::Handled;
             });
-        mountMedia(server, options_.mediaDir, [this](const httplib::Request& request) {
+        const auto mediaRequest = [this](const httplib::Request& request) {
             guard_->requestRead(request.remote_addr, request.remote_port);
             record("media", request, nullptr, std::nullopt);
-        });
+        };
+        mountUploads(server, *db_, mediaRequest);
+        mountMedia(server, options_.mediaDir, mediaRequest);
         for (const auto& route : operationPaths()) {
             const std::string pattern = escapeRegex(route.path);
             const auto handler = [this, route](const httplib::Request& request,

@@ -11,6 +11,7 @@
 #include "SeedCalendar.h"
 #include "SeedContent.h"
 #include "SeedAudience.h"
+#include "SeedConversations.h"
 #include "SeedGallery.h"
 #include "SeedNotifications.h"
 #include "SeedPosts.h"
@@ -104,6 +105,7 @@ bool seedIfEmpty(Database& db) {
     seedContent(db, familyIds);
     seedProfiles(db, userIds);
     seedAudience(db);
+    seedConversations(db, static_cast<std::int64_t>(now));
     transaction.commit();
     return true;
 }

@@ -12,6 +12,10 @@ void registerBuiltinOperations(OperationRegistry& registry) {
     registerContentOperations(registry);
     registerParentOperation(registry);
     registerReceiversOperation(registry);
+    registerConversationOperation(registry);
+    registerOpenConversationOperation(registry);
+    registerSendMessageOperation(registry);
+    registerDeleteMessageOperation(registry);
 }
 
 }  // namespace jardin::server

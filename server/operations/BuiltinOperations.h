@@ -17,5 +17,9 @@ void registerCalendarOperation(OperationRegistry& registry);
 void registerContentOperations(OperationRegistry& registry);
 void registerParentOperation(OperationRegistry& registry);
 void registerReceiversOperation(OperationRegistry& registry);
+void registerConversationOperation(OperationRegistry& registry);
+void registerOpenConversationOperation(OperationRegistry& registry);
+void registerSendMessageOperation(OperationRegistry& registry);
+void registerDeleteMessageOperation(OperationRegistry& registry);
 
 }  // namespace jardin::server

@@ -52,6 +52,16 @@ PushClient& Platform::push() {
     return *push_;
 }
 
+FilePicker& Platform::filePicker() {
+    if (!filePicker_)
+        filePicker_ = std::make_unique<QtFilePicker>();
+    return *filePicker_;
+}
+
+void Platform::setFilePicker(std::unique_ptr<FilePicker> picker) {
+    filePicker_ = std::move(picker);
+}
+
 void Platform::setPushClient(std::unique_ptr<PushClient> push) {
     push_ = std::move(push);
 }
@@ -108,6 +118,7 @@ void Platform::reset() {
     settings_.reset();
     credentials_.reset();
     push_.reset();
+    filePicker_.reset();
     clipboard_ = nullptr;
     urlOpener_ = nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include "Clock.h"
 #include "CredentialStore.h"
+#include "FilePicker.h"
 #include "FrameClock.h"
 #include "PushClient.h"
 
@@ -27,12 +28,14 @@ class Platform {
     QSettings& settings();
     CredentialStore& credentials();
     PushClient& push();
+    FilePicker& filePicker();
 
     void setClock(std::unique_ptr<Clock> clock);
     void setFrameClock(std::unique_ptr<FrameClock> frameClock);
     void setSettings(std::unique_ptr<QSettings> settings);
     void setCredentialService(const QString& service);
     void setPushClient(std::unique_ptr<PushClient> push);
+    void setFilePicker(std::unique_ptr<FilePicker> picker);
 
     // Device facilities. Handlers may be replaced (tests record instead of acting).
     void copyToClipboard(const QString& text);
@@ -52,6 +55,7 @@ class Platform {
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<PushClient> push_;
+    std::unique_ptr<FilePicker> filePicker_;
     std::function<void(const QString&)> clipboard_;
     std::function<void(const QUrl&)> urlOpener_;
 };

@@ -67,6 +67,15 @@ QtObject {
     readonly property color viewerBackground: "black"
     readonly property color none: "transparent"
 
+    // Conversations
+    readonly property color conversationUnread: "#2E7D5B"
+    readonly property color conversationUnreadPressed: "#276B4E"
+    readonly property color bubbleOwn: "#D3EEDF"
+    readonly property color bubbleOther: "white"
+    readonly property color bubbleChip: "#0F2E7D5B"
+    readonly property color bubbleChipOther: "#EEF3F0"
+    readonly property color composerField: "#F1F4F2"
+
     // Fonts and sizes
     // The bundled icon font, registered under a name of its own (app/BundledFonts.h).
     readonly property string iconFont: "JardinIconFont"

@@ -1,0 +1,3 @@
+#include "MessagingLog.h"
+
+Q_LOGGING_CATEGORY(lcMessaging, "jardin.messaging")

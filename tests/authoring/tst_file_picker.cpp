@@ -1,0 +1,119 @@
+// The real pickers: Qt Quick's file dialog opened over the app's window with the name filters of
+// the gallery and document pickers; cancelling gives no path, accepting gives the chosen file.
+
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "TestPlatform.h"
+#include "runtime/FilePicker.h"
+#include "runtime/Routine.h"
+
+using namespace jardin;
+
+namespace {
+
+// Gallery picks when `types` is empty, document picks of those types otherwise.
+Routine pick(FilePicker& picker, QStringList types, std::optional<std::optional<QString>>& out) {
+    if (types.isEmpty())
+        out = co_await picker.pickGalleryItem(QString(), true);
+    else
+        out = co_await picker.pickFile(types);
+}
+
+const QStringList kGallery;
+const QStringList kPdf{QStringLiteral("application/pdf")};
+
+QObject* openDialog(QQuickWindow* window) {
+    for (QObject* child : window->contentItem()->children())
+        if (child->metaObject()->indexOfProperty("nameFilters") >= 0)
+            return child;
+    return nullptr;
+}
+
+}  // namespace
+
+class TestFilePicker : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestPlatform> platform;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+
+  private slots:
+    void init() {
+        platform = std::make_unique<test::TestPlatform>();
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nWindow { width: 360; height: 640; visible: true }",
+                          QUrl("qrc:/test/Window.qml"));
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        QVERIFY2(window, qPrintable(component.errorString()));
+    }
+    void cleanup() {
+        window.reset();
+        platform.reset();
+    }
+
+    void cancelledDocumentPickGivesNoPath() {
+        QtFilePicker picker;
+        Routines routines;
+        std::optional<std::optional<QString>> result;
+        routines.start(pick(picker, kPdf, result));
+        QObject* dialog = openDialog(window.get());
+        QVERIFY(dialog);
+        const QStringList filters = dialog->property("nameFilters").toStringList();
+        QCOMPARE(filters.size(), 1);
+        QVERIFY(filters.first().contains("*.pdf"));
+        QTest::qWait(200);
+        const QString output = qEnvironmentVariable("JARDIN_TEST_OUTPUT");
+        if (!output.isEmpty() && QDir().mkpath(output + "/authoring"))
+            window->grabWindow().save(output + "/authoring/document_picker.png");
+        QMetaObject::invokeMethod(dialog, "reject");
+        QVERIFY(platform->waitFor([&] { return result.has_value(); }));
+        QVERIFY(!result->has_value());
+    }
+
+    void acceptedGalleryPickGivesThePath() {
+        QtFilePicker picker;
+        Routines routines;
+        std::optional<std::optional<QString>> result;
+        routines.start(pick(picker, kGallery, result));
+        QObject* dialog = openDialog(window.get());
+        QVERIFY(dialog);
+        QVERIFY(dialog->property("nameFilters").toStringList().first().contains("*.mp4"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("IMG_0001.jpg");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
+        // What the dialog does when the user taps a file and "Abrir": the selection, then the
+        // accepted signal.
+        dialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
+        QMetaObject::invokeMethod(dialog, "accepted");
+        QVERIFY(platform->waitFor([&] { return result.has_value(); }));
+        QCOMPARE(result->value_or(QString()), path);
+    }
+
+    void stoppedRoutineClosesTheDialog() {
+        QtFilePicker picker;
+        Routines routines;
+        std::optional<std::optional<QString>> result;
+        routines.start(pick(picker, kPdf, result));
+        QPointer<QObject> dialog = openDialog(window.get());
+        QVERIFY(dialog);
+        routines.stopAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(dialog.isNull());
+        QVERIFY(!result.has_value());
+    }
+};
+
+QTEST_MAIN(TestFilePicker)
+#include "tst_file_picker.moc"

@@ -1,0 +1,217 @@
+// Sending under an open thread against the demo server: the form and its encoding, the file, the
+// thread re-opened after a send, and a failed send that keeps the text and the file.
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "LogRecorder.h"
+#include "MessagingFixture.h"
+#include "ScriptedFilePicker.h"
+#include "authoring/AttachFileInPostManagement.h"
+#include "messaging/SendMessageButton.h"
+#include "runtime/Ticks.h"
+#include "runtime/view/Animator.h"
+#include "services/WebClient.h"
+#include "ui/AlertPanel.h"
+
+using namespace jardin;
+using namespace jardin::test;
+
+namespace {
+
+// The composer of the thread with a message attachment area and the alert panel.
+struct Composer {
+    MessagingScene scene;
+    TextInput input;
+    ViewObject areaRoot;
+    ViewObject popUp;
+    Container chips;
+    AttachFileInPostManagement mode;
+    MobileAttachFile area;
+    TextLabel alertText;
+    Animator alertAnimator;
+    AlertPanel alert;
+    SendMessageButton send;
+
+    Composer() {
+        popUp.setActive(false);
+        mode.setViewObject(&areaRoot);
+        mode.setAttachType(AttachFileInPostManagement::MESSAGE);
+        area.setViewObject(&areaRoot);
+        area.setFileObjectsParent(&chips);
+        area.setSelectfileTypePopUp(&popUp);
+        alert.setAlertPanelDescTMP(&alertText);
+        alert.setPanelAnimator(&alertAnimator);
+        send.setMessageInputField(&input);
+        send.setMessagesPanel(&scene.thread);
+        send.setMobileAttachManager(&area);
+        send.setAlertPanel(&alert);
+        for (Component* component : std::initializer_list<Component*>{&mode, &area, &alert, &send})
+            component->complete();
+    }
+};
+
+}  // namespace
+
+class TestSendMessage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestPlatform> platform;
+    std::unique_ptr<DemoBackend> backend;
+    QTemporaryDir files;
+
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+    bool openThread(Composer& composer, int conversation) {
+        composer.scene.thread.ShowConversationMessages(conversation);
+        return platform->waitFor(
+            [&] { return !composer.scene.thread.instantiatedMessages().isEmpty(); });
+    }
+    void pick(Composer& composer, const QString& path) {
+        ScriptedFilePicker* picker = ScriptedFilePicker::install();
+        picker->queue(path);
+        composer.area.SelectMediaFromGallery();
+        QVERIFY(platform->waitFor([&] { return composer.area.hasLoadedFile(); }));
+    }
+    QList<DemoBackend::ReceivedRequest> sends() const { return backend->received("sendMessage"); }
+
+  private slots:
+    void init() {
+        platform = std::make_unique<TestPlatform>();
+        platform->clock().setNow(QDateTime::currentDateTime());
+        backend = std::make_unique<DemoBackend>();
+        QVERIFY(backend->start());
+        QVERIFY(backend->signIn(kGomez));
+        AutoLoginController::setUserID(kGomezId);
+    }
+    void cleanup() {
+        flushDeletes();
+        backend.reset();
+        platform.reset();
+    }
+
+    void nothingTypedNothingAttachedSendsNothing() {
+        Composer composer;
+        QVERIFY(openThread(composer, 2));
+        composer.send.OnSendMessageClicked();
+        QTest::qWait(100);
+        QVERIFY(sends().isEmpty());
+    }
+
+    void textIsSentAsThreeUrlEncodedFieldsAndShownAfterTheRefresh() {
+        Composer composer;
+        QVERIFY(openThread(composer, 2));
+        const int fetchesBefore = backend->received("openConversation").size();
+        composer.input.setText("¿Mañana hay salida?");
+        composer.send.OnSendMessageClicked();
+        QCOMPARE(composer.input.text(), QString());  // emptied at once
+        QVERIFY(platform->waitFor(
+            [&] { return composer.scene.thread.instantiatedMessages().size() == 4; }));
+        const auto request = sends().first();
+        QCOMPARE(request.method, std::string("POST"));
+        QVERIFY(request.contentType.starts_with("application/x-www-form-urlencoded"));
+        const QUrlQuery form(QString::fromStdString(request.body));
+        const auto items = form.queryItems(QUrl::FullyDecoded);
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0].first, QStringLiteral("ConversationId"));
+        QCOMPARE(items[0].second, QStringLiteral("2"));
+        QCOMPARE(items[1].first, QStringLiteral("Message"));
+        QCOMPARE(items[1].second, QStringLiteral("¿Mañana hay salida?"));
+        QCOMPARE(items[2].first, QStringLiteral("CreationDate"));
+        QCOMPARE(items[2].second.toLongLong(), Ticks::fromLocal(platform->clock().now()));
+        QVERIFY(backend->received("openConversation").size() > fetchesBefore);
+        QCOMPARE(composer.scene.own().first()->messageTMP()->text(),
+                 QStringLiteral("¿Mañana hay salida?"));
+    }
+
+    void fileWithoutTextGoesMultipartAndIsServedBack() {
+        Composer composer;
+        QVERIFY(openThread(composer, 2));
+        const QByteArray png = QByteArray::fromHex(
+            "89504e470d0a1a0a0000000d4948445200000001000000010806000000"
+            "1f15c4890000000d49444154789c6360f8ffff3f0005fe02fea7d6a4c90000000049454e44ae426082");
+        pick(composer, writeFile("dibujo.png", png));
+        QCOMPARE(composer.chips.count(), 1);
+        composer.send.OnSendMessageClicked();
+        QVERIFY(platform->waitFor(
+            [&] { return composer.scene.thread.instantiatedMessages().size() == 4; }));
+        const auto request = sends().first();
+        QVERIFY(request.contentType.starts_with("multipart/form-data"));
+        QVERIFY(composer.send.fileName().startsWith(QStringLiteral("%1_").arg(kGomezId)));
+        // Sent: the chip and the file are gone; the thread shows the picture button.
+        QVERIFY(!composer.area.hasLoadedFile());
+        QTRY_COMPARE(composer.chips.count(), 0);
+        MessagePrefab* newest = composer.scene.thread.instantiatedMessages().first();
+        QCOMPARE(newest->messageTMP()->text(), QStringLiteral("Se envia archivo sin mensaje"));
+        QVERIFY(newest->attachedFileBtn()->viewObject()->active());
+        QCOMPARE(newest->attachedFileBtn()->content(), QStringLiteral("image/png"));
+        // The server serves the bytes back with their media type.
+        const QString url = newest->attachedFileBtn()->url();
+        std::optional<WebResponse> served;
+        Routines routines;
+        routines.start([](QString url, std::optional<WebResponse>& served) -> Routine {
+            served = co_await WebClient::send(WebRequest::get(url));
+        }(url, served));
+        QVERIFY(platform->waitFor([&] { return served.has_value(); }));
+        QCOMPARE(served->body, png);
+    }
+
+    void failedSendKeepsTextAndFileAndResends_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("HTTP error") << 500;
+        QTest::newRow("server unreachable") << 0;
+    }
+    void failedSendKeepsTextAndFileAndResends() {
+        QFETCH(int, status);
+        Composer composer;
+        QVERIFY(openThread(composer, 3));
+        pick(composer, writeFile("circular.pdf", "%PDF-1.4 demo"));
+        if (status > 0)
+            backend->server().setFailure("sendMessage", status);
+        else
+            backend->server().setDelay("sendMessage", 400);
+        composer.input.setText("Adjunto el certificado");
+        composer.send.OnSendMessageClicked();
+        composer.input.setText("y algo más");  // typed while the send is on its way
+        if (status == 0)
+            backend->server().stop();
+        QVERIFY(platform->waitFor([&] { return composer.send.sending() == 0; }));
+        QCOMPARE(composer.input.text(), QStringLiteral("Adjunto el certificado\ny algo más"));
+        QVERIFY(composer.area.hasLoadedFile());
+        QCOMPARE(composer.chips.count(), 1);
+        QCOMPARE(composer.alertText.text(), SendMessageButton::kSendFailed);
+        if (status == 0)
+            return;
+        // A second press sends both texts with the file.
+        backend->server().clearHooks();
+        composer.send.OnSendMessageClicked();
+        QVERIFY(platform->waitFor([&] { return !composer.area.hasLoadedFile(); }));
+        QVERIFY(platform->waitFor(
+            [&] { return composer.scene.thread.instantiatedMessages().size() == 3; }));
+        MessagePrefab* newest = composer.scene.thread.instantiatedMessages().first();
+        QCOMPARE(newest->messageTMP()->text(),
+                 QStringLiteral("Adjunto el certificado\ny algo más"));
+        QCOMPARE(newest->attachedFileBtn()->content(), QStringLiteral("application/pdf"));
+    }
+
+    void lineCheckLogsTheCountAndLeavesTheCaret() {
+        Composer composer;
+        LogRecorder log("jardin.messaging");
+        composer.input.setText("uno\ndos\ntres");
+        composer.input.setCaret(4);
+        composer.send.CheckLine();
+        QVERIFY(log.contains("lineCount: 3"));
+        QCOMPARE(composer.input.caret(), 4);
+        composer.input.setText("una línea");
+        composer.send.CheckLine();
+        QVERIFY(log.contains("lineCount: 1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSendMessage)
+#include "tst_send_message.moc"
