@@ -111,13 +111,18 @@ Rectangle {
                 }
             }
             RoundButton {
+                id: sendButton
                 objectName: "sendButton"
                 Accessible.name: "Enviar mensaje"
                 implicitWidth: Theme.touchTarget
                 implicitHeight: Theme.touchTarget
                 Layout.alignment: Qt.AlignBottom
                 enabled: inputModel.text.length > 0 || files.hasLoadedFile
-                Material.background: enabled ? Theme.primary : Theme.primaryDisabled
+                background: Rectangle {
+                    radius: width / 2
+                    color: !sendButton.enabled ? Theme.primaryDisabled
+                         : sendButton.down ? Theme.conversationUnreadPressed : Theme.primary
+                }
                 contentItem: Item {
                     Label {
                         anchors.centerIn: parent
