@@ -14,7 +14,10 @@ Page {
     objectName: "appScene"
     Material.background: Theme.background
 
-    SystemManagers {}
+    SystemManagers {
+        deletePanel: familyFrame.item ? familyFrame.item.deletePanel : null
+        mobileAttachFile: familyFrame.item ? familyFrame.item.mobileAttachFile : null
+    }
     AppSceneManager { mobileKeyboard: keyboard.keyboardObject }
     FirebaseController { id: firebase }
     NotificationsManager { id: notifications }

@@ -32,6 +32,9 @@ Item {
         calendarPanel.calendarManager, galleryPanel.galeryManager, contentPanel.panelObject,
         profilePanel.profileManager, bell]
     readonly property MenusManager menusManager: menus.menusManager
+    // The scene's shared tools (message deletion, attachment area).
+    readonly property var deletePanel: threadPanel.deletionPanel
+    readonly property var mobileAttachFile: threadPanel.attachmentArea
     readonly property string activePanel: navigation.activePanelID
 
     function show(panel) {

@@ -117,7 +117,7 @@ Json messagesJson(Database& db, const std::string& mediaBase, std::int64_t conve
     select.bind(1, conversationId);
     Json messages = Json::array();
     while (select.step())
-        messages.push_back(rowJson(db, request, select, viewerId));
+        messages.push_back(rowJson(db, mediaBase, select, viewerId));
     return messages;
 }
 
@@ -127,7 +127,7 @@ Json messageJson(Database& db, const std::string& mediaBase, std::int64_t messag
                              " FROM conversation_messages m JOIN conversations c"
                              " ON c.id = m.conversation_id WHERE m.id = ?1");
     select.bind(1, messageId);
-    return select.step() ? rowJson(db, request, select, viewerId) : Json();
+    return select.step() ? rowJson(db, mediaBase, select, viewerId) : Json();
 }
 
 std::optional<std::int64_t> parseCount(const std::string& text) {

@@ -314,7 +314,9 @@ class TestConversations : public QObject {
         for (int i = 0; i < 2; ++i)
             nextRefresh();
         QVERIFY(platform->waitFor([&] { return fetches(2) == 3; }));
-        QCOMPARE(fetches(3), 1);
+        // The request for 3 was abandoned and aborted (it may not even have reached the server),
+        // and no refresh asked for 3 again.
+        QVERIFY(fetches(3) <= 1);
         // The late answer for 3 (two messages) never showed: the thread has 2's three.
         QCOMPARE(scene.thread.instantiatedMessages().size(), 3);
         backend->server().clearHooks();
@@ -422,7 +424,7 @@ class TestConversations : public QObject {
         for (CallOutcome each : outcome.outcomes)
             QVERIFY(each == CallOutcome::HttpError || each == CallOutcome::EnvelopeErrors);
         QVERIFY(!outcome.anyData);
-        QVERIFY(backend->received("openConversation").first().body.empty());
+        QVERIFY(backend->received("openConversation").first().fields.empty());
 
         // Gómez still sees the conversation as it was.
         QVERIFY(backend->signIn(kGomez));

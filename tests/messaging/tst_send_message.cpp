@@ -7,6 +7,8 @@
 #include "LogRecorder.h"
 #include "MessagingFixture.h"
 #include "ScriptedFilePicker.h"
+#include "ServicesTestConfig.h"
+#include "StubHttpServer.h"
 #include "authoring/AttachFileInPostManagement.h"
 #include "messaging/SendMessageButton.h"
 #include "runtime/Ticks.h"
@@ -115,18 +117,34 @@ class TestSendMessage : public QObject {
         const auto request = sends().first();
         QCOMPARE(request.method, std::string("POST"));
         QVERIFY(request.contentType.starts_with("application/x-www-form-urlencoded"));
-        const QUrlQuery form(QString::fromStdString(request.body));
-        const auto items = form.queryItems(QUrl::FullyDecoded);
-        QCOMPARE(items.size(), 3);
-        QCOMPARE(items[0].first, QStringLiteral("ConversationId"));
-        QCOMPARE(items[0].second, QStringLiteral("2"));
-        QCOMPARE(items[1].first, QStringLiteral("Message"));
-        QCOMPARE(items[1].second, QStringLiteral("¿Mañana hay salida?"));
-        QCOMPARE(items[2].first, QStringLiteral("CreationDate"));
-        QCOMPARE(items[2].second.toLongLong(), Ticks::fromLocal(platform->clock().now()));
+        auto fields = request.fields;  // the server lists them by name
+        std::sort(fields.begin(), fields.end());
+        QCOMPARE(fields, (std::vector<std::string>{"ConversationId", "CreationDate", "Message"}));
         QVERIFY(backend->received("openConversation").size() > fetchesBefore);
         QCOMPARE(composer.scene.own().first()->messageTMP()->text(),
                  QStringLiteral("¿Mañana hay salida?"));
+    }
+
+    // The values of the form, as a stub standing in for the backend receives them (the demo server
+    // keeps no bodies).
+    void formCarriesTheConversationTheTextAndNow() {
+        Composer composer;
+        QVERIFY(openThread(composer, 2));
+        test::StubHttpServer stub;
+        QVERIFY(stub.listen());
+        test::ServicesTestConfig::pointAt(stub.baseUrl());
+        composer.input.setText("¿Mañana hay salida?");
+        composer.send.OnSendMessageClicked();
+        const bool sent = platform->waitFor([&] { return !stub.requests.isEmpty(); });
+        test::ServicesTestConfig::pointAt(backend->baseUrl());
+        QVERIFY(sent);
+        const QUrlQuery form(QString::fromUtf8(stub.requests.first().body));
+        const auto items = form.queryItems(QUrl::FullyDecoded);
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0], (QPair<QString, QString>("ConversationId", "2")));
+        QCOMPARE(items[1], (QPair<QString, QString>("Message", "¿Mañana hay salida?")));
+        QCOMPARE(items[2].first, QStringLiteral("CreationDate"));
+        QCOMPARE(items[2].second.toLongLong(), Ticks::fromLocal(platform->clock().now()));
     }
 
     void fileWithoutTextGoesMultipartAndIsServedBack() {

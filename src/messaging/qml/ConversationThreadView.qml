@@ -10,7 +10,7 @@ import Jardin.Messaging
 
 // An open conversation as a chat: the newest message at the bottom, the composer under it, the
 // deletion confirmation and the choose-type pop-up over it. It also holds the scene's shared
-// tools (the deletion panel and the attachment area).
+// tools (the deletion panel and the attachment area), which the scene's SystemManagers points at.
 Item {
     id: root
 
@@ -20,6 +20,9 @@ Item {
     property JR.ViewObject messageInput
     property JR.ViewObject backgroundMessage
     readonly property MessageComposer composer: composerView
+    // The scene's shared tools live here; the scene's SystemManagers points at them.
+    readonly property DeleteMessage deletionPanel: deletePanel
+    readonly property var attachmentArea: composerView.attachment
 
     visible: threadRoot.active
 
@@ -35,10 +38,6 @@ Item {
         loadingIcon: loadingModel
     }
     DeleteMessage { id: deletePanel; viewObject: deleteRoot }
-    SystemManagers {
-        deletePanel: deletePanel
-        mobileAttachFile: composerView.attachment
-    }
 
     Rectangle {
         anchors.fill: parent
