@@ -458,9 +458,11 @@ void TestContent::emptyAnswersWriteTheirLogLines() {
     scene.panelRoot.setActive(true);
     scene.manager.SetCurrentSubCategory(3);
     scene.manager.LoadSubCategory(3);
-    QVERIFY(platform_->waitFor([&] { return stub_->answered == 2; }));
-    platform_->tick(2);
-    QCOMPARE(log.matching("GetCategoryWithID devuelve vacio").size(), 2);
+    // Both answers are handled once both log lines are there (the stub has answered before the
+    // client has read them).
+    QVERIFY(platform_->waitFor(
+        [&] { return log.matching("GetCategoryWithID devuelve vacio").size() == 2; }));
+    QCOMPARE(stub_->answered, 2);
     QVERIFY(scene.manager.subCategoriesCatalogs().isEmpty());
     QCOMPARE(scene.manager.favoriteCatalogId(), 0);
 }

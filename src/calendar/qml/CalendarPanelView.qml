@@ -36,6 +36,11 @@ Item {
         viewportHeight: eventList.height
         onContentYChanged: if (eventList.contentY !== contentY) eventList.contentY = contentY
     }
+    // Rows are positioned before the list is scrolled to one of them.
+    Connections {
+        target: manager
+        function onLayoutRequested() { eventColumn.forceLayout() }
+    }
     CalendarManager {
         id: manager
         viewObject: panelRoot
