@@ -166,45 +166,11 @@ Item {
         anchors.fill: parent
 
         sideMenuContent: [
-            Rectangle {
+            SideMenuHeader {
                 objectName: "sideMenuHeader"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 148
-                Layout.topMargin: 4
-                Layout.bottomMargin: 12
-                radius: 12
-                color: Theme.primary
-                ColumnLayout {
-                    anchors.fill: parent
-                    anchors.margins: 16
-                    spacing: 4
-                    Rectangle {
-                        width: 56
-                        height: 56
-                        radius: 28
-                        color: Theme.primaryCircle
-                        Icon {
-                            anchors.centerIn: parent
-                            text: "family_restroom"
-                            font.pixelSize: 32
-                            color: Theme.primary
-                        }
-                    }
-                    Item { Layout.fillHeight: true }
-                    Label {
-                        text: "Jardín Los Aromos"
-                        color: Theme.textOnPrimary
-                        font.pixelSize: 17
-                        font.weight: Font.Medium
-                    }
-                    Label {
-                        Layout.fillWidth: true
-                        text: "Portal de familias"
-                        color: Theme.textOnPrimarySoft
-                        font.pixelSize: 13
-                        elide: Text.ElideRight
-                    }
-                }
+                glyph: "family_restroom"
+                title: "Jardín Los Aromos"
+                subtitle: "Portal de familias"
             },
             SideMenuEntry {
                 objectName: "sideMenu_wall"; glyph: "dynamic_feed"; label: "Muro"
@@ -236,13 +202,7 @@ Item {
                 current: frame.activePanel === "profile"
                 onClicked: frame.show("profile")
             },
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.bottomMargin: 8
-                height: 1
-                color: Theme.dividerSoft
-            },
+            MenuDivider {},
             SideMenuEntry {
                 objectName: "sideMenu_logout"; glyph: "logout"; label: "Cerrar sesión"
                 onClicked: frame.login.OnLogout()
@@ -250,14 +210,7 @@ Item {
         ]
 
         bottomMenuContent: [
-            Rectangle {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: 8
-                width: 32
-                height: 4
-                radius: 2
-                color: Theme.handle
-            },
+            MenuHandle {},
             SideMenuEntry {
                 objectName: "bottomMenu_content"; glyph: "auto_stories"; label: "Contenidos"
                 onClicked: frame.show("content")
