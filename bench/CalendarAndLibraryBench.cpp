@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AppBenchSupport.h"
+#include "Median.h"
 #include "runtime/Platform.h"
 #include "session/AutoLoginController.h"
 #include "session/PanelNavigationManager.h"
@@ -87,7 +88,8 @@ QList<QNetworkRequest> lastRequests(AppBenchSupport& bench, const std::string& o
         QUrl url(QString::fromStdString(bench.server().baseUrl() + received.path));
         url.setQuery(QString::fromStdString(received.query));
         QNetworkRequest request(url);
-        request.setRawHeader("Authorization", "Bearer " + AutoLoginController::UserToken().toUtf8());
+        request.setRawHeader("Authorization",
+                             "Bearer " + AutoLoginController::UserToken().toUtf8());
         requests << request;
     }
     return requests.mid(std::max<qsizetype>(0, requests.size() - count));
@@ -113,12 +115,6 @@ double bareRoundTripMs(QNetworkAccessManager& network, const QList<QNetworkReque
     }
     loop.exec();
     return timer.nsecsElapsed() / 1e6;
-}
-
-template <typename T>
-T median(std::vector<T> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

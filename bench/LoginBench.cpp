@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AppBenchSupport.h"
+#include "Median.h"
 
 using namespace jardin;
 
@@ -69,12 +70,6 @@ double loginRoundTripMs(QNetworkAccessManager& network, const QUrl& url) {
     }
     reply->deleteLater();
     return ms;
-}
-
-template <typename T>
-T median(std::vector<T> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

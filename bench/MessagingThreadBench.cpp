@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AppBenchSupport.h"
+#include "Median.h"
 #include "messaging/ConversationMessagesPanel.h"
 #include "messaging/MessagesManager.h"
 #include "messaging/SendMessageButton.h"
@@ -34,12 +35,6 @@ namespace {
 
 constexpr int kConversation = 2;  // the family's conversation without title, 3 seeded messages
 constexpr int kThreadSize = 200;
-
-template <typename T>
-T median(std::vector<T> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // POSTs one sendMessage form with the given token; the time it took in milliseconds.
 double postMessage(QNetworkAccessManager& network, const QString& baseUrl, const QByteArray& token,

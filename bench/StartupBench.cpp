@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "Median.h"
 
 namespace {
 
@@ -67,12 +68,6 @@ Run runOnce(char** argv) {
         std::exit(1);
     }
     return {shownMs, usage.ru_maxrss};
-}
-
-template <typename T>
-T median(std::vector<T> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 std::vector<Program> parsePrograms(int argc, char** argv) {
@@ -128,8 +123,9 @@ int main(int argc, char** argv) {
         std::printf("%-45s %12.1f %12.1f %9.2fx\n", p.name.c_str(), ms, median(p.rss) / 1024.0,
                     firstMs / ms);
     }
-    std::printf("(%d interleaved runs each; \"vs first\" is the first program's time over this "
-                "one's)\n",
-                runs);
+    std::printf(
+        "(%d interleaved runs each; \"vs first\" is the first program's time over this "
+        "one's)\n",
+        runs);
     return 0;
 }

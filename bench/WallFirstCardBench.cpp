@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AppBenchSupport.h"
+#include "Median.h"
 #include "runtime/Platform.h"
 #include "session/PanelNavigationManager.h"
 
@@ -83,12 +84,6 @@ double bareRoundTripMs(QNetworkAccessManager& network, const QNetworkRequest& re
     }
     reply->deleteLater();
     return ms;
-}
-
-template <typename T>
-T median(std::vector<T> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace
