@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
 #include "Median.h"
 
 namespace {
