@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Jardin.Session
 import Jardin.Ui
+import Jardin.Management
 
 // The staff frame: the top bar, one place per panel and the bottom navigation between authoring
 // ("Publicación", "Evento", "Conversación") and management ("Historial", "Cursos").
@@ -75,14 +76,11 @@ Item {
                 title: "Conversación"
                 hint: "Aquí podrás iniciar conversaciones con las familias."
             }
-            PlaceholderPanel {
+            HistoryPanelView {
                 id: historyPanel
                 objectName: "staffHistoryPanel"
                 anchors.fill: parent
                 panelID: "history"
-                icon: "history"
-                title: "Historial"
-                hint: "Aquí verás lo que enviaste y podrás eliminarlo."
             }
             PlaceholderPanel {
                 id: coursesPanel

@@ -5,6 +5,8 @@
 #include "runtime/SceneLoader.h"
 #include "services/Call.h"
 
+#include <QMetaEnum>
+
 namespace jardin {
 
 void DeleteManagementElementManager::setElementSelectedID(int id) {
@@ -12,6 +14,18 @@ void DeleteManagementElementManager::setElementSelectedID(int id) {
         return;
     elementSelectedID_ = id;
     emit elementSelectedIDChanged();
+}
+
+void DeleteManagementElementManager::setDeleteServiceName(const QString& name) {
+    const QMetaEnum services = QMetaEnum::fromType<GameServices>();
+    bool known = false;
+    const int value = services.keyToValue(name.toLatin1().constData(), &known);
+    if (!known) {
+        qCWarning(lcManagement) << "Unknown delete operation" << name;
+        return;
+    }
+    deleteService_ = static_cast<GameServices>(value);
+    emit bindingsChanged();
 }
 
 void DeleteManagementElementManager::OnDeleteElementClicked() {

@@ -6,6 +6,7 @@
 #include "runtime/Component.h"
 #include "runtime/view/Button.h"
 #include "runtime/view/ViewObject.h"
+#include "services/GameServices.h"
 
 namespace jardin {
 
@@ -20,8 +21,9 @@ class DeleteManagementElementManager : public Component {
     Q_PROPERTY(jardin::ViewObject* elementDeletedFeedbackPanel MEMBER elementDeletedFeedbackPanel_
                    NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::Button* confirmDeleteBtn MEMBER confirmDeleteBtn_ NOTIFY bindingsChanged)
-    // A GameServices value: deletePost or deleteEvent.
-    Q_PROPERTY(int deleteService MEMBER deleteService_ NOTIFY bindingsChanged)
+    // The operation by its catalogue name: "deletePost" or "deleteEvent".
+    Q_PROPERTY(QString deleteService READ deleteServiceName WRITE setDeleteServiceName NOTIFY
+                   bindingsChanged)
     Q_PROPERTY(QString paramsToReplaceKey MEMBER paramsToReplaceKey_ NOTIFY bindingsChanged)
     Q_PROPERTY(int elementSelectedID READ elementSelectedID WRITE setElementSelectedID NOTIFY
                    elementSelectedIDChanged)
@@ -33,7 +35,9 @@ class DeleteManagementElementManager : public Component {
     void setConfirmDeletePanel(ViewObject* panel) { confirmDeletePanel_ = panel; }
     void setElementDeletedFeedbackPanel(ViewObject* panel) { elementDeletedFeedbackPanel_ = panel; }
     void setConfirmDeleteBtn(Button* button) { confirmDeleteBtn_ = button; }
-    void setDeleteService(int service) { deleteService_ = service; }
+    void setDeleteService(GameServices service) { deleteService_ = service; }
+    QString deleteServiceName() const { return serviceName(deleteService_); }
+    void setDeleteServiceName(const QString& name);
     void setParamsToReplaceKey(const QString& key) { paramsToReplaceKey_ = key; }
     int elementSelectedID() const { return elementSelectedID_; }
     void setElementSelectedID(int id);
@@ -53,7 +57,7 @@ class DeleteManagementElementManager : public Component {
     QPointer<ViewObject> confirmDeletePanel_;
     QPointer<ViewObject> elementDeletedFeedbackPanel_;
     QPointer<Button> confirmDeleteBtn_;
-    int deleteService_ = 0;
+    GameServices deleteService_ = GameServices::deletePost;
     QString paramsToReplaceKey_;
     int elementSelectedID_ = 0;
     bool inFlight_ = false;

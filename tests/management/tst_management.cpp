@@ -52,7 +52,7 @@ struct HistoryScene {
         deleter.setConfirmDeletePanel(&confirmPanel);
         deleter.setElementDeletedFeedbackPanel(&feedbackPanel);
         deleter.setConfirmDeleteBtn(&confirmButton);
-        deleter.setDeleteService(int(deleteService));
+        deleter.setDeleteService(deleteService);
         deleter.setParamsToReplaceKey(key);
         manager.setViewObject(&panelRoot);
         manager.setHistoryList(&list);
