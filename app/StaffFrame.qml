@@ -17,6 +17,16 @@ Item {
         navigation.ShowPanel(panel)
     }
 
+    // The staff unread check: when the scene is entered and whenever a history or the student
+    // list is shown; the red dots follow its answer.
+    NotificationsTeachersManager {
+        id: staffUnread
+        Component.onCompleted: GenerateMessageHistory()
+    }
+    RedCircle { id: historyUnread; active: false }
+    onActivePanelChanged: if (activePanel === "history" || activePanel === "courses")
+                              staffUnread.GenerateMessageHistory()
+
     PanelNavigationManager {
         id: navigation
         panelObjects: [postPanel.panelObject, eventPanel.panelObject,
@@ -113,6 +123,7 @@ Item {
             }
             NavigationTab {
                 objectName: "staffTab_history"; glyph: "history"; label: "Historial"
+                alert: historyUnread
                 current: frame.activePanel === "history"
                 onClicked: frame.show("history")
             }

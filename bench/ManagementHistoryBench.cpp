@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
                      server::OperationSpec{.method = "GET",
                                            .access = server::Access::Staff,
                                            .handler = [answer](server::OperationContext&) {
-                                               return server::dataResult(
-                                                   "PostDataServiceResponse", answer);
+                                               return server::dataResult("PostDataServiceResponse",
+                                                                         answer);
                                            }});
     };
     AppBenchSupport app(options);
@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
             return 1;
         // The frame that shows it.
         bool swapped = false;
-        auto c = QObject::connect(&app.window(), &QQuickWindow::frameSwapped,
-                                  [&] { swapped = true; });
+        auto c =
+            QObject::connect(&app.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
         app.waitFor([&] { return swapped; }, 1000);
         QObject::disconnect(c);
         const double drawn = timer.nsecsElapsed() / 1e6;

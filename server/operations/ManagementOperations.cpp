@@ -8,6 +8,9 @@
 //                        created, by date. Data: {"events":[CalendarEventData...]} (as calendar).
 // getEventByID           GET    /api/event?id=<event id>: one event of the caller's
 //                        kindergarten. Data: {"events":[CalendarEventData]}; unknown: 404.
+// getMessageListManagement GET /api/teacher/conversations, no parameters: the caller's
+//                        conversations. Data: {"generalConversations":[Conversation...]} (the
+//                        records of the conversation answer; `newMessage` tells unread ones).
 // deletePost             DELETE /api/post/delete?id=<post id>: removes a post the caller sent.
 // deleteEvent            DELETE /api/event/delete?id=<event id>: removes an event the caller
 //                        created.
@@ -22,6 +25,7 @@
 #include "../SeedCalendar.h"
 #include "../SeedPosts.h"
 #include "BuiltinOperations.h"
+#include "ConversationList.h"
 #include "Operation.h"
 #include "PostRecord.h"
 
@@ -106,6 +110,12 @@ OperationResult singleEvent(OperationContext& context) {
     return dataResult(kEventsType, Json{{"events", Json::array({eventRecord(select)})}});
 }
 
+OperationResult teacherConversations(OperationContext& context) {
+    constexpr std::int64_t kAll = 1000;
+    return dataResult("GeneralConversations",
+                      Json{{"generalConversations", conversationList(context, kAll)}});
+}
+
 // Runs `statements` (each with ?1 = the id) once the caller is found to be the author.
 OperationResult deleteOwned(OperationContext& context, const char* ownerQuery,
                             std::initializer_list<const char*> statements,
@@ -161,6 +171,9 @@ void registerManagementOperations(OperationRegistry& registry) {
                                                .query = {{"id", Value::Number}},
                                                .access = Access::Staff,
                                                .handler = singleEvent});
+    registry.add(
+        "getMessageListManagement",
+        OperationSpec{.method = "GET", .access = Access::Staff, .handler = teacherConversations});
     registry.add("deletePost", OperationSpec{.method = "DELETE",
                                              .query = {{"id", Value::Number}},
                                              .access = Access::Staff,

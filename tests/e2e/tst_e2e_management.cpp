@@ -47,8 +47,12 @@ QStringList TestE2EManagement::titles(const QString& history) {
     test::AppDriver::collectVisible(app_.window()->contentItem(), history + "Entry", entries);
     QStringList out;
     for (QQuickItem* entry : entries)
-        out << entry->property("object").value<QObject*>()->property("elementTitle")
-                   .value<QObject*>()->property("text").toString();
+        out << entry->property("object")
+                   .value<QObject*>()
+                   ->property("elementTitle")
+                   .value<QObject*>()
+                   ->property("text")
+                   .toString();
     return out;
 }
 

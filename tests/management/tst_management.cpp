@@ -14,6 +14,8 @@
 #include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "calendar/CalendarServiceData.h"
+#include "management/NotificationsTeachersManager.h"
+#include "management/RedCircle.h"
 #include "management/TeacherCalendarManager.h"
 #include "management/TeacherPostManager.h"
 #include "runtime/SceneLoader.h"
@@ -144,6 +146,11 @@ class TestManagement : public QObject {
     void deletedEventLeavesTheFamilysCalendar();
     void onlyTheAuthorDeletes();
     void failedDeletionKeepsTheConfirmationOpen();
+    void staffWithUnreadConversationsSeeTheDot_data();
+    void staffWithUnreadConversationsSeeTheDot();
+    void everyDotFollowsTheLatestAnswer_data();
+    void everyDotFollowsTheLatestAnswer();
+    void recreatedDotHearsTheNextAnswerOnce();
 
   private:
     bool build(auto& scene) {
@@ -430,6 +437,87 @@ void TestManagement::failedDeletionKeepsTheConfirmationOpen() {
     const auto history =
         fetch<CalendarServiceData>(*platform_, GameServices::getEventListManagement);
     QVERIFY(history && history->events.size() == scene.titles().size());
+}
+
+namespace {
+QByteArray conversationsEnvelope(const QByteArray& list) {
+    return R"({"operations":[{"dataType":"GeneralConversations","errors":[],"data":)" + list +
+           "}]}";
+}
+}  // namespace
+
+void TestManagement::staffWithUnreadConversationsSeeTheDot_data() {
+    QTest::addColumn<QString>("email");
+    QTest::newRow("teacher") << "maestra.ana@jardin.demo";
+    QTest::newRow("director") << "director.luis@jardin.demo";
+}
+
+void TestManagement::staffWithUnreadConversationsSeeTheDot() {
+    QFETCH(QString, email);
+    QVERIFY(backend_->signIn(email));
+    RedCircle dot;
+    dot.setActive(false);
+    NotificationsTeachersManager manager;
+    manager.complete();
+    manager.GenerateMessageHistory();
+    QVERIFY(platform_->waitFor([&] { return dot.active(); }));
+    QCOMPARE(backend_->received("getMessageListManagement").size(), 1);
+    // Families have no staff check.
+    QVERIFY(backend_->signIn(QStringLiteral("familia.gomez@jardin.demo")));
+    manager.GetAllMessageData();
+    QVERIFY(platform_->waitFor(
+        [&] { return backend_->received("getMessageListManagement").size() == 2; }));
+    platform_->tick(3);
+    QVERIFY(dot.active());
+}
+
+void TestManagement::everyDotFollowsTheLatestAnswer_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+    const QByteArray mixed = R"({"generalConversations":[{"id":1,"newMessage":false},
+        {"id":2,"newMessage":true},{"id":3,"newMessage":false}]})";
+    const QByteArray allRead = R"({"generalConversations":[{"id":1,"newMessage":false},
+        {"id":2,"newMessage":false}]})";
+    QTest::newRow("one unread of three") << 200 << mixed << false << true;
+    QTest::newRow("all read") << 200 << allRead << true << false;
+    QTest::newRow("no conversation")
+        << 200 << QByteArray(R"({"generalConversations":[]})") << true << false;
+    QTest::newRow("list absent: nothing announced") << 200 << QByteArray("{}") << true << true;
+    QTest::newRow("HTTP error: nothing announced") << 500 << mixed << false << false;
+}
+
+void TestManagement::everyDotFollowsTheLatestAnswer() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, data);
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    test::StubHttpServer stub;
+    QVERIFY(stub.listen());
+    stub.setReply(status, conversationsEnvelope(data));
+    test::ServicesTestConfig::pointAt(stub.baseUrl());
+    RedCircle first, second;
+    first.setActive(before);
+    second.setActive(before);
+    NotificationsTeachersManager manager;
+    manager.complete();
+    manager.GenerateMessageHistory();
+    QVERIFY(platform_->waitFor([&] { return stub.answered == 1; }));
+    platform_->tick(5);
+    QCOMPARE(first.active(), after);
+    QCOMPARE(second.active(), after);
+}
+
+void TestManagement::recreatedDotHearsTheNextAnswerOnce() {
+    auto dot = std::make_unique<RedCircle>();
+    dot.reset();
+    dot = std::make_unique<RedCircle>();
+    int calls = 0;
+    QObject::connect(dot.get(), &ViewObject::activeChanged, [&] { ++calls; });
+    emit StaffUnreadEvent::instance()->onNotificationRedCircle(false);
+    QCOMPARE(calls, 1);
+    QVERIFY(!dot->active());
 }
 
 QTEST_MAIN(TestManagement)
