@@ -128,7 +128,6 @@ int main(int argc, char** argv) {
     long peakAfter = peakBefore;
     for (int run = 0; run < runs; ++run) {
         // Reload between runs, so the history builds afresh (as after a deletion).
-        QElapsedTimer reload;
         if (run > 0) {
             SceneLoader::instance()->load(SceneLoader::instance()->sceneName());
             app.waitFor([] { return Scene::find<TeacherPostManager>() == nullptr; }, 2000);
