@@ -1,6 +1,7 @@
 // The staff history as a teacher uses it: the posts and events they sent, an entry's details
 // with its receivers and preview, and deleting a post and an event after confirming (the
-// feedback, the reload of the staff scene and the lists without the deleted item).
+// feedback, the reload of the staff scene and the lists without the deleted item), and the red
+// dot of unread conversations.
 
 #include <QQuickItem>
 #include <QtTest>
@@ -36,6 +37,8 @@ void TestE2EManagement::initTestCase() {
     QVERIFY(app_.started());
     app_.signIn("maestra.ana@jardin.demo", "jardin123");
     QVERIFY(app_.waitShown("teacherTopBar"));
+    // The teacher has an unread conversation: the staff check on entering the scene marks it.
+    QVERIFY(app_.waitShown("staffTab_historyAlert"));
 }
 
 void TestE2EManagement::cleanupTestCase() {
