@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Jardin.Session
 import Jardin.Ui
+import Jardin.Management
 
 // The staff frame: the top bar, one place per panel and the bottom navigation between authoring
 // ("Publicación", "Evento", "Conversación") and management ("Historial", "Cursos").
@@ -15,6 +16,16 @@ Item {
     function show(panel) {
         navigation.ShowPanel(panel)
     }
+
+    // The staff unread check: when the scene is entered and whenever a history or the student
+    // list is shown; the red dots follow its answer.
+    NotificationsTeachersManager {
+        id: staffUnread
+        Component.onCompleted: GenerateMessageHistory()
+    }
+    RedCircle { id: historyUnread; active: false }
+    onActivePanelChanged: if (activePanel === "history" || activePanel === "courses")
+                              staffUnread.GenerateMessageHistory()
 
     PanelNavigationManager {
         id: navigation
@@ -75,14 +86,11 @@ Item {
                 title: "Conversación"
                 hint: "Aquí podrás iniciar conversaciones con las familias."
             }
-            PlaceholderPanel {
+            HistoryPanelView {
                 id: historyPanel
                 objectName: "staffHistoryPanel"
                 anchors.fill: parent
                 panelID: "history"
-                icon: "history"
-                title: "Historial"
-                hint: "Aquí verás lo que enviaste y podrás eliminarlo."
             }
             PlaceholderPanel {
                 id: coursesPanel
@@ -115,6 +123,7 @@ Item {
             }
             NavigationTab {
                 objectName: "staffTab_history"; glyph: "history"; label: "Historial"
+                alert: historyUnread
                 current: frame.activePanel === "history"
                 onClicked: frame.show("history")
             }

@@ -15,7 +15,8 @@ CREATE TABLE IF NOT EXISTS calendar_events (
     course_id       INTEGER REFERENCES courses(id),
     title           TEXT NOT NULL,
     description     TEXT NOT NULL DEFAULT '',
-    event_at        TEXT NOT NULL
+    event_at        TEXT NOT NULL,
+    author_id       INTEGER REFERENCES users(id)
 );
 CREATE INDEX IF NOT EXISTS calendar_events_by_date ON calendar_events (kindergarten_id, event_at);
 )sql");
@@ -75,6 +76,14 @@ void seedCalendar(Database& db, std::int64_t kindergartenId,
         insert.bind(3, event.title).bind(4, event.description).bind(5, std::string(when));
         insert.run();
     }
+    // A course's events are its teacher's; the kindergarten's are its director's.
+    auto authors = db.prepare(R"sql(
+UPDATE calendar_events SET author_id = COALESCE(
+    (SELECT teacher_id FROM courses WHERE courses.id = calendar_events.course_id),
+    (SELECT id FROM users WHERE kindergarten_id = ?1 AND role = 'admin' ORDER BY id LIMIT 1))
+WHERE kindergarten_id = ?1 AND author_id IS NULL)sql");
+    authors.bind(1, kindergartenId);
+    authors.run();
 }
 
 }  // namespace jardin::server

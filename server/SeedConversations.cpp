@@ -69,6 +69,18 @@ std::vector<SeedConversation> demoConversations() {
          true,
          {{false, "Bienvenidos al jardín. Cualquier duda nos escriben por aquí.", 8 * day},
           {true, "Muchas gracias.", 8 * day - hour}}},
+        // Unread by the staff: the newest message is the family's and nobody read it yet.
+        {"familia.rojas@jardin.demo",
+         "maestra.ana@jardin.demo",
+         "Retiro anticipado",
+         false,
+         {{true, "Hola, hoy retiraré a Tomás a las 15:00 por un control médico.", 30}}},
+        {"familia.rojas.verde@jardin.demo",
+         "director.luis@jardin.demo",
+         "Certificado de alumno regular",
+         false,
+         {{true, "Buenos días, ¿podrían enviarme el certificado de alumno regular de Emilia?",
+           50}}},
     };
 }
 

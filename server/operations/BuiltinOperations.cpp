@@ -16,6 +16,7 @@ void registerBuiltinOperations(OperationRegistry& registry) {
     registerOpenConversationOperation(registry);
     registerSendMessageOperation(registry);
     registerDeleteMessageOperation(registry);
+    registerManagementOperations(registry);
 }
 
 }  // namespace jardin::server

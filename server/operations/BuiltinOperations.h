@@ -21,5 +21,6 @@ void registerConversationOperation(OperationRegistry& registry);
 void registerOpenConversationOperation(OperationRegistry& registry);
 void registerSendMessageOperation(OperationRegistry& registry);
 void registerDeleteMessageOperation(OperationRegistry& registry);
+void registerManagementOperations(OperationRegistry& registry);
 
 }  // namespace jardin::server

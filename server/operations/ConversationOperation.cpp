@@ -14,6 +14,7 @@
 #include "../ConversationStore.h"
 #include "../Database.h"
 #include "BuiltinOperations.h"
+#include "ConversationList.h"
 #include "Operation.h"
 
 namespace jardin::server {
@@ -23,15 +24,9 @@ namespace {
 constexpr const char* kDataType = "Conversations";
 constexpr std::int64_t kMaxAmount = 100;
 
-OperationResult listConversations(OperationContext& context) {
-    const auto& request = context.request;
-    const auto ticks = parseCount(request.get_param_value("date"));
-    if (!request.has_param("date") || !ticks || !unixSecondsOfLocalTicks(*ticks))
-        return badRequest(kDataType, "Fecha no válida");
-    const auto amount = parseCount(request.get_param_value("amount"));
-    if (!request.has_param("amount") || !amount)
-        return badRequest(kDataType, "Cantidad no válida");
+}  // namespace
 
+Json conversationList(OperationContext& context, std::int64_t amount) {
     const auto lock = context.db.lock();
     createConversationSchema(context.db);
     auto select = context.db.prepare(
@@ -46,7 +41,7 @@ OperationResult listConversations(OperationContext& context) {
         "   AND m.sender_id <> ?1 AND m.seen = 0) AS unread "
         "FROM conversations c WHERE (c.family_id = ?1 OR c.staff_id = ?1) AND last_id IS NOT NULL"
         " ORDER BY last_at DESC, c.id DESC LIMIT ?2");
-    select.bind(1, context.user->id).bind(2, std::min(*amount, kMaxAmount));
+    select.bind(1, context.user->id).bind(2, amount);
     Json conversations = Json::array();
     while (select.step()) {
         Json conversation = Json::object();
@@ -63,7 +58,22 @@ OperationResult listConversations(OperationContext& context) {
         conversation["title"] = select.columnText(1);
         conversations.push_back(std::move(conversation));
     }
-    return dataResult(kDataType, Json{{"conversations", std::move(conversations)}});
+    return conversations;
+}
+
+namespace {
+
+OperationResult listConversations(OperationContext& context) {
+    const auto& request = context.request;
+    const auto ticks = parseCount(request.get_param_value("date"));
+    if (!request.has_param("date") || !ticks || !unixSecondsOfLocalTicks(*ticks))
+        return badRequest(kDataType, "Fecha no válida");
+    const auto amount = parseCount(request.get_param_value("amount"));
+    if (!request.has_param("amount") || !amount)
+        return badRequest(kDataType, "Cantidad no válida");
+
+    return dataResult(kDataType, Json{{"conversations",
+                                       conversationList(context, std::min(*amount, kMaxAmount))}});
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "../SeedPosts.h"
 #include "BuiltinOperations.h"
 #include "Operation.h"
+#include "PostRecord.h"
 
 namespace jardin::server {
 
@@ -99,6 +100,27 @@ Json receiversOf(Database& db, std::int64_t postId) {
     return receivers;
 }
 
+}  // namespace
+
+Json postRecord(OperationContext& context, Statement& row) {
+    const std::int64_t id = row.columnInt(0);
+    const std::string date = row.columnText(4);
+    Json post = Json::object();
+    post["idSender"] = row.columnInt(1);
+    post["id"] = id;
+    post["isFavourite"] = false;
+    post["description"] = row.columnText(3);
+    post["title"] = row.columnText(2);
+    post["multimedias"] = mediaOf(context, id, date);
+    post["date"] = date;
+    post["senderName"] = row.columnText(5);
+    post["senderSurname"] = row.columnText(6);
+    post["recievers"] = receiversOf(context.db, id);
+    return post;
+}
+
+namespace {
+
 OperationResult page(OperationContext& context) {
     const std::int64_t amount = context.args.number("amount");
     // At or before the anchor's second: dates are stored to the second.
@@ -127,22 +149,8 @@ LIMIT ?5
         .bind(5, std::min<std::int64_t>(amount, kMaxAmount));
 
     Json posts = Json::array();
-    while (statement.step()) {
-        const std::int64_t id = statement.columnInt(0);
-        const std::string date = statement.columnText(4);
-        Json post = Json::object();
-        post["idSender"] = statement.columnInt(1);
-        post["id"] = id;
-        post["isFavourite"] = false;
-        post["description"] = statement.columnText(3);
-        post["title"] = statement.columnText(2);
-        post["multimedias"] = mediaOf(context, id, date);
-        post["date"] = date;
-        post["senderName"] = statement.columnText(5);
-        post["senderSurname"] = statement.columnText(6);
-        post["recievers"] = receiversOf(context.db, id);
-        posts.push_back(std::move(post));
-    }
+    while (statement.step())
+        posts.push_back(postRecord(context, statement));
 
     return dataResult(kDataType, Json{{"posts", std::move(posts)}});
 }

@@ -1,0 +1,183 @@
+// The staff post history with many posts, and the staff scene's reload after a deletion.
+//   bench-management-history [posts=500] [runs=5]
+// The demo server answers getTeacherPost with `posts` generated posts. Signed in as the demo
+// teacher, each run opens "Historial" and measures the time from the tap to the frame that shows
+// the first entry, the longest frame in between and the peak memory, against the bare request
+// (the same GET over Qt Network). Then the staff scene is reloaded as a deletion does and the time
+// to its first frame and to the history drawn again is compared with the scene's cold start
+// (from the login press).
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "AppBenchSupport.h"
+#include "management/TeacherPostManager.h"
+#include "operations/Operation.h"
+#include "runtime/Scene.h"
+#include "runtime/SceneLoader.h"
+
+using namespace jardin;
+
+namespace {
+
+template <typename T>
+T median(std::vector<T> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+server::Json generatedPosts(int count) {
+    server::Json posts = server::Json::array();
+    for (int i = 0; i < count; ++i) {
+        posts.push_back(server::Json{
+            {"idSender", 3},
+            {"id", i + 1},
+            {"isFavourite", false},
+            {"description", "Descripción de la publicación número " + std::to_string(i + 1)},
+            {"title", "Publicación " + std::to_string(i + 1)},
+            {"multimedias", server::Json::array()},
+            {"date", "2024-03-04T16:30:00"},
+            {"senderName", "Ana"},
+            {"senderSurname", "Fernández"},
+            {"recievers", server::Json::array({server::Json{
+                              {"type", "course"}, {"id", 1}, {"name", "Sala Verde"}}})}});
+    }
+    return server::Json{{"posts", std::move(posts)}};
+}
+
+double bareRequestMs(const QString& baseUrl, const QByteArray& token) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/api/teacher/posts")));
+    request.setRawHeader("Authorization", "Bearer " + token);
+    QElapsedTimer timer;
+    timer.start();
+    QNetworkReply* reply = network.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    reply->deleteLater();
+    return ms;
+}
+
+// Frame intervals while a step runs.
+struct FrameWatch {
+    QElapsedTimer clock;
+    qint64 last = -1;
+    double longest = 0;
+    QMetaObject::Connection connection;
+    explicit FrameWatch(QQuickWindow& window) {
+        clock.start();
+        connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            if (last >= 0)
+                longest = std::max(longest, (now - last) / 1e6);
+            last = now;
+        });
+    }
+    ~FrameWatch() { QObject::disconnect(connection); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const int postCount = argc > 1 ? std::atoi(argv[1]) : 500;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+
+    server::DemoServer::Options options;
+    const server::Json answer = generatedPosts(postCount);
+    options.moreOperations = [answer](server::OperationRegistry& registry) {
+        registry.add("getTeacherPost",
+                     server::OperationSpec{.method = "GET",
+                                           .access = server::Access::Staff,
+                                           .handler = [answer](server::OperationContext&) {
+                                               return server::dataResult("PostDataServiceResponse",
+                                                                         answer);
+                                           }});
+    };
+    AppBenchSupport app(options);
+    if (!app.start()) {
+        std::fprintf(stderr, "the app did not start\n");
+        return 1;
+    }
+    QElapsedTimer cold;
+    app.type(QStringLiteral("emailInput"), QStringLiteral("maestra.ana@jardin.demo"));
+    app.type(QStringLiteral("passInput"), QStringLiteral("jardin123"));
+    cold.start();
+    app.click(QStringLiteral("loginButton"));
+    if (!app.waitShown(QStringLiteral("teacherTopBar")))
+        return 1;
+    const double coldSceneMs = cold.nsecsElapsed() / 1e6;
+
+    const QString baseUrl = QString::fromStdString(app.server().baseUrl());
+    const QByteArray token =
+        QByteArray::fromStdString(app.server().issueTokenFor("maestra.ana@jardin.demo"));
+    std::vector<double> bare;
+    for (int i = 0; i < runs; ++i)
+        bare.push_back(bareRequestMs(baseUrl, token));
+
+    std::vector<double> shown, longest, answerToDrawn;
+    long peakBefore = AppBenchSupport::peakResidentKiB();
+    long peakAfter = peakBefore;
+    for (int run = 0; run < runs; ++run) {
+        // Reload between runs, so the history builds afresh (as after a deletion).
+        if (run > 0) {
+            SceneLoader::instance()->load(SceneLoader::instance()->sceneName());
+            app.waitFor([] { return Scene::find<TeacherPostManager>() == nullptr; }, 2000);
+            app.waitShown(QStringLiteral("teacherTopBar"));
+        }
+        FrameWatch frames(app.window());
+        QElapsedTimer timer;
+        timer.start();
+        qint64 builtAt = -1;
+        TeacherPostManager* manager = Scene::find<TeacherPostManager>();
+        QObject::connect(manager, &TeacherPostManager::historyBuilt,
+                         [&] { builtAt = timer.nsecsElapsed(); });
+        app.click(QStringLiteral("staffTab_history"));
+        if (!app.waitShown(QStringLiteral("postHistoryEntry0")))
+            return 1;
+        // The frame that shows it.
+        bool swapped = false;
+        auto c =
+            QObject::connect(&app.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        app.waitFor([&] { return swapped; }, 1000);
+        QObject::disconnect(c);
+        const double drawn = timer.nsecsElapsed() / 1e6;
+        shown.push_back(drawn);
+        answerToDrawn.push_back(builtAt >= 0 ? drawn - builtAt / 1e6 : -1);
+        longest.push_back(frames.longest);
+        peakAfter = AppBenchSupport::peakResidentKiB();
+    }
+
+    // The reload as a deletion does it: load the active scene, then open the history.
+    QElapsedTimer reload;
+    reload.start();
+    SceneLoader::instance()->load(SceneLoader::instance()->sceneName());
+    app.waitFor([] { return Scene::find<TeacherPostManager>() == nullptr; }, 2000);
+    app.waitShown(QStringLiteral("teacherTopBar"));
+    const double reloadSceneMs = reload.nsecsElapsed() / 1e6;
+    app.click(QStringLiteral("staffTab_history"));
+    app.waitShown(QStringLiteral("postHistoryEntry0"));
+    const double reloadListsMs = reload.nsecsElapsed() / 1e6;
+
+    std::printf("post history, %d posts, %d runs (median; longest frame: worst run)\n", postCount,
+                runs);
+    std::printf("  bare getTeacherPost request     %8.1f ms\n", median(bare));
+    std::printf("  tap to first entry drawn        %8.1f ms\n", median(shown));
+    std::printf("  list built to entry drawn       %8.1f ms\n", median(answerToDrawn));
+    std::printf("  longest frame while building    %8.1f ms\n",
+                *std::max_element(longest.begin(), longest.end()));
+    std::printf("  peak RSS before / after         %8ld / %ld KiB\n", peakBefore, peakAfter);
+    std::printf("staff scene\n");
+    std::printf("  cold start (login press to bar) %8.1f ms\n", coldSceneMs);
+    std::printf("  reload to bar                   %8.1f ms\n", reloadSceneMs);
+    std::printf("  reload to history drawn         %8.1f ms\n", reloadListsMs);
+    return 0;
+}

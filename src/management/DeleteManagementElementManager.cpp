@@ -1,0 +1,70 @@
+#include "DeleteManagementElementManager.h"
+
+#include "management/ManagementLog.h"
+#include "runtime/Awaitables.h"
+#include "runtime/SceneLoader.h"
+#include "services/Call.h"
+
+#include <QMetaEnum>
+
+namespace jardin {
+
+void DeleteManagementElementManager::setElementSelectedID(int id) {
+    if (elementSelectedID_ == id)
+        return;
+    elementSelectedID_ = id;
+    emit elementSelectedIDChanged();
+}
+
+void DeleteManagementElementManager::setDeleteServiceName(const QString& name) {
+    const QMetaEnum services = QMetaEnum::fromType<GameServices>();
+    bool known = false;
+    const int value = services.keyToValue(name.toLatin1().constData(), &known);
+    if (!known) {
+        qCWarning(lcManagement) << "Unknown delete operation" << name;
+        return;
+    }
+    deleteService_ = static_cast<GameServices>(value);
+    emit bindingsChanged();
+}
+
+void DeleteManagementElementManager::OnDeleteElementClicked() {
+    // No item chosen: nothing to delete (the backend would be asked for id 0).
+    if (!canDelete() || inFlight_)
+        return;
+    if (confirmDeletePanel_)
+        confirmDeletePanel_->setActive(true);
+    if (viewObject())
+        viewObject()->setActive(true);
+    routines.start(DeleteElementRutine());
+}
+
+void DeleteManagementElementManager::setConfirmInteractable(bool value) {
+    inFlight_ = !value;
+    if (confirmDeleteBtn_)
+        confirmDeleteBtn_->setInteractable(value);
+}
+
+Routine DeleteManagementElementManager::DeleteElementRutine() {
+    setConfirmInteractable(false);
+    const UrlParams map{{paramsToReplaceKey_, QString::number(elementSelectedID_)}};
+    const auto result = co_await call<bool>(
+        WebServicesUtility::GetDeleteWebRequest(static_cast<GameServices>(deleteService_), map));
+    if (!result.failed())
+        qCInfo(lcManagement).noquote() << QString::fromUtf8(result.response.body);
+    if (result.outcome == CallOutcome::Data || result.outcome == CallOutcome::NoData)
+        routines.start(HandleSuccefullDeleteResponse());
+    setConfirmInteractable(true);
+}
+
+Routine DeleteManagementElementManager::HandleSuccefullDeleteResponse() {
+    if (confirmDeletePanel_)
+        confirmDeletePanel_->setActive(false);
+    if (elementDeletedFeedbackPanel_)
+        elementDeletedFeedbackPanel_->setActive(true);
+    co_await seconds(2.0);
+    SceneLoader* loader = SceneLoader::instance();
+    loader->load(loader->sceneName());
+}
+
+}  // namespace jardin

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+
+#include "runtime/view/TextLabel.h"
+#include "runtime/view/ViewObject.h"
+
+namespace jardin {
+
+class GenericTeacherPanelManager;
+class HistoryList;
+
+// One entry of a history list: its title, its highlight and its unread mark.
+class HistoryListElementPrefab : public ViewObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Entries are created by their history screen")
+    Q_PROPERTY(jardin::TextLabel* elementTitle READ elementTitle CONSTANT)
+    Q_PROPERTY(QColor colorIdle MEMBER colorIdle_ NOTIFY backgroundChanged)
+    Q_PROPERTY(QColor colorSelected MEMBER colorSelected_ NOTIFY backgroundChanged)
+    Q_PROPERTY(bool selected READ selected NOTIFY backgroundChanged)
+    Q_PROPERTY(jardin::ViewObject* redCircle READ redCircle CONSTANT)
+    Q_PROPERTY(int elementID READ elementID NOTIFY filled)
+  public:
+    explicit HistoryListElementPrefab(QObject* parent = nullptr);
+
+    TextLabel* elementTitle() const { return elementTitle_; }
+    ViewObject* redCircle() const { return redCircle_; }
+    QColor background() const { return selected_ ? colorSelected_ : colorIdle_; }
+    bool selected() const { return selected_; }
+    qint32 elementID() const { return elementID_; }
+    qint32 Id() const { return id_; }
+    HistoryList* historyList() const;
+    GenericTeacherPanelManager* genericTeacherPanel() const;
+
+    void InitHistoryElement(HistoryList* list, const QString& title, qint32 elementID, qint32 Id,
+                            GenericTeacherPanelManager* owner);
+    void InitHistoryElement(HistoryList* list, const QString& title, qint32 elementID,
+                            GenericTeacherPanelManager* owner);
+    Q_INVOKABLE void OnElementClicked();
+    void DeselectHistoryElement();
+    void ShowRedCircle(bool value);
+    bool isRedCircleActive() const;
+
+  signals:
+    void filled();
+    void backgroundChanged();
+
+  private:
+    TextLabel* elementTitle_;
+    QColor colorIdle_;
+    QColor colorSelected_;
+    bool selected_ = false;
+    ViewObject* redCircle_;
+    qint32 elementID_ = 0;
+    qint32 id_ = 0;
+    QPointer<HistoryList> historyList_;
+    // The owning screen (a GenericTeacherPanelManager).
+    QPointer<QObject> genericTeacherPanel_;
+};
+
+}  // namespace jardin

@@ -1,0 +1,3 @@
+#include "ManagementLog.h"
+
+Q_LOGGING_CATEGORY(lcManagement, "jardin.management")

@@ -1,0 +1,524 @@
+// The staff histories against the demo server: the lists of what the signed-in staff member
+// sent, the details, receivers and preview of a tapped entry, the highlight, and the deletion of
+// posts and events (one request, the two-second confirmation, the reload of the active scene, and
+// the item gone from the family's wall and calendar).
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <memory>
+
+#include "DemoBackend.h"
+#include "ServicesTestConfig.h"
+#include "StubHttpServer.h"
+#include "TestPlatform.h"
+#include "calendar/CalendarServiceData.h"
+#include "management/NotificationsTeachersManager.h"
+#include "management/RedCircle.h"
+#include "management/TeacherCalendarManager.h"
+#include "management/TeacherPostManager.h"
+#include "runtime/SceneLoader.h"
+#include "services/Call.h"
+#include "services/GameServices.h"
+#include "wall/PostDataServiceResponse.h"
+
+using namespace jardin;
+
+namespace {
+
+// What the view binds for one history screen with its delete component.
+template <typename Manager>
+struct HistoryScene {
+    ViewObject panelRoot;
+    Container entries;
+    Container preview;
+    HistoryList list;
+    TextLabel detailsText;
+    TextLabel receiversText;
+    InfoPanel details;
+    InfoPanel receivers;
+    ViewObject deleteRoot;
+    ViewObject confirmPanel;
+    ViewObject feedbackPanel;
+    Button confirmButton;
+    DeleteManagementElementManager deleter;
+    Manager manager;
+
+    HistoryScene(GameServices deleteService, const QString& key) {
+        details.setContent(&detailsText);
+        receivers.setContent(&receiversText);
+        confirmPanel.setActive(false);
+        feedbackPanel.setActive(false);
+        deleter.setViewObject(&deleteRoot);
+        deleter.setConfirmDeletePanel(&confirmPanel);
+        deleter.setElementDeletedFeedbackPanel(&feedbackPanel);
+        deleter.setConfirmDeleteBtn(&confirmButton);
+        deleter.setDeleteService(deleteService);
+        deleter.setParamsToReplaceKey(key);
+        manager.setViewObject(&panelRoot);
+        manager.setHistoryList(&list);
+        manager.setListElementParent(&entries);
+        manager.setDeleteManagementElement(&deleter);
+        details.complete();
+        receivers.complete();
+        deleter.complete();
+        manager.complete();
+    }
+    ~HistoryScene() {
+        manager.routines.stopAll();
+        deleter.routines.stopAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QStringList titles() const {
+        QStringList out;
+        for (auto* entry : entries.itemsOf<HistoryListElementPrefab>())
+            out << entry->elementTitle()->text();
+        return out;
+    }
+    HistoryListElementPrefab* entry(int index) const {
+        return entries.itemsOf<HistoryListElementPrefab>().value(index);
+    }
+};
+
+struct PostScene : HistoryScene<TeacherPostManager> {
+    PostScene() : HistoryScene(GameServices::deletePost, QStringLiteral("POSTID")) {
+        manager.setPostInfoPanel(&details);
+        manager.setReceiversInfoPanel(&receivers);
+        manager.setPostParent(&preview);
+    }
+};
+
+struct EventScene : HistoryScene<TeacherCalendarManager> {
+    EventScene() : HistoryScene(GameServices::deleteEvent, QStringLiteral("EVENTID")) {
+        manager.setEventInfoPanel(&details);
+        manager.setReceiversInfoPanel(&receivers);
+        manager.setCalendarObjectParent(&preview);
+    }
+};
+
+template <typename T>
+Routine fetchInto(std::optional<T>* out, bool* done, WebRequest request) {
+    const auto result = co_await call<T>(std::move(request));
+    if (const T* data = result.data())
+        *out = *data;
+    *done = true;
+}
+
+// One backend answer's data as the signed-in user sees it; none on any failure.
+template <typename T>
+std::optional<T> fetch(test::TestPlatform& platform, GameServices service,
+                       const UrlParams& params = {}) {
+    std::optional<T> out;
+    bool done = false;
+    Routines routines;
+    routines.start(
+        fetchInto<T>(&out, &done, WebServicesUtility::GetGetWebRequest(service, params)));
+    platform.waitFor([&] { return done; });
+    return out;
+}
+
+QStringList postTitles(const PostDataServiceResponse& response) {
+    QStringList out;
+    for (const PostData& post : response.posts)
+        out << post.title;
+    return out;
+}
+
+}  // namespace
+
+class TestManagement : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void postHistoryListsOnlyTheSendersPosts_data();
+    void postHistoryListsOnlyTheSendersPosts();
+    void tappedPostShowsDetailsReceiversAndOneCard();
+    void quickTapsShowTheLastTappedItem();
+    void itemWithoutReceiversKeepsThePreviousReceivers();
+    void eventHistoryListsDescriptionsAndShowsDetails();
+    void familiesCannotReadTheHistories();
+    void nothingIsDeletedBeforeAnItemIsChosen();
+    void deletionSendsOneRequestShowsFeedbackAndReloads();
+    void deletedEventLeavesTheFamilysCalendar();
+    void onlyTheAuthorDeletes();
+    void failedDeletionKeepsTheConfirmationOpen();
+    void staffWithUnreadConversationsSeeTheDot_data();
+    void staffWithUnreadConversationsSeeTheDot();
+    void everyDotFollowsTheLatestAnswer_data();
+    void everyDotFollowsTheLatestAnswer();
+    void recreatedDotHearsTheNextAnswerOnce();
+
+  private:
+    bool build(auto& scene) {
+        scene.manager.SetPanelStatus(true);
+        QSignalSpy built(&scene.manager,
+                         &std::remove_reference_t<decltype(scene.manager)>::historyBuilt);
+        return platform_->waitFor([&] { return built.count() > 0; });
+    }
+
+    std::unique_ptr<test::DemoBackend> backend_;
+    std::unique_ptr<test::TestPlatform> platform_;
+};
+
+void TestManagement::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    SceneLoader::instance()->registerScene(QStringLiteral("CreatePostScene"),
+                                           QUrl(QStringLiteral("qrc:/none.qml")));
+}
+
+void TestManagement::init() {
+    // A fresh backend each time: some cases delete seeded items.
+    backend_ = std::make_unique<test::DemoBackend>();
+    QVERIFY(backend_->start());
+    platform_ = std::make_unique<test::TestPlatform>();
+    test::ServicesTestConfig::pointAt(backend_->baseUrl());
+    QVERIFY(backend_->signIn(QStringLiteral("maestra.ana@jardin.demo")));
+}
+
+void TestManagement::cleanup() {
+    platform_.reset();
+    backend_.reset();
+}
+
+void TestManagement::postHistoryListsOnlyTheSendersPosts_data() {
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("ownPost");
+    QTest::addColumn<QString>("othersPost");
+    QTest::newRow("teacher") << "maestra.ana@jardin.demo"
+                             << "Hoy en la Sala Verde"
+                             << "Acto de bienvenida";
+    QTest::newRow("director") << "director.luis@jardin.demo"
+                              << "Acto de bienvenida"
+                              << "Hoy en la Sala Verde";
+}
+
+void TestManagement::postHistoryListsOnlyTheSendersPosts() {
+    QFETCH(QString, email);
+    QFETCH(QString, ownPost);
+    QFETCH(QString, othersPost);
+    QVERIFY(backend_->signIn(email));
+    PostScene scene;
+    QVERIFY(build(scene));
+    const QStringList titles = scene.titles();
+    QVERIFY2(titles.contains(ownPost), qPrintable(titles.join('|')));
+    QVERIFY(!titles.contains(othersPost));
+    QCOMPARE(scene.list.GetInstatiatedHistoryElements().size(), titles.size());
+    QCOMPARE(backend_->received("getTeacherPost").size(), 1);
+    // Building again replaces the entries instead of adding to them.
+    scene.manager.GeneratePostHistory();
+    QSignalSpy built(&scene.manager, &TeacherPostManager::historyBuilt);
+    QVERIFY(platform_->waitFor([&] { return built.count() > 0; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(scene.titles(), titles);
+}
+
+void TestManagement::tappedPostShowsDetailsReceiversAndOneCard() {
+    PostScene scene;
+    QVERIFY(build(scene));
+    const int withPictures = scene.titles().indexOf("Hoy en la Sala Verde");
+    const int other = scene.titles().indexOf("Huerto de la Sala Amarilla");
+    QVERIFY(withPictures >= 0 && other >= 0);
+
+    HistoryListElementPrefab* first = scene.entry(withPictures);
+    first->OnElementClicked();
+    QVERIFY(first->selected());
+    QCOMPARE(scene.deleter.elementSelectedID(), first->elementID());
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QCOMPARE(scene.detailsText.text(), QStringLiteral("Título: Hoy en la Sala Verde\n"
+                                                      "Enviado por: Ana Fernández\n"
+                                                      "Fecha: 2024-03-04T16:30:00\n"
+                                                      "Cantidad de archivos multimedia: 3"));
+    QCOMPARE(scene.receiversText.text(), QStringLiteral("Sala Verde\n"));
+    QCOMPARE(scene.preview.itemsOf<PostObject>().size(), 1);
+
+    HistoryListElementPrefab* second = scene.entry(other);
+    second->OnElementClicked();
+    QVERIFY(!first->selected());
+    QVERIFY(second->selected());
+    QVERIFY(platform_->waitFor(
+        [&] { return scene.detailsText.text().contains("Huerto de la Sala Amarilla"); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(scene.preview.itemsOf<PostObject>().size(), 1);
+    QCOMPARE(scene.receiversText.text(), QStringLiteral("Sala Amarilla\n"));
+}
+
+void TestManagement::quickTapsShowTheLastTappedItem() {
+    PostScene scene;
+    QVERIFY(build(scene));
+    QVERIFY(scene.titles().size() >= 2);
+    // The first answer would arrive last; it is never applied.
+    backend_->server().setDelay("getSinglePostData", 300);
+    scene.entry(0)->OnElementClicked();
+    backend_->server().setDelay("getSinglePostData", 0);
+    scene.entry(1)->OnElementClicked();
+    const QString second = scene.entry(1)->elementTitle()->text();
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QTest::qWait(500);
+    platform_->tick(3);
+    QVERIFY2(scene.detailsText.text().startsWith("Título: " + second),
+             qPrintable(scene.detailsText.text()));
+}
+
+void TestManagement::itemWithoutReceiversKeepsThePreviousReceivers() {
+    // A backend that answers every post request with one post that has no receivers and no
+    // media, by a sender without family name.
+    test::StubHttpServer stub;
+    QVERIFY(stub.listen());
+    stub.setReply(200, R"({"operations":[{"dataType":"PostDataServiceResponse","errors":[],)"
+                       R"("data":{"posts":[{"id":7,"title":"Sin receptores","senderName":"Ana",)"
+                       R"("senderSurname":"","date":"2024-03-04T10:00:00","recievers":[]}]}}]})");
+    test::ServicesTestConfig::pointAt(stub.baseUrl());
+    PostScene scene;
+    QVERIFY(build(scene));
+    scene.receiversText.setText(QStringLiteral("Sala Verde\n"));
+    scene.entry(0)->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QCOMPARE(scene.detailsText.text(),
+             QStringLiteral("Título: Sin receptores\nEnviado por: Ana \n"
+                            "Fecha: 2024-03-04T10:00:00\nCantidad de archivos multimedia: 0"));
+    QCOMPARE(scene.receiversText.text(), QStringLiteral("Sala Verde\n"));
+}
+
+void TestManagement::eventHistoryListsDescriptionsAndShowsDetails() {
+    EventScene scene;
+    QVERIFY(build(scene));
+    const QStringList titles = scene.titles();
+    QVERIFY(!titles.isEmpty());
+    // Titled by description, not title.
+    QVERIFY(titles.contains("Preparamos galletas de avena. Cada niño trae su delantal."));
+    QVERIFY(!titles.contains("Taller de cocina"));
+    // The director's kindergarten-wide events are not the teacher's.
+    QVERIFY(!titles.contains("Primera reunión del mes en la sala multiuso, a las 18:30."));
+
+    HistoryListElementPrefab* entry =
+        scene.entry(titles.indexOf("Preparamos galletas de avena. Cada niño trae su delantal."));
+    entry->OnElementClicked();
+    QCOMPARE(scene.deleter.elementSelectedID(), entry->elementID());
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    const QStringList lines = scene.detailsText.text().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("Título: Taller de cocina"));
+    QCOMPARE(
+        lines[1],
+        QStringLiteral("Descripción: Preparamos galletas de avena. Cada niño trae su delantal."));
+    QVERIFY(lines[2].startsWith("Fecha: ") && lines[2].endsWith("-22T00:00:00"));
+    QCOMPARE(scene.receiversText.text(), QStringLiteral("Sala Verde\n"));
+    const auto rows = scene.preview.itemsOf<CalendarEventObject>();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first()->titleTMP()->text(), QStringLiteral("Taller de cocina"));
+}
+
+void TestManagement::familiesCannotReadTheHistories() {
+    QVERIFY(backend_->signIn(QStringLiteral("familia.gomez@jardin.demo")));
+    QVERIFY(!fetch<PostDataServiceResponse>(*platform_, GameServices::getTeacherPost));
+    QVERIFY(!fetch<CalendarServiceData>(*platform_, GameServices::getEventListManagement));
+    QVERIFY(!fetch<PostDataServiceResponse>(*platform_, GameServices::getSinglePostData,
+                                            {{"POSTID", "1"}}));
+}
+
+void TestManagement::nothingIsDeletedBeforeAnItemIsChosen() {
+    PostScene scene;
+    QVERIFY(build(scene));
+    QVERIFY(!scene.deleter.canDelete());
+    scene.deleter.OnDeleteElementClicked();
+    platform_->tick(3);
+    QVERIFY(!scene.confirmPanel.active());
+    QVERIFY(backend_->received("deletePost").isEmpty());
+}
+
+void TestManagement::deletionSendsOneRequestShowsFeedbackAndReloads() {
+    SceneLoader::instance()->loadNow(QStringLiteral("CreatePostScene"));
+    PostScene scene;
+    QVERIFY(build(scene));
+    const int index = scene.titles().indexOf("Hoy en la Sala Verde");
+    HistoryListElementPrefab* entry = scene.entry(index);
+    const int postId = entry->elementID();
+    entry->OnElementClicked();
+    QVERIFY(scene.deleter.canDelete());
+
+    QSignalSpy reload(SceneLoader::instance(), &SceneLoader::sceneRequested);
+    backend_->server().setDelay("deletePost", 200);
+    scene.deleter.OnDeleteElementClicked();
+    QVERIFY(!scene.confirmButton.interactable());
+    scene.deleter.OnDeleteElementClicked();
+    QVERIFY(platform_->waitFor([&] { return scene.feedbackPanel.active(); }));
+    QVERIFY(scene.confirmButton.interactable());
+    QVERIFY(!scene.confirmPanel.active());
+    const auto requests = backend_->received("deletePost");
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().method, std::string("DELETE"));
+    QCOMPARE(QString::fromStdString(requests.first().query), "id=" + QString::number(postId));
+
+    platform_->clock().advance(1999);
+    platform_->tick(2);
+    QCOMPARE(reload.count(), 0);
+    platform_->clock().advance(1);
+    QVERIFY(platform_->waitFor([&] { return reload.count() == 1; }));
+    QCOMPARE(reload.first().first().toString(), QStringLiteral("CreatePostScene"));
+
+    // Gone from the history and from the family's wall.
+    const auto history = fetch<PostDataServiceResponse>(*platform_, GameServices::getTeacherPost);
+    QVERIFY(history && !postTitles(*history).contains("Hoy en la Sala Verde"));
+    QVERIFY(backend_->signIn(QStringLiteral("familia.gomez@jardin.demo")));
+    const auto wall = fetch<PostDataServiceResponse>(
+        *platform_, GameServices::post,
+        {{"DATE", "fromdate=" + QString::number(Q_INT64_C(700000000000000000))},
+         {"AMOUNT", "amount=50"}});
+    QVERIFY(wall && !wall->posts.isEmpty());
+    QVERIFY(!postTitles(*wall).contains("Hoy en la Sala Verde"));
+    QVERIFY(postTitles(*wall).contains("Huerto de la Sala Amarilla"));
+}
+
+void TestManagement::deletedEventLeavesTheFamilysCalendar() {
+    EventScene scene;
+    QVERIFY(build(scene));
+    const QString description = "Preparamos galletas de avena. Cada niño trae su delantal.";
+    HistoryListElementPrefab* entry = scene.entry(scene.titles().indexOf(description));
+    entry->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    const QString date = scene.detailsText.text().section("Fecha: ", 1);
+    const QDate day = QDate::fromString(date.left(10), Qt::ISODate);
+    QVERIFY(day.isValid());
+    const UrlParams month{{"MONTH", "month=" + QString::number(day.month())},
+                          {"YEAR", "year=" + QString::number(day.year())}};
+    const auto descriptions = [&] {
+        QStringList out;
+        if (const auto data = fetch<CalendarServiceData>(*platform_, GameServices::calendar, month))
+            for (const auto& event : data->events)
+                out << event.description;
+        return out;
+    };
+    QVERIFY(backend_->signIn(QStringLiteral("familia.gomez@jardin.demo")));
+    QVERIFY(descriptions().contains(description));
+    QVERIFY(backend_->signIn(QStringLiteral("maestra.ana@jardin.demo")));
+
+    scene.deleter.OnDeleteElementClicked();
+    QVERIFY(platform_->waitFor([&] { return scene.feedbackPanel.active(); }));
+    QCOMPARE(backend_->received("deleteEvent").size(), 1);
+    QVERIFY(backend_->signIn(QStringLiteral("familia.gomez@jardin.demo")));
+    QVERIFY(!descriptions().contains(description));
+}
+
+void TestManagement::onlyTheAuthorDeletes() {
+    PostScene scene;
+    QVERIFY(build(scene));
+    HistoryListElementPrefab* entry = scene.entry(0);
+    entry->OnElementClicked();
+    // The director is staff too, but did not send it: envelope error, the post stays.
+    QVERIFY(backend_->signIn(QStringLiteral("director.luis@jardin.demo")));
+    scene.deleter.OnDeleteElementClicked();
+    QVERIFY(platform_->waitFor([&] { return backend_->received("deletePost").size() == 1; }));
+    platform_->tick(5);
+    QVERIFY(!scene.feedbackPanel.active());
+    QVERIFY(scene.confirmPanel.active());
+    QVERIFY(backend_->signIn(QStringLiteral("maestra.ana@jardin.demo")));
+    const auto history = fetch<PostDataServiceResponse>(*platform_, GameServices::getTeacherPost);
+    QVERIFY(history && postTitles(*history).contains(entry->elementTitle()->text()));
+}
+
+void TestManagement::failedDeletionKeepsTheConfirmationOpen() {
+    EventScene scene;
+    QVERIFY(build(scene));
+    scene.entry(0)->OnElementClicked();
+    backend_->server().setFailure("deleteEvent", 500);
+    QSignalSpy reload(SceneLoader::instance(), &SceneLoader::sceneRequested);
+    scene.deleter.OnDeleteElementClicked();
+    QVERIFY(platform_->waitFor([&] { return backend_->received("deleteEvent").size() == 1; }));
+    QVERIFY(platform_->waitFor([&] { return scene.confirmButton.interactable(); }));
+    QVERIFY(scene.confirmPanel.active());
+    QVERIFY(!scene.feedbackPanel.active());
+    platform_->clock().advance(3000);
+    platform_->tick(3);
+    QCOMPARE(reload.count(), 0);
+    const auto history =
+        fetch<CalendarServiceData>(*platform_, GameServices::getEventListManagement);
+    QVERIFY(history && history->events.size() == scene.titles().size());
+}
+
+namespace {
+QByteArray conversationsEnvelope(const QByteArray& list) {
+    return R"({"operations":[{"dataType":"GeneralConversations","errors":[],"data":)" + list +
+           "}]}";
+}
+}  // namespace
+
+void TestManagement::staffWithUnreadConversationsSeeTheDot_data() {
+    QTest::addColumn<QString>("email");
+    QTest::newRow("teacher") << "maestra.ana@jardin.demo";
+    QTest::newRow("director") << "director.luis@jardin.demo";
+}
+
+void TestManagement::staffWithUnreadConversationsSeeTheDot() {
+    QFETCH(QString, email);
+    QVERIFY(backend_->signIn(email));
+    RedCircle dot;
+    dot.setActive(false);
+    NotificationsTeachersManager manager;
+    manager.complete();
+    manager.GenerateMessageHistory();
+    QVERIFY(platform_->waitFor([&] { return dot.active(); }));
+    QCOMPARE(backend_->received("getMessageListManagement").size(), 1);
+    // Families have no staff check.
+    QVERIFY(backend_->signIn(QStringLiteral("familia.gomez@jardin.demo")));
+    manager.GetAllMessageData();
+    QVERIFY(platform_->waitFor(
+        [&] { return backend_->received("getMessageListManagement").size() == 2; }));
+    platform_->tick(3);
+    QVERIFY(dot.active());
+}
+
+void TestManagement::everyDotFollowsTheLatestAnswer_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+    const QByteArray mixed = R"({"generalConversations":[{"id":1,"newMessage":false},
+        {"id":2,"newMessage":true},{"id":3,"newMessage":false}]})";
+    const QByteArray allRead = R"({"generalConversations":[{"id":1,"newMessage":false},
+        {"id":2,"newMessage":false}]})";
+    QTest::newRow("one unread of three") << 200 << mixed << false << true;
+    QTest::newRow("all read") << 200 << allRead << true << false;
+    QTest::newRow("no conversation")
+        << 200 << QByteArray(R"({"generalConversations":[]})") << true << false;
+    QTest::newRow("list absent: nothing announced") << 200 << QByteArray("{}") << true << true;
+    QTest::newRow("HTTP error: nothing announced") << 500 << mixed << false << false;
+}
+
+void TestManagement::everyDotFollowsTheLatestAnswer() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, data);
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    test::StubHttpServer stub;
+    QVERIFY(stub.listen());
+    stub.setReply(status, conversationsEnvelope(data));
+    test::ServicesTestConfig::pointAt(stub.baseUrl());
+    RedCircle first, second;
+    first.setActive(before);
+    second.setActive(before);
+    NotificationsTeachersManager manager;
+    manager.complete();
+    manager.GenerateMessageHistory();
+    QVERIFY(platform_->waitFor([&] { return stub.answered == 1; }));
+    platform_->tick(5);
+    QCOMPARE(first.active(), after);
+    QCOMPARE(second.active(), after);
+}
+
+void TestManagement::recreatedDotHearsTheNextAnswerOnce() {
+    auto dot = std::make_unique<RedCircle>();
+    dot.reset();
+    dot = std::make_unique<RedCircle>();
+    int calls = 0;
+    QObject::connect(dot.get(), &ViewObject::activeChanged, [&] { ++calls; });
+    emit StaffUnreadEvent::instance()->onNotificationRedCircle(false);
+    QCOMPARE(calls, 1);
+    QVERIFY(!dot->active());
+}
+
+QTEST_MAIN(TestManagement)
+#include "tst_management.moc"
