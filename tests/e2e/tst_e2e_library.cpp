@@ -145,6 +145,16 @@ void TestE2ELibrary::tappingAMarkedDayScrollsToItsEvent() {
     auto* list = app_.shown("calendarEventList");
     QVERIFY(list);
     QCOMPARE(list->property("contentY").toReal(), 0.0);
+    // The rows' texts are laid out over the frames after the rows appear; tap once the list's
+    // height has settled.
+    qreal lastHeight = -1;
+    QVERIFY(app_.platform().waitFor([&] {
+        const qreal height = list->property("contentHeight").toReal();
+        const bool settled = height == lastHeight;
+        lastHeight = height;
+        QTest::qWait(100);
+        return settled;
+    }));
     // The 24th's event is at 11:00; its row comes up the list.
     app_.click("calendarDay_24");
     app_.platform().tick(2);
