@@ -12,6 +12,7 @@ void registerBuiltinOperations(OperationRegistry& registry) {
     registerContentOperations(registry);
     registerParentOperation(registry);
     registerReceiversOperation(registry);
+    registerCreateUserOperation(registry);
 }
 
 }  // namespace jardin::server

@@ -17,5 +17,6 @@ void registerCalendarOperation(OperationRegistry& registry);
 void registerContentOperations(OperationRegistry& registry);
 void registerParentOperation(OperationRegistry& registry);
 void registerReceiversOperation(OperationRegistry& registry);
+void registerCreateUserOperation(OperationRegistry& registry);
 
 }  // namespace jardin::server
