@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
 import Jardin.Session
+import Jardin.Accounts
 import Jardin.Ui
 
 // The staff frame: the top bar, one place per panel and the bottom navigation between authoring
-// ("Publicación", "Evento", "Conversación") and management ("Historial", "Cursos").
+// ("Publicación", "Evento", "Conversación") and management ("Historial", "Cursos"); administrators
+// also open accounts ("Nueva cuenta").
 Item {
     id: frame
 
@@ -19,7 +21,8 @@ Item {
     PanelNavigationManager {
         id: navigation
         panelObjects: [postPanel.panelObject, eventPanel.panelObject,
-            conversationPanel.panelObject, historyPanel.panelObject, coursesPanel.panelObject]
+            conversationPanel.panelObject, historyPanel.panelObject, coursesPanel.panelObject,
+            newUserPanel.panelObject]
     }
 
     ColumnLayout {
@@ -32,7 +35,7 @@ Item {
             titleObjectName: "teacherTitle"
             title: ({ post: "Crear publicación", event: "Crear evento",
                       conversation: "Nueva conversación", history: "Historial",
-                      courses: "Cursos" })[frame.activePanel] || "Jardín"
+                      courses: "Cursos", newUser: "Nueva cuenta" })[frame.activePanel] || "Jardín"
             trailing: TopBarButton {
                 objectName: "teacherLogoutButton"
                 Accessible.name: "Cerrar sesión"
@@ -93,6 +96,12 @@ Item {
                 title: "Cursos"
                 hint: "Aquí verás los cursos y sus alumnos."
             }
+            NewUserPanel {
+                id: newUserPanel
+                objectName: "staffNewUserPanel"
+                anchors.fill: parent
+                panelID: "newUser"
+            }
         }
 
         NavigationBar {
@@ -122,6 +131,12 @@ Item {
                 objectName: "staffTab_courses"; glyph: "groups"; label: "Cursos"
                 current: frame.activePanel === "courses"
                 onClicked: frame.show("courses")
+            }
+            NavigationTab {
+                objectName: "staffTab_newUser"; glyph: "person_add"; label: "Nueva cuenta"
+                visible: frame.topBar.administrator
+                current: frame.activePanel === "newUser"
+                onClicked: frame.show("newUser")
             }
         }
     }
