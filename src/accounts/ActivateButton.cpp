@@ -39,6 +39,7 @@ void ActivateButton::PressEnter() {
     if (!addUserManager_ || (submitButton_ && !submitButton_->interactable()))
         return;
     addUserManager_->CreateUser(mandatoryInputFields(), optionalInputFields(), this);
+    CheckMandatoryInputFields();  // off while the request is on its way
 }
 
 QList<TextInput*> ActivateButton::mandatoryInputFields() const {

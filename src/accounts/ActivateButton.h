@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QQmlListProperty>
 
+#include "accounts/AddUserManager.h"
 #include "runtime/Component.h"
 #include "runtime/view/Button.h"
 #include "runtime/view/TextInput.h"
-#include "accounts/AddUserManager.h"
 
 namespace jardin {
 

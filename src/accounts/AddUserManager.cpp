@@ -36,8 +36,7 @@ void AddUserManager::CreateUser(const QList<TextInput*>& mandatoryInputFields,
         return;
     const CreateUserRequest request{textAt(mandatoryInputFields, 0),
                                     textAt(mandatoryInputFields, 1).trimmed(),
-                                    textAt(mandatoryInputFields, 2),
-                                    textAt(optionalInputFields, 0),
+                                    textAt(mandatoryInputFields, 2), textAt(optionalInputFields, 0),
                                     textAt(optionalInputFields, 1)};
     std::optional<WebRequest> webRequest;
     try {

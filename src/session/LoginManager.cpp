@@ -71,7 +71,8 @@ void LoginManager::OnSessionExpired() {
 }
 
 Routine LoginManager::RenewSessionRoutine() {
-    if (!co_await SessionRenewal::RenewWithRememberedCredentials())
+    const bool renewed = co_await SessionRenewal::RenewWithRememberedCredentials();
+    if (!renewed)
         co_return;
     if (alertTMP_)
         alertTMP_->setActive(false);

@@ -35,7 +35,8 @@ void TeacherTopBarManager::OnSessionExpired() {
 }
 
 Routine TeacherTopBarManager::RenewSessionRoutine() {
-    if (co_await SessionRenewal::RenewWithRememberedCredentials()) {
+    const bool renewed = co_await SessionRenewal::RenewWithRememberedCredentials();
+    if (renewed) {
         // The panel that was shown loads again what its stopped routines were loading.
         for (PanelObject* panel : Scene::findAll<PanelObject>()) {
             if (panel->viewObject() && panel->viewObject()->active()) {
