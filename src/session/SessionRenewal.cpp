@@ -1,6 +1,8 @@
 #include "SessionRenewal.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPointer>
 #include <exception>
 #include <optional>
 
@@ -23,8 +25,12 @@ std::optional<QDateTime>& lastRenewal() {
 }  // namespace
 
 void SessionRenewal::EndExpiredSession(const Component* keep) {
+    // Stopping a routine may end or create components: walk a copy, and skip those gone.
+    QList<QPointer<Component>> components;
     for (Component* component : Scene::all())
-        if (component != keep)
+        components.append(component);
+    for (const auto& component : std::as_const(components))
+        if (component && component != keep)
             component->routines.stopAll();
     AutoLoginController::setUserToken(QString());
 }

@@ -69,6 +69,10 @@ void TestE2ESession::signInShortly(const QString& email) {
     app_.server().setTokenLifetime(1);
     SessionToken::clear();  // a staff log-out leaves its token behind
     QVERIFY(app_.waitShown("rememberToggle"));
+    // The remembered e-mail is filled in first (it would replace what was typed before).
+    const QString remembered =
+        Platform::instance().settings().value(LoginManager::kEmailKey).toString();
+    QVERIFY(app_.platform().waitFor([&] { return textOf("emailInput") == remembered; }));
     if (!app_.shown("rememberToggle")->property("checked").toBool())
         app_.click("rememberToggle");
     QVERIFY(app_.shown("rememberToggle")->property("checked").toBool());
@@ -172,9 +176,9 @@ void TestE2ESession::withoutRememberedCredentialsTheLoginPanelTells() {
         done = true;
     }(removed));
     QVERIFY(app_.platform().waitFor([&] { return removed; }));
-    app_.click("tab_gallery");
+    app_.click("tab_messages");
     auto* navigation = Scene::find<PanelNavigationManager>();
-    QTRY_COMPARE(navigation->GetActivePanelID(), QString("gallery"));
+    QTRY_COMPARE(navigation->GetActivePanelID(), QString("messages"));
     AutoLoginController::setUserToken("revocado");
 
     const int loginsBefore = logins();
@@ -192,7 +196,7 @@ void TestE2ESession::withoutRememberedCredentialsTheLoginPanelTells() {
 
     app_.type("passInput", "jardin123");
     app_.click("loginButton");
-    QTRY_COMPARE(navigation->GetActivePanelID(), QString("gallery"));
+    QTRY_COMPARE(navigation->GetActivePanelID(), QString("messages"));
     QVERIFY(app_.waitShown("familyTabs"));
     QVERIFY(polling->isChecking());
 }
