@@ -142,7 +142,8 @@ void TestE2ESession::familyReturnsToItsPanelAfterARenewal() {
     QVERIFY(navigation);
     QTRY_COMPARE(navigation->GetActivePanelID(), QString("calendar"));
     QStringList shownPanels;
-    connect(navigation, &PanelNavigationManager::activePanelChanged, this,
+    QObject watcher;  // the connection ends with this test function
+    connect(navigation, &PanelNavigationManager::activePanelChanged, &watcher,
             [&] { shownPanels << navigation->GetActivePanelID(); });
     letTheSessionExpire();
 
@@ -176,9 +177,9 @@ void TestE2ESession::withoutRememberedCredentialsTheLoginPanelTells() {
         done = true;
     }(removed));
     QVERIFY(app_.platform().waitFor([&] { return removed; }));
-    app_.click("tab_messages");
+    app_.click("tab_gallery");
     auto* navigation = Scene::find<PanelNavigationManager>();
-    QTRY_COMPARE(navigation->GetActivePanelID(), QString("messages"));
+    QTRY_COMPARE(navigation->GetActivePanelID(), QString("gallery"));
     AutoLoginController::setUserToken("revocado");
 
     const int loginsBefore = logins();
@@ -196,7 +197,7 @@ void TestE2ESession::withoutRememberedCredentialsTheLoginPanelTells() {
 
     app_.type("passInput", "jardin123");
     app_.click("loginButton");
-    QTRY_COMPARE(navigation->GetActivePanelID(), QString("messages"));
+    QTRY_COMPARE(navigation->GetActivePanelID(), QString("gallery"));
     QVERIFY(app_.waitShown("familyTabs"));
     QVERIFY(polling->isChecking());
 }
