@@ -76,6 +76,11 @@ Routine LoginManager::RenewSessionRoutine() {
         co_return;
     if (alertTMP_)
         alertTMP_->setActive(false);
+    // The remembered account may be a staff one.
+    if (ShoulLoadTeacherScenes(AutoLoginController::UserRole())) {
+        SceneLoader::instance()->load("CreatePostScene");
+        co_return;
+    }
     OnSuccefullLogin(std::nullopt);
 }
 

@@ -1,6 +1,7 @@
 #include "TeacherTopBarManager.h"
 
 #include "AutoLoginController.h"
+#include "LoginManager.h"
 #include "PanelObject.h"
 #include "SessionRenewal.h"
 #include "runtime/Scene.h"
@@ -36,6 +37,12 @@ void TeacherTopBarManager::OnSessionExpired() {
 
 Routine TeacherTopBarManager::RenewSessionRoutine() {
     const bool renewed = co_await SessionRenewal::RenewWithRememberedCredentials();
+    // A family's remembered account does not belong in this scene: it enters the family's.
+    if (renewed && !LoginManager::ShoulLoadTeacherScenes(AutoLoginController::UserRole())) {
+        AutoLoginController::performAutoLogin = true;
+        SceneLoader::instance()->load("AppScene");
+        co_return;
+    }
     if (renewed) {
         // The panel that was shown loads again what its stopped routines were loading.
         for (PanelObject* panel : Scene::findAll<PanelObject>()) {
