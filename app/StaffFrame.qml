@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
 import Jardin.Session
+import Jardin.Accounts
 import Jardin.Ui
 import Jardin.Management
 
 // The staff frame: the top bar, one place per panel and the bottom navigation between authoring
-// ("Publicación", "Evento", "Conversación") and management ("Historial", "Cursos").
+// ("Publicación", "Evento", "Conversación") and management ("Historial", "Cursos"); administrators
+// also open accounts ("Nueva cuenta").
 Item {
     id: frame
 
@@ -30,7 +32,8 @@ Item {
     PanelNavigationManager {
         id: navigation
         panelObjects: [postPanel.panelObject, eventPanel.panelObject,
-            conversationPanel.panelObject, historyPanel.panelObject, coursesPanel.panelObject]
+            conversationPanel.panelObject, historyPanel.panelObject, coursesPanel.panelObject,
+            newUserPanel.panelObject]
     }
 
     ColumnLayout {
@@ -43,7 +46,7 @@ Item {
             titleObjectName: "teacherTitle"
             title: ({ post: "Crear publicación", event: "Crear evento",
                       conversation: "Nueva conversación", history: "Historial",
-                      courses: "Cursos" })[frame.activePanel] || "Jardín"
+                      courses: "Cursos", newUser: "Nueva cuenta" })[frame.activePanel] || "Jardín"
             trailing: TopBarButton {
                 objectName: "teacherLogoutButton"
                 Accessible.name: "Cerrar sesión"
@@ -101,6 +104,12 @@ Item {
                 title: "Cursos"
                 hint: "Aquí verás los cursos y sus alumnos."
             }
+            NewUserPanel {
+                id: newUserPanel
+                objectName: "staffNewUserPanel"
+                anchors.fill: parent
+                panelID: "newUser"
+            }
         }
 
         NavigationBar {
@@ -131,6 +140,12 @@ Item {
                 objectName: "staffTab_courses"; glyph: "groups"; label: "Cursos"
                 current: frame.activePanel === "courses"
                 onClicked: frame.show("courses")
+            }
+            NavigationTab {
+                objectName: "staffTab_newUser"; glyph: "person_add"; label: "Nueva cuenta"
+                visible: frame.topBar.administrator
+                current: frame.activePanel === "newUser"
+                onClicked: frame.show("newUser")
             }
         }
     }

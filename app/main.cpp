@@ -8,6 +8,7 @@
 #include "app/DemoScreenshots.h"
 #include "app/ImageProviders.h"
 #include "app/StartupProbe.h"
+#include "runtime/ApplicationState.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
@@ -17,6 +18,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     jardin::AppSetup::setApplicationInfo();
     jardin::Log::install();
+    // Polls and preloads pause while the app is in the background.
+    jardin::ApplicationState::instance().followApplication();
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -263,6 +263,8 @@ class DemoServer::Impl {
         change(hooks_[operation]);
     }
 
+    void setTokenLifetime(int seconds) { tokens_.setLifetime(seconds); }
+
     void clearHooks() {
         std::lock_guard lock(mutex_);
         hooks_.clear();
@@ -597,6 +599,10 @@ void DemoServer::setMalformed(const std::string& operation, bool on) {
 
 void DemoServer::clearHooks() {
     impl_->clearHooks();
+}
+
+void DemoServer::setTokenLifetime(int seconds) {
+    impl_->setTokenLifetime(seconds);
 }
 
 std::vector<DemoServer::ReceivedRequest> DemoServer::receivedRequests() const {

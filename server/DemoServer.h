@@ -73,6 +73,9 @@ class DemoServer {
     void setFailure(const std::string& operation, int httpStatus);  // 0 clears
     void setMalformed(const std::string& operation, bool on);
     void clearHooks();
+    // The lifetime of the tokens issued from now on (those issued before keep theirs), so a test
+    // can let one session expire and have the next one last.
+    void setTokenLifetime(int seconds);
 
     std::vector<ReceivedRequest> receivedRequests() const;
     void clearReceivedRequests();

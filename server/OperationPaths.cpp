@@ -47,6 +47,7 @@ const std::vector<Route>& operationPaths() {
         {40, "getSubcategoryCatalogWithID", "/api/content/subcategory", "id=CATEGORIA"},
         {41, "removeFromFavorites", "/api/content/favorite/remove", ""},
         {42, "firebaseFCM", "/api/firebase/fcm", ""},
+        {43, "createUser", "/api/users/create", ""},
     };
     return paths;
 }

@@ -126,7 +126,7 @@ std::string TokenService::issue(std::int64_t userId, const std::string& email,
                                     {"email", email},
                                     {"role", role},
                                     {"iat", now},
-                                    {"exp", now + lifetimeSeconds_}};
+                                    {"exp", now + lifetimeSeconds_.load()}};
     const std::string signingInput =
         base64UrlEncode(header.dump()) + "." + base64UrlEncode(payload.dump());
     return signingInput + "." + base64UrlEncode(sign(signingInput));

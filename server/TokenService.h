@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ class TokenService {
     // The claims of a well-formed, correctly signed and unexpired token; nothing otherwise.
     std::optional<TokenClaims> verify(std::string_view token) const;
 
+    // Tokens issued from now on live this long; those issued before keep their expiry.
+    void setLifetime(int seconds) { lifetimeSeconds_ = seconds; }
+
     // A fresh random secret, used when none is configured.
     static std::string randomSecret();
 
@@ -32,7 +36,7 @@ class TokenService {
     std::string sign(std::string_view signingInput) const;
 
     std::string secret_;
-    int lifetimeSeconds_;
+    std::atomic<int> lifetimeSeconds_;
 };
 
 std::string base64UrlEncode(std::string_view bytes);

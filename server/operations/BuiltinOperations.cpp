@@ -17,6 +17,7 @@ void registerBuiltinOperations(OperationRegistry& registry) {
     registerSendMessageOperation(registry);
     registerDeleteMessageOperation(registry);
     registerManagementOperations(registry);
+    registerCreateUserOperation(registry);
 }
 
 }  // namespace jardin::server

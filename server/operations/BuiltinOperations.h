@@ -22,5 +22,6 @@ void registerOpenConversationOperation(OperationRegistry& registry);
 void registerSendMessageOperation(OperationRegistry& registry);
 void registerDeleteMessageOperation(OperationRegistry& registry);
 void registerManagementOperations(OperationRegistry& registry);
+void registerCreateUserOperation(OperationRegistry& registry);
 
 }  // namespace jardin::server

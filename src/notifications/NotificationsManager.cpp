@@ -1,6 +1,7 @@
 #include "NotificationsManager.h"
 
 #include "NotificationsLog.h"
+#include "runtime/ApplicationState.h"
 #include "runtime/Awaitables.h"
 #include "runtime/Platform.h"
 #include "runtime/Ticks.h"
@@ -8,21 +9,39 @@
 
 namespace jardin {
 
+NotificationsManager::NotificationsManager(QObject* parent) : NotificationsCheck(parent) {
+    connect(&ApplicationState::instance(), &ApplicationState::activeChanged, this,
+            &NotificationsManager::OnApplicationActiveChanged);
+}
+
 void NotificationsManager::StartNotificationsCheck(const QString& value) {
     routines.stop(polling_);
     checkValue_ = value;
-    polling_ = routines.start(NotificationsCheckRutine(value));
+    paused_ = !ApplicationState::instance().isActive();
+    polling_ = paused_ ? RoutineRef{} : routines.start(NotificationsCheckRutine(value));
     emit checkingChanged();
 }
 
 void NotificationsManager::StopNotificationsCheck() {
     routines.stop(polling_);
     polling_ = {};
+    paused_ = false;
     emit checkingChanged();
 }
 
 bool NotificationsManager::isChecking() const {
-    return routines.isRunning(polling_);
+    return paused_ || routines.isRunning(polling_);
+}
+
+void NotificationsManager::OnApplicationActiveChanged(bool active) {
+    if (!active && routines.isRunning(polling_)) {
+        routines.stop(polling_);
+        polling_ = {};
+        paused_ = true;
+    } else if (active && paused_) {
+        paused_ = false;
+        polling_ = routines.start(NotificationsCheckRutine(checkValue_));
+    }
 }
 
 Routine NotificationsManager::NotificationsCheckRutine(QString value) {

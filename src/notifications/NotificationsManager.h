@@ -19,7 +19,7 @@ class NotificationsManager : public NotificationsCheck {
   public:
     static constexpr auto kCheckTimeKey = "getNotificationDate";
 
-    explicit NotificationsManager(QObject* parent = nullptr) : NotificationsCheck(parent) {}
+    explicit NotificationsManager(QObject* parent = nullptr);
 
     // Replaces the running polling by one that substitutes `value` for "true" in the URL; the
     // first request goes out at once.
@@ -32,6 +32,7 @@ class NotificationsManager : public NotificationsCheck {
     // Writes the local time of now, in ticks, under kCheckTimeKey.
     void SaveNotificationCheckTime();
 
+    // Polling runs, or is paused while the application is in the background.
     bool isChecking() const;
     // The value of the latest StartNotificationsCheck; empty before the first one.
     QString checkValue() const { return checkValue_; }
@@ -50,8 +51,11 @@ class NotificationsManager : public NotificationsCheck {
 
   private:
     Routine NotificationsCheckRutine(QString value);
+    // In the background polling stops; back in the foreground it polls at once and goes on.
+    void OnApplicationActiveChanged(bool active);
 
     RoutineRef polling_;
+    bool paused_ = false;
     QString checkValue_;
 };
 

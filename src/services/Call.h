@@ -6,7 +6,8 @@
 //   if (result.outcome == CallOutcome::Data) use(*result.data());
 //
 // It sends the request and waits; logs network and HTTP failures (HandleErrorInService); decodes
-// the envelope; logs envelope errors (DebugErrorsInOperation); and tells the outcome. Screens add
+// the envelope; logs envelope errors (DebugErrorsInOperation); and tells the outcome. A 401 of
+// any operation but login also raises SessionExpiry. Screens add
 // only their own reactions (alerts, buttons, loading indicators).
 
 #include <optional>
@@ -14,6 +15,7 @@
 #include "runtime/Routine.h"
 #include "services/Envelope.h"
 #include "services/Json.h"
+#include "services/SessionExpiry.h"
 #include "services/WebClient.h"
 #include "services/WebServicesUtility.h"
 
@@ -62,6 +64,7 @@ Task<CallResult<T>> call(WebRequest request) {
     result.response = co_await WebClient::send(std::move(request));
     if (result.response.failed()) {
         WebServicesUtility::HandleErrorInService(result.response);
+        SessionExpiry::check(result.response);
         result.outcome =
             result.response.isHttpError() ? CallOutcome::HttpError : CallOutcome::TransportError;
         co_return std::move(result);

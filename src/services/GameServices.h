@@ -57,6 +57,7 @@ enum class GameServices : qint32 {
     getSubcategoryCatalogWithID = 40,
     removeFromFavorites = 41,
     firebaseFCM = 42,
+    createUser = 43,
 };
 Q_ENUM_NS(GameServices)
 
@@ -71,7 +72,7 @@ Q_ENUM_NS(DatabaseToAim)
 using ServiceCatalog::DatabaseToAim;
 using ServiceCatalog::GameServices;
 
-inline constexpr int kGameServicesCount = 43;
+inline constexpr int kGameServicesCount = 44;
 
 // The operation's name as in the catalogue ("login", "firebaseFCM"); its number when the value
 // is outside the catalogue.

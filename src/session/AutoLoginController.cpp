@@ -13,4 +13,10 @@ void AutoLoginController::setUserToken(const QString& token) {
     SessionToken::set(token);
 }
 
+void AutoLoginController::setSession(const QString& token, qint32 id, const QString& role) {
+    setUserToken(token);
+    setUserID(id);
+    userRole = role;
+}
+
 }  // namespace jardin

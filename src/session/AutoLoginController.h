@@ -18,7 +18,14 @@ class AutoLoginController {
     static qint32 UserID() { return userID; }
     static void setUserID(qint32 id) { userID = id; }
 
+    // The backend role of the signed-in user ("parent", "teacher", "admin"); empty before login.
+    static QString UserRole() { return userRole; }
+    static bool isAdministrator() { return userRole == QLatin1String("admin"); }
+    // Token, user id and role of a login answer.
+    static void setSession(const QString& token, qint32 id, const QString& role);
+
     static inline qint32 userID = 0;
+    static inline QString userRole;
     // When set, the next login controller of the family scene enters without credentials.
     static inline bool performAutoLogin = false;
 };

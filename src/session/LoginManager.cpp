@@ -1,16 +1,19 @@
 #include "LoginManager.h"
 
 #include <exception>
+#include <utility>
 
 #include "FirebaseController.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
 #include "runtime/SceneLoader.h"
 #include "services/Call.h"
+#include "services/SessionExpiry.h"
 #include "services/WebServicesUtility.h"
 #include "session/AutoLoginController.h"
 #include "session/NotificationsCheck.h"
 #include "session/PanelNavigationManager.h"
+#include "session/SessionRenewal.h"
 #include "ui/AlertPanel.h"
 
 #include "session/SessionLog.h"
@@ -38,12 +41,47 @@ LoginManager::~LoginManager() {
 void LoginManager::awake() {
     listenToEnter(emailInput_);
     listenToEnter(passInput_);
+    connect(&SessionExpiry::instance(), &SessionExpiry::expired, this,
+            &LoginManager::OnSessionExpired);
     if (AutoLoginController::performAutoLogin)
         OnSuccefullLogin(std::nullopt);
 }
 
 void LoginManager::start() {
     routines.start(LoadRememberedCredentialsRoutine());
+    if (std::exchange(SessionRenewal::expiredNoticePending, false))
+        ShowLoginAlert(SessionRenewal::kSessionExpiredText);
+}
+
+void LoginManager::OnSessionExpired() {
+    if (AutoLoginController::UserToken().isEmpty())
+        return;  // nobody signed in, or a refusal of the session already ended
+    const QString shown =
+        panelNavigationManager_ ? panelNavigationManager_->GetActivePanelID() : QString();
+    if (!shown.isEmpty() && shown != QLatin1String("login"))
+        resumePanel_ = shown;
+    SessionRenewal::EndExpiredSession(this);
+    routines.stopAll();
+    pendingLogin_.reset();
+    if (loginButton_)
+        loginButton_->setInteractable(true);
+    OnLogout();
+    ShowLoginAlert(SessionRenewal::kSessionExpiredText);
+    routines.start(RenewSessionRoutine());
+}
+
+Routine LoginManager::RenewSessionRoutine() {
+    const bool renewed = co_await SessionRenewal::RenewWithRememberedCredentials();
+    if (!renewed)
+        co_return;
+    if (alertTMP_)
+        alertTMP_->setActive(false);
+    // The remembered account may be a staff one.
+    if (ShoulLoadTeacherScenes(AutoLoginController::UserRole())) {
+        SceneLoader::instance()->load("CreatePostScene");
+        co_return;
+    }
+    OnSuccefullLogin(std::nullopt);
 }
 
 void LoginManager::listenToEnter(TextInput* input) {
@@ -147,8 +185,7 @@ void LoginManager::OnSuccefullLogin(
     if (loginResponse) {
         const LoginResponse data =
             loginResponse->operations->first().data.value_or(LoginResponse{});
-        AutoLoginController::setUserToken(data.jwt);
-        AutoLoginController::setUserID(data.id);
+        AutoLoginController::setSession(data.jwt, data.id, data.role);
         if (firebaseController_)
             firebaseController_->UploadToken();
         if (ShoulLoadTeacherScenes(data.role)) {
@@ -161,7 +198,8 @@ void LoginManager::OnSuccefullLogin(
         notifications->StartNotificationsCheck("false");
     setActive(objectsToActivateOnLogin_, true);
     if (panelNavigationManager_)
-        panelNavigationManager_->ShowPanel("wall");
+        panelNavigationManager_->ShowPanel(
+            resumePanel_.isEmpty() ? QStringLiteral("wall") : std::exchange(resumePanel_, {}));
     if (loginResponse)
         rememberCredentials();
 }

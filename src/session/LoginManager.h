@@ -68,6 +68,9 @@ class LoginManager : public Component {
 
     // The Enter key in one of the login fields.
     void OnEnterPressed();
+    // A request was refused for its session: back to the login panel, with the reason, and in
+    // again by itself with the remembered credentials, on the panel that was shown.
+    void OnSessionExpired();
 
     QList<ViewObject*>& objectsToActivateOnLogin() { return objectsToActivateOnLogin_; }
     QList<ViewObject*>& objectsToDeactivateOnLogout() { return objectsToDeactivateOnLogout_; }
@@ -82,6 +85,7 @@ class LoginManager : public Component {
   private:
     Routine LoginRutine();
     Routine LoadRememberedCredentialsRoutine();
+    Routine RenewSessionRoutine();
     static Routine ChangeLoginDataRoutine(QString email, QString pass);
     void listenToEnter(TextInput* input);
     void rememberCredentials();
@@ -106,6 +110,7 @@ class LoginManager : public Component {
     };
     QList<EnterListener> enterListeners_;
     std::optional<LoginRequest> pendingLogin_;  // the texts of the attempt under way
+    QString resumePanel_;  // the panel shown when the session expired; entered on the next login
 };
 
 }  // namespace jardin

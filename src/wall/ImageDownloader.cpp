@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "runtime/ApplicationState.h"
 #include "runtime/Scene.h"
 #include "services/WebGLUtilities.h"
 #include "wall/PictureDownload.h"
@@ -49,6 +50,9 @@ void ImageDownloader::AssignTexture(Picture* rawImage, const PictureRef& texture
 
 Routine ImageDownloader::downloadRoutine(QPointer<Picture> rawImage, QString url,
                                          bool assignTexture, Rect rect) {
+    // A preload (a picture not shown yet) waits while the application is in the background.
+    if (!assignTexture)
+        co_await untilApplicationActive();
     PictureRef picture = (co_await PictureDownload::fetch(url, rect)).picture;
     if (!picture) {
         showPlaceholder(rawImage, rect);

@@ -18,8 +18,9 @@ AppDriver::~AppDriver() {
     stop();
 }
 
-void AppDriver::start(const QString& credentialService, const QString& outputName) {
-    server_ = std::make_unique<server::DemoServer>(server::DemoServer::Options{});
+void AppDriver::start(const QString& credentialService, const QString& outputName,
+                      server::DemoServer::Options options) {
+    server_ = std::make_unique<server::DemoServer>(std::move(options));
     QVERIFY(server_->start());
     platform_ = std::make_unique<TestPlatform>();
     // A credential service of its own, so the tests running alongside do not interfere; nothing

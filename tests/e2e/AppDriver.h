@@ -24,7 +24,8 @@ class AppDriver {
     ~AppDriver();
 
     // Starts the server and the app; check started() afterwards.
-    void start(const QString& credentialService, const QString& outputName);
+    void start(const QString& credentialService, const QString& outputName,
+               server::DemoServer::Options options = {});
     bool started() const { return window_ != nullptr; }
     void stop();
 

@@ -545,7 +545,9 @@ void TestLoginManager::legacyPasswordMovesToTheCredentialStore() {
 
 void TestLoginManager::autoLoginEntersWithoutRequests() {
     AutoLoginController::performAutoLogin = true;
-    AutoLoginController::setUserToken("earlier-session");
+    // A session of an earlier scene, still valid: the polling it starts is answered.
+    const QString earlierSession = QString::fromStdString(server_->issueTokenFor(kFamily));
+    AutoLoginController::setUserToken(earlierSession);
     Platform::instance().settings().setValue("email", kFamily);
     storePassword(kPassword);
     test::LoginScene scene;
@@ -559,7 +561,7 @@ void TestLoginManager::autoLoginEntersWithoutRequests() {
     QTest::qWait(100);
     QCOMPARE(requestsTo("login"), 0);
     QCOMPARE(requestsTo("firebaseFCM"), 0);
-    QCOMPARE(AutoLoginController::UserToken(), QString("earlier-session"));
+    QCOMPARE(AutoLoginController::UserToken(), earlierSession);
     QVERIFY(AutoLoginController::performAutoLogin);
     QVERIFY(!LoginManager::isSavingLoginData());
     QVERIFY(!log_->lines().contains("remembered credentials updated"));

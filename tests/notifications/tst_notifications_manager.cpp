@@ -9,6 +9,7 @@
 #include "ServicesTestConfig.h"
 #include "StubHttpServer.h"
 #include "notifications/NotificationsManager.h"
+#include "runtime/ApplicationState.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/SettingsStore.h"
@@ -70,6 +71,8 @@ class TestNotificationsManager : public QObject {
     void stopWhileIdleDoesNothing();
     void destroyingTheManagerEndsPolling();
     void nothingRunsBetweenPolls();
+    void backgroundPausesPolling_data();
+    void backgroundPausesPolling();
 
   private:
     // Starts polling and waits for the first answer.
@@ -380,6 +383,53 @@ void TestNotificationsManager::nothingRunsBetweenPolls() {
         backend_->clock().advance(5000);
         QVERIFY(backend_->platform().waitFor([&] { return recorder_->bells() == poll; }));
     }
+}
+
+void TestNotificationsManager::backgroundPausesPolling_data() {
+    QTest::addColumn<int>("leaveAfterMs");  // how long after an answer the app goes to the back
+    QTest::addColumn<int>("awayMs");        // how long it stays there
+    QTest::newRow("between polls, back before the next one was due") << 1000 << 2000;
+    QTest::newRow("between polls, back long after") << 1000 << 60000;
+    QTest::newRow("right after an answer") << 0 << 10000;
+}
+
+// While the app is in the background nothing is asked; back in front one poll goes out at once
+// and the usual period follows from its answer.
+void TestNotificationsManager::backgroundPausesPolling() {
+    QFETCH(int, leaveAfterMs);
+    QFETCH(int, awayMs);
+    auto& state = ApplicationState::instance();
+    startAndAnswer("false");
+    QCOMPARE(backend_->requests(), 1);
+    backend_->clock().advance(leaveAfterMs);
+    state.setActive(false);
+    QVERIFY(manager_->isChecking());
+    for (int elapsed = 0; elapsed < awayMs; elapsed += 1000) {
+        backend_->clock().advance(1000);
+        backend_->platform().tick();
+    }
+    QCOMPARE(backend_->clock().pendingTimers(), 0);
+    QCOMPARE(Platform::instance().frameClock().waiting(), 0);
+    QCOMPARE(backend_->requests(), 1);
+    QCOMPARE(recorder_->bells(), 1);
+
+    state.setActive(true);
+    QVERIFY(backend_->waitForRequests(2));
+    QVERIFY(backend_->platform().waitFor([&] { return recorder_->bells() == 2; }));
+    backend_->clock().advance(4999);
+    backend_->platform().tick(3);
+    QCOMPARE(backend_->requests(), 2);
+    backend_->clock().advance(1);
+    QVERIFY(backend_->waitForRequests(3));
+
+    // Stopped while in the background, it stays stopped on return.
+    QVERIFY(backend_->platform().waitFor([&] { return recorder_->bells() == 3; }));
+    state.setActive(false);
+    manager_->StopNotificationsCheck();
+    state.setActive(true);
+    backend_->platform().tick(3);
+    QVERIFY(!manager_->isChecking());
+    QCOMPARE(backend_->requests(), 3);
 }
 
 QTEST_MAIN(TestNotificationsManager)

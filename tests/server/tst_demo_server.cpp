@@ -168,6 +168,9 @@ class TestDemoServer : public QObject {
     void operationsAcceptExactlyTheirDeclaration();
     void undeclaredOperationsAnswer501();
     void staffOnlyOperationsCheckTheRole();
+    void createUserAnswers_data();
+    void createUserAnswers();
+    void createdAccountSignsInWithItsHashedPassword();
     void wallPageIncludesItsAnchorSecond();
     void mediaUrlsUseThePublicBase();
     void mediaFolderSymlinksAreNotFollowed();
@@ -481,7 +484,7 @@ void TestDemoServer::pathsMatchTheAppConfiguration() {
     const QJsonObject config = appConfiguration();
     const QJsonArray entries = config.value("rawServiceURL").toArray();
     const QJsonArray environments = config.value("environmentsToAim").toArray();
-    QCOMPARE(entries.size(), 43);
+    QCOMPARE(entries.size(), 44);
     QCOMPARE(static_cast<qsizetype>(jardin::server::operationPaths().size()), entries.size());
     QCOMPARE(environments.size(), 2);  // development and production
 
@@ -670,6 +673,114 @@ void TestDemoServer::staffOnlyOperationsCheckTheRole() {
     QCOMPARE(teacher.status, 200);
     QCOMPARE(teacher.data().toString(), QString("maestra.ana@jardin.demo"));
     QCOMPARE(send("GET", path).status, 401);
+}
+
+void TestDemoServer::createUserAnswers_data() {
+    QTest::addColumn<QString>("as");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<int>("status");
+
+    const QByteArray json = "application/json";
+    const QByteArray full =
+        R"({"name":"Marta Ruiz","email":"Marta.Ruiz@jardin.demo ","phone":"600111222",)"
+        R"("course":"Sala 3","notes":"Llega en bus"})";
+    const QByteArray mandatoryOnly =
+        R"({"name":"Juan Paz","email":"juan.paz@jardin.demo","phone":"600333444"})";
+    QTest::newRow("administrator, every field")
+        << "director.luis@jardin.demo" << full << json << 200;
+    QTest::newRow("administrator, mandatory fields")
+        << "director.luis@jardin.demo" << mandatoryOnly << json << 200;
+    QTest::newRow("teacher") << "maestra.ana@jardin.demo"
+                             << QByteArray(R"({"name":"A","email":"a1@jardin.demo","phone":"1"})")
+                             << json << 403;
+    QTest::newRow("family") << "familia.gomez@jardin.demo"
+                            << QByteArray(R"({"name":"A","email":"a2@jardin.demo","phone":"1"})")
+                            << json << 403;
+    QTest::newRow("e-mail in use, other case")
+        << "director.luis@jardin.demo"
+        << QByteArray(R"({"name":"A","email":"FAMILIA.GOMEZ@jardin.demo","phone":"1"})") << json
+        << 409;
+    QTest::newRow("no phone") << "director.luis@jardin.demo"
+                              << QByteArray(R"({"name":"A","email":"a3@jardin.demo"})") << json
+                              << 400;
+    QTest::newRow("blank name") << "director.luis@jardin.demo"
+                                << QByteArray(
+                                       R"({"name":"  ","email":"a4@jardin.demo","phone":"1"})")
+                                << json << 400;
+    QTest::newRow("e-mail without @")
+        << "director.luis@jardin.demo"
+        << QByteArray(R"({"name":"A","email":"a5.jardin.demo","phone":"1"})") << json << 400;
+    QTest::newRow("undeclared field")
+        << "director.luis@jardin.demo"
+        << QByteArray(R"({"name":"A","email":"a6@jardin.demo","phone":"1","role":"admin"})") << json
+        << 400;
+    QTest::newRow("as a form") << "director.luis@jardin.demo"
+                               << QByteArray("name=A&email=a7%40jardin.demo&phone=1")
+                               << QByteArray("application/x-www-form-urlencoded") << 400;
+}
+
+void TestDemoServer::createUserAnswers() {
+    QFETCH(QString, as);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(int, status);
+    const HttpReply reply =
+        send("POST", url("/api/users/create"), body, contentType, loginToken(as));
+    QCOMPARE(reply.status, status);
+    if (status != 200) {
+        QCOMPARE(reply.errors().size(), 1);
+        QVERIFY(reply.data().isNull());
+        return;
+    }
+    QVERIFY(reply.errors().isEmpty());
+    QCOMPARE(reply.firstOperation().value("dataType").toString(), QString("CreatedUser"));
+    const QJsonObject created = reply.data().toObject();
+    QVERIFY(created.value("id").toInt() > 0);
+    const QString email = created.value("email").toString();
+    QCOMPARE(email,
+             QJsonDocument::fromJson(body).object().value("email").toString().trimmed().toLower());
+    QCOMPARE(created.value("password").toString().size(), 12);
+    // The same address a second time is refused.
+    QCOMPARE(send("POST", url("/api/users/create"), body, contentType, loginToken(as)).status, 409);
+}
+
+void TestDemoServer::createdAccountSignsInWithItsHashedPassword() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    DemoServer::Options options;
+    options.dbPath = dir.filePath("jardin.db").toStdString();
+    DemoServer server(options);
+    QVERIFY(server.start());
+    const QString base = QString::fromStdString(server.baseUrl());
+    const HttpReply created =
+        send("POST", base + "/api/users/create",
+             R"({"name":"Eva Sol","email":"eva.sol@jardin.demo","phone":"600999888"})",
+             "application/json",
+             QByteArray::fromStdString(server.issueTokenFor("director.luis@jardin.demo")));
+    QCOMPARE(created.status, 200);
+    const QString password = created.data().toObject().value("password").toString();
+    QVERIFY(!password.isEmpty());
+
+    const QJsonObject credentials{{"email", "eva.sol@jardin.demo"}, {"password", password}};
+    const HttpReply signedIn =
+        send("POST", base + "/api/login", QJsonDocument(credentials).toJson());
+    QCOMPARE(signedIn.status, 200);
+    QVERIFY(signedIn.data().toObject().value("success").toBool());
+    QCOMPARE(signedIn.data().toObject().value("role").toString(), QString("parent"));
+    // Two accounts never get the same first password.
+    const HttpReply other =
+        send("POST", base + "/api/users/create",
+             R"({"name":"Leo Sol","email":"leo.sol@jardin.demo","phone":"600999887"})",
+             "application/json",
+             QByteArray::fromStdString(server.issueTokenFor("director.luis@jardin.demo")));
+    QVERIFY(other.data().toObject().value("password").toString() != password);
+    server.stop();
+
+    // Only its hash is kept.
+    QFile file(dir.filePath("jardin.db"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains(password.toUtf8()));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "runtime/ApplicationState.h"
 #include "runtime/Platform.h"
 #include "runtime/SettingsStore.h"
 
@@ -13,6 +14,7 @@ namespace jardin::test {
 
 TestPlatform::TestPlatform() {
     QStandardPaths::setTestModeEnabled(true);
+    ApplicationState::instance().setActive(true);
     auto& platform = Platform::instance();
     auto clock = std::make_unique<ManualClock>();
     clock_ = clock.get();
@@ -30,6 +32,7 @@ TestPlatform::TestPlatform() {
 
 TestPlatform::~TestPlatform() {
     Platform::instance().reset();
+    ApplicationState::instance().setActive(true);
 }
 
 void TestPlatform::tick(int count) {

@@ -5,8 +5,10 @@
 #include "MediaBackendFixture.h"
 #include "StubHttpServer.h"
 #include "ViewerFixture.h"
+#include "runtime/ApplicationState.h"
 #include "runtime/Platform.h"
 #include "services/NetworkLimits.h"
+#include "services/WebClient.h"
 #include "services/WebGLUtilities.h"
 #include "wall/AttachedFileBtn.h"
 #include "wall/ZoomImage.h"
@@ -61,6 +63,23 @@ class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture 
         Picture target;
         downloader.LoadRemoteTextureTo(&target, media("picture-06.jpg"), false);
         QTRY_VERIFY(downloader.lastTexture() != nullptr);
+        QVERIFY(target.picture().isEmpty());
+    }
+
+    // Preloads (pictures not shown yet: the wall's and the gallery's) wait while the app is in
+    // the background and go out on its return.
+    void preloadsWaitWhileInTheBackground() {
+        auto& state = ApplicationState::instance();
+        ImageDownloader downloader;
+        downloader.complete();
+        Picture target;
+        state.setActive(false);
+        downloader.LoadRemoteTextureTo(&target, media("picture-06.jpg"), false);
+        QVERIFY(!platform->waitFor([&] { return WebClient::inFlight() > 0; }, 300));
+        QVERIFY(!downloader.lastTexture());
+        state.setActive(true);
+        QVERIFY(platform->waitFor([&] { return downloader.lastTexture() != nullptr; }));
+        QCOMPARE(downloader.lastUrlLoaded(), media("picture-06.jpg"));
         QVERIFY(target.picture().isEmpty());
     }
 

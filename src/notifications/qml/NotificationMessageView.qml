@@ -18,6 +18,7 @@ ItemDelegate {
                                   : entry.goToText === "calendar" ? Theme.newsEventsWash : Theme.placeholder
 
     objectName: "notificationEntry_" + entry.goToText
+    Accessible.name: entry.text.text
     height: 72
     onClicked: entry.GoTo()
 

@@ -49,12 +49,15 @@ Item {
 
     MouseArea {
         objectName: "mediaTile"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Abrir en el visor"
         anchors.fill: parent
         onClicked: root.tile.OnPointerClick()
     }
 
     RoundButton {
         objectName: "expandVideoButton"
+        Accessible.name: "Reproducir video"
         anchors.centerIn: parent
         width: 64
         height: 64
@@ -68,6 +71,7 @@ Item {
     }
     RoundButton {
         objectName: "expandImageButton"
+        Accessible.name: "Ampliar foto"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 4

@@ -106,6 +106,7 @@ Item {
 
                 RoundButton {
                     objectName: "previousMediaButton"
+                    Accessible.name: "Anterior"
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     width: 48
@@ -119,6 +120,7 @@ Item {
                 }
                 RoundButton {
                     objectName: "nextMediaButton"
+                    Accessible.name: "Siguiente"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 48

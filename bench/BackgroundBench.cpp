@@ -1,0 +1,81 @@
+// What the signed-in family's app costs in the foreground and in the background: the requests it
+// sends (as the server receives them, every operation) and the CPU time of the interface thread
+// and of the whole process, over the same stretch of idle time on the wall in each state.
+//   bench-background [seconds=60]
+// The application state is driven as Qt would drive it on a phone (ApplicationState). Goal: no
+// request at all in the background.
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <cstdio>
+#include <cstdlib>
+
+#include "AppBenchSupport.h"
+#include "runtime/ApplicationState.h"
+#include "runtime/Platform.h"
+
+using namespace jardin;
+
+namespace {
+
+struct Stretch {
+    int serverRequests = 0;  // every operation the server received
+    int clientReplies = 0;   // every reply the app's network manager finished, media included
+    double processCpuMs = 0;
+    double guiCpuMs = 0;
+};
+
+Stretch measure(AppBenchSupport& bench, int seconds, int& replies) {
+    const int requests0 = static_cast<int>(bench.server().receivedRequests().size());
+    const int replies0 = replies;
+    const double cpu0 = AppBenchSupport::cpuMs();
+    const double gui0 = AppBenchSupport::threadCpuMs();
+    bench.idle(seconds * 1000);
+    return {static_cast<int>(bench.server().receivedRequests().size()) - requests0,
+            replies - replies0, AppBenchSupport::cpuMs() - cpu0,
+            AppBenchSupport::threadCpuMs() - gui0};
+}
+
+void print(const char* state, const Stretch& stretch, int seconds) {
+    std::printf(
+        "%-11s %3d s: %4d requests at the server, %4d replies in the app, CPU %8.1f ms "
+        "(interface thread %8.1f ms)\n",
+        state, seconds, stretch.serverRequests, stretch.clientReplies, stretch.processCpuMs,
+        stretch.guiCpuMs);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+
+    server::DemoServer::Options options;
+    options.recordLimit = 100000;
+    AppBenchSupport bench(options);
+    if (!bench.start() || !bench.signIn()) {
+        std::fprintf(stderr, "could not sign in\n");
+        return 1;
+    }
+    bench.waitShown(QStringLiteral("postCard"));
+    bench.idle(3000);  // the first page, its pictures and the first poll settle
+
+    int replies = 0;
+    QObject::connect(&Platform::instance().network(), &QNetworkAccessManager::finished,
+                     [&](QNetworkReply*) { ++replies; });
+
+    const Stretch foreground = measure(bench, seconds, replies);
+    ApplicationState::instance().setActive(false);
+    const Stretch background = measure(bench, seconds, replies);
+    ApplicationState::instance().setActive(true);
+    const int before = static_cast<int>(bench.server().receivedRequests().size());
+    bench.waitFor(
+        [&] { return static_cast<int>(bench.server().receivedRequests().size()) > before; }, 5000);
+    const bool pollOnReturn = static_cast<int>(bench.server().receivedRequests().size()) > before;
+
+    print("foreground", foreground, seconds);
+    print("background", background, seconds);
+    std::printf("back in the foreground: %s\n",
+                pollOnReturn ? "a poll went out at once" : "no poll within 5 s");
+    return background.serverRequests == 0 && pollOnReturn ? 0 : 1;
+}
