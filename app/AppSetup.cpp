@@ -29,11 +29,16 @@ void AppSetup::loadFonts() {
         qCWarning(lcRuntime) << "could not load the fonts of the first frame";
 }
 
-void AppSetup::loadOtherFontsAfterFirstFrame(QQuickWindow* window) {
+void AppSetup::holdCredentialStore() {
+    Platform::instance().credentials().hold();
+}
+
+void AppSetup::finishAfterFirstFrame(QQuickWindow* window) {
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
         QObject::disconnect(*connection);
         QTimer::singleShot(0, qApp, [] {
+            Platform::instance().credentials().release();
             if (!BundledFonts::addOtherFonts())
                 qCWarning(lcRuntime) << "could not load the other font weights";
         });

@@ -14,8 +14,11 @@ class AppSetup {
     // Roboto Regular and the Material icons font from the app's resources: what the login
     // panel's first frame needs.
     static void loadFonts();
-    // The other Roboto weights, once `window` has drawn its first frame.
-    static void loadOtherFontsAfterFirstFrame(QQuickWindow* window);
+    // Keeps the credential store's jobs waiting (the keychain's libraries and D-Bus connection)
+    // until finishAfterFirstFrame releases it. Called before the main window is loaded.
+    static void holdCredentialStore();
+    // Once `window` has drawn its first frame: the other Roboto weights and the credential store.
+    static void finishAfterFirstFrame(QQuickWindow* window);
     // Whether the on-screen log console is shown: the command-line flag or the stored setting
     // "showLogConsole"; off otherwise.
     static bool showLogConsole(bool flagGiven);

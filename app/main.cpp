@@ -44,6 +44,7 @@ int main(int argc, char* argv[]) {
     QQuickStyle::setStyle("Material");
     jardin::AppSetup::loadFonts();
     jardin::AppSetup::registerScenes();
+    jardin::AppSetup::holdCredentialStore();
     jardin::SceneLoader::instance()->loadNow("AppScene");
 
     QQmlApplicationEngine engine;
@@ -57,7 +58,7 @@ int main(int argc, char* argv[]) {
         return 1;
     // Routines waiting on frames run on the window's rendered frames.
     jardin::Platform::instance().frameClock().setWindow(window);
-    jardin::AppSetup::loadOtherFontsAfterFirstFrame(window);
+    jardin::AppSetup::finishAfterFirstFrame(window);
     if (!shots.isEmpty())
         jardin::DemoScreenshots::start(engine, shots);
     if (parser.isSet("startup-probe"))

@@ -92,6 +92,7 @@ bool AppBenchSupport::start() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     AppSetup::loadFonts();
     AppSetup::registerScenes();
+    AppSetup::holdCredentialStore();
     SceneLoader::instance()->loadNow(QStringLiteral("AppScene"));
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -102,7 +103,7 @@ bool AppBenchSupport::start() {
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     Platform::instance().frameClock().setWindow(window_);
     if (window_)
-        AppSetup::loadOtherFontsAfterFirstFrame(window_);
+        AppSetup::finishAfterFirstFrame(window_);
     return window_ && QTest::qWaitForWindowExposed(window_) && waitShown("loginPanel");
 }
 

@@ -14,11 +14,12 @@ struct JobResult {
     QString secret;
 };
 
-// Runs a keychain job and resumes with its result. A stopped routine leaves the job to finish
-// on its own (it deletes itself) and drops its answer.
+// Runs a keychain job once the gate lets it and resumes with its result. A stopped routine leaves
+// a started job to finish on its own (it deletes itself) and drops its answer; a job still
+// waiting at the gate is withdrawn.
 template <typename Job>
-Suspend<JobResult> runJob(Job* job) {
-    return Suspend<JobResult>([job](Suspend<JobResult>::Done done) -> std::function<void()> {
+Suspend<JobResult> runJob(Job* job, std::shared_ptr<CredentialStore::Gate> gate) {
+    return Suspend<JobResult>([job, gate](Suspend<JobResult>::Done done) -> std::function<void()> {
         auto connection =
             QObject::connect(job, &QKeychain::Job::finished, [done](QKeychain::Job* j) {
                 JobResult result{j->error(), j->errorString(), {}};
@@ -26,17 +27,57 @@ Suspend<JobResult> runJob(Job* job) {
                     result.secret = reader->textData();
                 done(result);
             });
-        job->start();
-        return [connection] { QObject::disconnect(connection); };
+        auto started = std::make_shared<bool>(false);
+        const int ticket = gate->run([job, started] {
+            *started = true;
+            job->start();
+        });
+        return [connection, gate, ticket, job, started] {
+            QObject::disconnect(connection);
+            if (!*started) {
+                gate->withdraw(ticket);
+                delete job;
+            }
+        };
     });
 }
 }  // namespace
+
+int CredentialStore::Gate::run(std::function<void()> start) {
+    if (!held_) {
+        start();
+        return 0;
+    }
+    const int ticket = nextTicket_++;
+    waiting_.emplace(ticket, std::move(start));
+    return ticket;
+}
+
+void CredentialStore::Gate::withdraw(int ticket) {
+    waiting_.erase(ticket);
+}
+
+void CredentialStore::Gate::release() {
+    held_ = false;
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& [ticket, start] : waiting)
+        start();
+}
+
+void CredentialStore::hold() {
+    gate_->hold();
+}
+
+void CredentialStore::release() {
+    gate_->release();
+}
 
 Task<std::optional<QString>> CredentialStore::read(QString key) {
     auto* job = new QKeychain::ReadPasswordJob(service_);
     job->setAutoDelete(true);
     job->setKey(key);
-    JobResult result = co_await runJob(job);
+    JobResult result = co_await runJob(job, gate_);
     if (result.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (result.error != QKeychain::NoError) {
@@ -51,7 +92,7 @@ Task<bool> CredentialStore::write(QString key, QString secret) {
     job->setAutoDelete(true);
     job->setKey(key);
     job->setTextData(secret);
-    JobResult result = co_await runJob(job);
+    JobResult result = co_await runJob(job, gate_);
     if (result.error != QKeychain::NoError) {
         qCWarning(lcRuntime) << "Credential store write failed:" << result.errorText;
         co_return false;
@@ -63,7 +104,7 @@ Task<bool> CredentialStore::remove(QString key) {
     auto* job = new QKeychain::DeletePasswordJob(service_);
     job->setAutoDelete(true);
     job->setKey(key);
-    JobResult result = co_await runJob(job);
+    JobResult result = co_await runJob(job, gate_);
     if (result.error != QKeychain::NoError && result.error != QKeychain::EntryNotFound) {
         qCWarning(lcRuntime) << "Credential store delete failed:" << result.errorText;
         co_return false;

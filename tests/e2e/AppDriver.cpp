@@ -42,6 +42,7 @@ void AppDriver::start(const QString& credentialService, const QString& outputNam
     QQuickStyle::setStyle("Material");
     AppSetup::loadFonts();
     AppSetup::registerScenes();
+    AppSetup::holdCredentialStore();
     SceneLoader::instance()->loadNow("AppScene");
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath("qrc:/qt/qml");
@@ -50,7 +51,7 @@ void AppDriver::start(const QString& credentialService, const QString& outputNam
     QVERIFY(!engine_->rootObjects().isEmpty());
     auto* window = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     QVERIFY(window);
-    AppSetup::loadOtherFontsAfterFirstFrame(window);
+    AppSetup::finishAfterFirstFrame(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window_ = window;
 }

@@ -49,6 +49,40 @@ class CredentialStoreTest : public QObject {
         QVERIFY(!resumed);
     }
 
+    // A held store answers nothing until it is released; a routine stopped meanwhile never
+    // resumes, and the jobs of the others start on release.
+    void heldStoreWaitsForItsRelease() {
+        auto& store = Platform::instance().credentials();
+        bool written = false;
+        Component writer;
+        writer.routines.start([](bool& done) -> Routine {
+            done = co_await Platform::instance().credentials().write("pass", "guardada");
+        }(written));
+        QVERIFY(platform->waitFor([&] { return written; }, 20000));
+
+        store.hold();
+        Component owner, stopped;
+        std::optional<QString> answer;
+        bool answered = false, stoppedResumed = false;
+        owner.routines.start([](std::optional<QString>& out, bool& done) -> Routine {
+            out = co_await Platform::instance().credentials().read("pass");
+            done = true;
+        }(answer, answered));
+        stopped.routines.start([](bool& resumed) -> Routine {
+            co_await Platform::instance().credentials().read("pass");
+            resumed = true;
+        }(stoppedResumed));
+        QTest::qWait(300);
+        QVERIFY(!answered);
+        stopped.routines.stopAll();
+
+        store.release();
+        QVERIFY(platform->waitFor([&] { return answered; }, 20000));
+        QCOMPARE(answer.value_or(QString()), QString("guardada"));
+        QTest::qWait(100);
+        QVERIFY(!stoppedResumed);
+    }
+
   private:
     std::unique_ptr<test::TestPlatform> platform;
 };
