@@ -16,6 +16,9 @@ void registerBuiltinOperations(OperationRegistry& registry) {
     registerOpenConversationOperation(registry);
     registerSendMessageOperation(registry);
     registerDeleteMessageOperation(registry);
+    registerCreatePostOperations(registry);
+    registerCreateEventOperation(registry);
+    registerCreateConversationOperation(registry);
 }
 
 }  // namespace jardin::server

@@ -21,5 +21,8 @@ void registerConversationOperation(OperationRegistry& registry);
 void registerOpenConversationOperation(OperationRegistry& registry);
 void registerSendMessageOperation(OperationRegistry& registry);
 void registerDeleteMessageOperation(OperationRegistry& registry);
+void registerCreatePostOperations(OperationRegistry& registry);
+void registerCreateEventOperation(OperationRegistry& registry);
+void registerCreateConversationOperation(OperationRegistry& registry);
 
 }  // namespace jardin::server
