@@ -16,6 +16,8 @@ Item {
     readonly property string activePanel: navigation.activePanelID
     // The receivers sheet over the panels; the three authoring forms share its chosen receivers.
     property bool receiversOpen: false
+    // The scene's attachment area for the file-type pop-up (the conversation form's).
+    readonly property var mobileAttachFile: conversationPanel.attachmentArea
 
     function show(panel) {
         navigation.ShowPanel(panel)
@@ -159,8 +161,17 @@ Item {
                 Layout.fillWidth: true
                 Layout.margins: 12
                 implicitHeight: Theme.touchTarget
-                highlighted: true
-                text: "Listo"
+                contentItem: Label {
+                    text: "Listo"
+                    color: Theme.textOnPrimary
+                    font.weight: Font.Medium
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    radius: Theme.cornerRadius
+                    color: parent.down ? Theme.primaryPressed : Theme.primary
+                }
                 onClicked: frame.receiversOpen = false
             }
         }

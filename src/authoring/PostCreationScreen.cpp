@@ -83,6 +83,7 @@ Task<bool> PostCreationScreen::AddMultimediaFilesToPost(qint32 postID) {
         for (const QString& name : uploaded)
             mobileAttachFile_->FreeLoadedFileFromList(name);
     setPending(postID, failed);
+    hideConfirmation();
     showAlert(UploadFailedText(failed));
     co_return false;
 }
@@ -108,6 +109,12 @@ Routine PostCreationScreen::HandleSuccefullServiceResponse() {
         postCreatedMessageTMP_->setActive(true);
     co_await seconds(kConfirmationSeconds);
     if (postCreatedMessageTMP_ && mine == confirmations_)
+        postCreatedMessageTMP_->setActive(false);
+}
+
+void PostCreationScreen::hideConfirmation() {
+    ++confirmations_;
+    if (postCreatedMessageTMP_)
         postCreatedMessageTMP_->setActive(false);
 }
 

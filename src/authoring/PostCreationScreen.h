@@ -96,6 +96,8 @@ class PostCreationScreen : public Component {
     Routine RetryRutine(qint32 postID);
     Routine HandleSuccefullServiceResponse();
     void setBusy(bool busy);
+    // A confirmation still shown for an earlier post would contradict the failure.
+    void hideConfirmation();
     void setPending(qint32 postID, QStringList files);
 
     QPointer<TextInput> postTitleTMP_;

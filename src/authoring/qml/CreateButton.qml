@@ -14,8 +14,11 @@ Button {
     Accessible.name: model ? model.label : ""
     implicitHeight: Theme.touchTarget + 8
     enabled: !busy
-    highlighted: true
-    Material.accent: Theme.primary
+    background: Rectangle {
+        radius: Theme.cornerRadius
+        color: !root.enabled ? Theme.primaryDisabled
+             : root.down ? Theme.primaryPressed : Theme.primary
+    }
     contentItem: RowLayout {
         spacing: 8
         Item { Layout.fillWidth: true }

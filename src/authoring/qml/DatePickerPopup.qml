@@ -60,6 +60,7 @@ Popup {
                 model: root.monthNames
                 delegate: Label {
                     required property string modelData
+                    required property int index
                     text: modelData
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

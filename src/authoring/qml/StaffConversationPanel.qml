@@ -14,22 +14,47 @@ Item {
 
     readonly property PanelObject panelObject: panel
     readonly property CreateConversationManager manager: manager
+    // The area the scene's file-type pop-up hands picked files to.
+    readonly property MobileAttachFile attachmentArea: files
     property alias panelID: panel.panelID
     property alias active: panelRoot.active
     property ReceiversList selectedList
-    signal receiversRequested()
+    signal receiversRequested
 
     visible: panelRoot.active
 
-    JR.ViewObject { id: panelRoot; active: false }
-    PanelObject { id: panel; viewObject: panelRoot }
-    JR.TextInput { id: titleModel }
-    JR.TextInput { id: messageModel }
-    JR.Container { id: filesModel }
-    JR.ViewObject { id: popUpModel; active: false }
-    JR.Button { id: attachModel }
-    JR.Button { id: createModel; label: "CREAR CONVERSACION" }
-    JR.TextLabel { id: createdModel; active: false }
+    JR.ViewObject {
+        id: panelRoot
+        active: false
+    }
+    PanelObject {
+        id: panel
+        viewObject: panelRoot
+    }
+    JR.TextInput {
+        id: titleModel
+    }
+    JR.TextInput {
+        id: messageModel
+    }
+    JR.Container {
+        id: filesModel
+    }
+    JR.ViewObject {
+        id: popUpModel
+        active: false
+    }
+    JR.Button {
+        id: attachModel
+    }
+    JR.Button {
+        id: createModel
+        label: "CREAR CONVERSACION"
+    }
+    JR.TextLabel {
+        id: createdModel
+        active: false
+    }
 
     AttachFileInPostManagement {
         id: mode
@@ -58,61 +83,88 @@ Item {
     }
     Connections {
         target: createModel
-        function onClicked() { manager.CreateConversation() }
+        function onClicked() {
+            manager.CreateConversation();
+        }
     }
 
-    Flickable {
+    ColumnLayout {
         anchors.fill: parent
-        contentHeight: form.implicitHeight + 32
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        spacing: 0
 
-        ColumnLayout {
-            id: form
-            x: 16
-            y: 16
-            width: parent.width - 32
-            spacing: 16
+        Flickable {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentHeight: form.implicitHeight + 32
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-            ReceiversSummary {
-                objectName: "conversationReceiversButton"
-                Layout.fillWidth: true
-                selectedList: root.selectedList
-                onClicked: root.receiversRequested()
+            ColumnLayout {
+                id: form
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 16
+
+                ReceiversSummary {
+                    objectName: "conversationReceiversButton"
+                    Layout.fillWidth: true
+                    selectedList: root.selectedList
+                    onClicked: root.receiversRequested()
+                }
+                FormField {
+                    Layout.fillWidth: true
+                    fieldName: "conversationTitleInput"
+                    label: "Asunto"
+                    placeholder: "¿De qué se trata?"
+                    model: titleModel
+                }
+                FormField {
+                    Layout.fillWidth: true
+                    fieldName: "conversationMessageInput"
+                    label: "Primer mensaje"
+                    placeholder: "Escribe el mensaje"
+                    multiline: true
+                    model: messageModel
+                }
+                PostAttachments {
+                    Layout.fillWidth: true
+                    buttonName: "conversationAttachButton"
+                    entries: filesModel
+                    attachButton: attachModel
+                    attachText: files.hasLoadedFile ? "Cambiar archivo" : "Adjuntar un archivo"
+                    attachGlyph: "attach_file"
+                }
             }
-            FormField {
-                Layout.fillWidth: true
-                fieldName: "conversationTitleInput"
-                label: "Asunto"
-                placeholder: "¿De qué se trata?"
-                model: titleModel
+        }
+
+        // The create button stays in reach above the keyboard and the navigation.
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: actions.implicitHeight + 24
+            color: Theme.surface
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Theme.divider
             }
-            FormField {
-                Layout.fillWidth: true
-                fieldName: "conversationMessageInput"
-                label: "Primer mensaje"
-                placeholder: "Escribe el mensaje"
-                multiline: true
-                model: messageModel
-            }
-            PostAttachments {
-                Layout.fillWidth: true
-                buttonName: "conversationAttachButton"
-                entries: filesModel
-                attachButton: attachModel
-                attachText: files.hasLoadedFile ? "Cambiar archivo" : "Adjuntar un archivo"
-                attachGlyph: "attach_file"
-            }
-            ConfirmationBanner {
-                objectName: "conversationCreatedMessage"
-                Layout.fillWidth: true
-                model: createdModel
-                text: "¡Conversación creada!"
-            }
-            CreateButton {
-                objectName: "createConversationButton"
-                Layout.fillWidth: true
-                model: createModel
+            ColumnLayout {
+                id: actions
+                x: 16
+                y: 12
+                width: parent.width - 32
+                spacing: 8
+                ConfirmationBanner {
+                    objectName: "conversationCreatedMessage"
+                    Layout.fillWidth: true
+                    model: createdModel
+                    text: "¡Conversación creada!"
+                }
+                CreateButton {
+                    objectName: "createConversationButton"
+                    Layout.fillWidth: true
+                    model: createModel
+                }
             }
         }
     }

@@ -17,18 +17,38 @@ Item {
     property alias panelID: panel.panelID
     property alias active: panelRoot.active
     property ReceiversList selectedList
-    signal receiversRequested()
+    signal receiversRequested
 
     visible: panelRoot.active
 
-    JR.ViewObject { id: panelRoot; active: false }
-    PanelObject { id: panel; viewObject: panelRoot }
-    JR.TextInput { id: titleModel }
-    JR.TextInput { id: descriptionModel }
-    JR.Container { id: filesModel }
-    JR.Button { id: attachModel }
-    JR.Button { id: createModel; label: "CREAR POST" }
-    JR.TextLabel { id: createdModel; active: false }
+    JR.ViewObject {
+        id: panelRoot
+        active: false
+    }
+    PanelObject {
+        id: panel
+        viewObject: panelRoot
+    }
+    JR.TextInput {
+        id: titleModel
+    }
+    JR.TextInput {
+        id: descriptionModel
+    }
+    JR.Container {
+        id: filesModel
+    }
+    JR.Button {
+        id: attachModel
+    }
+    JR.Button {
+        id: createModel
+        label: "CREAR POST"
+    }
+    JR.TextLabel {
+        id: createdModel
+        active: false
+    }
 
     AttachFileInPostManagement {
         id: mode
@@ -56,65 +76,92 @@ Item {
     }
     Connections {
         target: createModel
-        function onClicked() { manager.CreatePost() }
+        function onClicked() {
+            manager.CreatePost();
+        }
     }
 
-    Flickable {
+    ColumnLayout {
         anchors.fill: parent
-        contentHeight: form.implicitHeight + 32
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        spacing: 0
 
-        ColumnLayout {
-            id: form
-            x: 16
-            y: 16
-            width: parent.width - 32
-            spacing: 16
+        Flickable {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentHeight: form.implicitHeight + 32
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-            ReceiversSummary {
-                objectName: "postReceiversButton"
-                Layout.fillWidth: true
-                selectedList: root.selectedList
-                onClicked: root.receiversRequested()
+            ColumnLayout {
+                id: form
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 16
+
+                ReceiversSummary {
+                    objectName: "postReceiversButton"
+                    Layout.fillWidth: true
+                    selectedList: root.selectedList
+                    onClicked: root.receiversRequested()
+                }
+                FormField {
+                    Layout.fillWidth: true
+                    fieldName: "postTitleInput"
+                    label: "Título"
+                    placeholder: "Escribe un título"
+                    model: titleModel
+                }
+                FormField {
+                    Layout.fillWidth: true
+                    fieldName: "postDescriptionInput"
+                    label: "Descripción"
+                    placeholder: "Cuenta a las familias qué pasó"
+                    multiline: true
+                    model: descriptionModel
+                }
+                PostAttachments {
+                    Layout.fillWidth: true
+                    buttonName: "postAttachButton"
+                    entries: filesModel
+                    attachButton: attachModel
+                }
             }
-            FormField {
-                Layout.fillWidth: true
-                fieldName: "postTitleInput"
-                label: "Título"
-                placeholder: "Escribe un título"
-                model: titleModel
+        }
+
+        // The create button stays in reach above the keyboard and the navigation.
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: actions.implicitHeight + 24
+            color: Theme.surface
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Theme.divider
             }
-            FormField {
-                Layout.fillWidth: true
-                fieldName: "postDescriptionInput"
-                label: "Descripción"
-                placeholder: "Cuenta a las familias qué pasó"
-                multiline: true
-                model: descriptionModel
-            }
-            PostAttachments {
-                Layout.fillWidth: true
-                buttonName: "postAttachButton"
-                entries: filesModel
-                attachButton: attachModel
-            }
-            ConfirmationBanner {
-                objectName: "postCreatedMessage"
-                Layout.fillWidth: true
-                model: createdModel
-                text: "¡Publicación creada!"
-            }
-            RetryUploads {
-                Layout.fillWidth: true
-                objectName: "postRetry"
-                screen: manager
-                busy: !createModel.interactable
-            }
-            CreateButton {
-                objectName: "createPostButton"
-                Layout.fillWidth: true
-                model: createModel
+            ColumnLayout {
+                id: actions
+                x: 16
+                y: 12
+                width: parent.width - 32
+                spacing: 8
+                ConfirmationBanner {
+                    objectName: "postCreatedMessage"
+                    Layout.fillWidth: true
+                    model: createdModel
+                    text: "¡Publicación creada!"
+                }
+                RetryUploads {
+                    Layout.fillWidth: true
+                    objectName: "postRetry"
+                    screen: manager
+                    busy: !createModel.interactable
+                }
+                CreateButton {
+                    objectName: "createPostButton"
+                    Layout.fillWidth: true
+                    model: createModel
+                }
             }
         }
     }
