@@ -95,8 +95,10 @@ Item {
                 z: 1
                 width: 64
                 height: 64
-                highlighted: true
-                Material.accent: Theme.primary
+                background: Rectangle {
+                    radius: width / 2
+                    color: parent.down ? Theme.primaryPressed : Theme.primary
+                }
                 contentItem: Icon { text: "edit"; color: Theme.textOnPrimary }
                 onClicked: R.SceneLoader.load("CreateParentPostScene")
             }
