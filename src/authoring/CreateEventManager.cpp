@@ -4,6 +4,7 @@
 
 #include "authoring/AuthoringLog.h"
 #include "runtime/Awaitables.h"
+#include "runtime/Platform.h"
 #include "runtime/Scene.h"
 #include "runtime/Ticks.h"
 #include "services/Call.h"
@@ -72,7 +73,8 @@ void CreateEventManager::SetPickedDate(int year, int month, int day) {
 }
 
 QDate CreateEventManager::PickedDate() const {
-    return eventDateTMP_ ? ParseEventDate(eventDateTMP_->text()).value_or(QDate()) : QDate();
+    const QDate today = Platform::instance().clock().now().date();
+    return eventDateTMP_ ? ParseEventDate(eventDateTMP_->text()).value_or(today) : today;
 }
 
 Routine CreateEventManager::CreateEventRutine() {

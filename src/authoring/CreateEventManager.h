@@ -72,7 +72,7 @@ class CreateEventManager : public Component {
     Q_INVOKABLE void ClearCreatePostElements();
     // The date picker's choice, written into the date input as d/M/yyyy.
     Q_INVOKABLE void SetPickedDate(int year, int month, int day);
-    // The day in the date input, when it reads d/M/yyyy exactly and exists.
+    // The day in the date input, when it reads d/M/yyyy exactly and exists; otherwise today.
     Q_INVOKABLE QDate PickedDate() const;
 
     // Exactly d/M/yyyy: one or two digits of day and month, four of year, an existing day.

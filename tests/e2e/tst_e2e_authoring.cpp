@@ -164,12 +164,14 @@ void TestE2EAuthoring::teacherCreatesAnEvent() {
     app_.type("eventDescriptionInput", kEventText);
     app_.click("eventDatePickerButton");
     QVERIFY(app_.waitShown("datePickerAccept"));
+    QTest::qWait(400);  // the pop-up's entry and the wheels' settling
     app_.screenshot("authoring_event_date_picker.png");
-    app_.click("datePickerCancel");
+    // The picker opens on today and fills the date field with it.
+    app_.click("datePickerAccept");
     QVERIFY(app_.waitHidden("datePickerAccept"));
     const QDate today = app_.platform().clock().now().date();
-    app_.type("eventDateInput",
-              QStringLiteral("%1/%2/%3").arg(today.day()).arg(today.month()).arg(today.year()));
+    QCOMPARE(app_.shown("eventDateInput")->property("text").toString(),
+             QStringLiteral("%1/%2/%3").arg(today.day()).arg(today.month()).arg(today.year()));
     app_.screenshot("authoring_event_form.png");
     app_.click("createEventButton");
     QVERIFY(app_.waitShown("eventCreatedMessage"));

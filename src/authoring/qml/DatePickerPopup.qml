@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Jardin.Ui
 
@@ -8,24 +9,37 @@ Popup {
     id: root
     signal picked(int year, int month, int day)
 
-    readonly property var monthNames: ["enero", "febrero", "marzo", "abril", "mayo", "junio",
-        "julio", "agosto", "septiembre", "octubre", "noviembre", "diciembre"]
-    readonly property int firstYear: new Date().getFullYear() - 1
+    readonly property var monthNames: ["enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre", "octubre", "noviembre", "diciembre"]
+    property int firstYear: new Date().getFullYear() - 1
 
+    property int shownYear
+    property int shownMonth
+    property int shownDay
+    // Opens on `date` (a JavaScript date).
     function openAt(date) {
-        const shown = (date && !isNaN(date.getTime())) ? date : new Date()
-        yearTumbler.currentIndex = Math.max(0, Math.min(4, shown.getFullYear() - firstYear))
-        monthTumbler.currentIndex = shown.getMonth()
-        dayTumbler.currentIndex = shown.getDate() - 1
-        open()
+        shownYear = date.getFullYear();
+        shownMonth = date.getMonth();
+        shownDay = date.getDate();
+        open();
     }
-    function daysIn(monthIndex, year) { return new Date(year, monthIndex + 1, 0).getDate() }
+    onOpened: {
+        yearTumbler.currentIndex = Math.max(0, Math.min(4, shownYear - firstYear));
+        monthTumbler.currentIndex = shownMonth;
+        dayTumbler.currentIndex = shownDay - 1;
+    }
+    function daysIn(monthIndex, year) {
+        return new Date(year, monthIndex + 1, 0).getDate();
+    }
 
     objectName: "eventDatePicker"
     modal: true
     anchors.centerIn: Overlay.overlay
     width: 320
     padding: 16
+    background: Rectangle {
+        radius: Theme.cornerRadius
+        color: Theme.surface
+    }
 
     contentItem: ColumnLayout {
         spacing: 12
@@ -41,8 +55,9 @@ Popup {
                 objectName: "datePickerDay"
                 Accessible.name: "Día"
                 Layout.fillWidth: true
-                model: root.daysIn(monthTumbler.currentIndex,
-                                   root.firstYear + yearTumbler.currentIndex)
+                Layout.preferredWidth: 60
+                visibleItemCount: 3
+                model: root.daysIn(monthTumbler.currentIndex, root.firstYear + yearTumbler.currentIndex)
                 delegate: Label {
                     required property int index
                     text: index + 1
@@ -56,7 +71,8 @@ Popup {
                 objectName: "datePickerMonth"
                 Accessible.name: "Mes"
                 Layout.fillWidth: true
-                Layout.preferredWidth: 2
+                Layout.preferredWidth: 140
+                visibleItemCount: 3
                 model: root.monthNames
                 delegate: Label {
                     required property string modelData
@@ -72,6 +88,9 @@ Popup {
                 objectName: "datePickerYear"
                 Accessible.name: "Año"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 80
+                visibleItemCount: 3
+                wrap: false
                 model: 5
                 delegate: Label {
                     required property int index
@@ -89,6 +108,7 @@ Popup {
                 Accessible.name: "Cancelar"
                 text: "Cancelar"
                 flat: true
+                Material.foreground: Theme.textSecondary
                 implicitHeight: Theme.touchTarget
                 onClicked: root.close()
             }
@@ -96,12 +116,12 @@ Popup {
                 objectName: "datePickerAccept"
                 Accessible.name: "Aceptar"
                 text: "Aceptar"
-                highlighted: true
+                flat: true
+                Material.foreground: Theme.primary
                 implicitHeight: Theme.touchTarget
                 onClicked: {
-                    root.picked(root.firstYear + yearTumbler.currentIndex,
-                                monthTumbler.currentIndex + 1, dayTumbler.currentIndex + 1)
-                    root.close()
+                    root.picked(root.firstYear + yearTumbler.currentIndex, monthTumbler.currentIndex + 1, dayTumbler.currentIndex + 1);
+                    root.close();
                 }
             }
         }

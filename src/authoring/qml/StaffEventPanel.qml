@@ -137,7 +137,11 @@ Item {
                             text: "calendar_month"
                             color: Theme.primary
                         }
-                        onClicked: picker.openAt(manager.PickedDate())
+                        onClicked: {
+                            const day = manager.PickedDate();
+                            picker.firstYear = day.getFullYear() - 1;
+                            picker.openAt(day);
+                        }
                     }
                 }
                 Label {
