@@ -13,6 +13,7 @@
 #include "authoring/CreatePostManager.h"
 #include "authoring/MultimediaUploadForm.h"
 #include "runtime/Ticks.h"
+#include "services/WebClient.h"
 #include "session/AutoLoginController.h"
 
 using namespace jardin;
@@ -73,6 +74,36 @@ class TestPostCreation : public QObject {
     template <typename Form>
     bool finished(Form& form) {
         return platform->waitFor([&] { return form.create.interactable(); });
+    }
+
+    WebResponse send(WebRequest request) {
+        std::optional<WebResponse> out;
+        Routines routines;
+        routines.start([](WebRequest request, std::optional<WebResponse>& out) -> Routine {
+            out = co_await WebClient::send(std::move(request));
+        }(std::move(request), out));
+        platform->waitFor([&] { return out.has_value(); });
+        return out.value_or(WebResponse{});
+    }
+    static WebForm createForm(bool withReceivers, bool extra = false) {
+        WebForm form;
+        form.addField("Title", "t");
+        form.addField("Description", "d");
+        form.addField("CreationTime", "638451936000000000");
+        if (withReceivers)
+            form.addField("RecieversJson", R"({"Recievers":[{"GroupName":"","UserId":"1"}]})");
+        if (extra)
+            form.addField("Extra", "x");
+        return form;
+    }
+    static WebForm uploadForm(int postID) {
+        WebForm form;
+        form.addField("PostId", QString::number(postID));
+        form.addBinaryData("Multimedia.File", tinyPng(), "a.png", "image/png");
+        form.addField("Multimedia.FileName", "a");
+        form.addField("Multimedia.FileDescription", "a");
+        form.addBinaryData("Multimedia.Thumbnail", tinyPng(), "a.png", "image/png");
+        return form;
     }
 
   private slots:
@@ -318,6 +349,40 @@ class TestPostCreation : public QObject {
         form.screen.RetryFailedUploads();
         QVERIFY(platform->waitFor([&] { return form.created.active(); }));
         QCOMPARE(newestPost()["multimedias"].size(), 1u);
+    }
+
+    // Who may create what: staff for receivers, families their own posts, files only into one's
+    // own post; undeclared fields are refused. Each refusal carries an envelope error.
+    void operationsRefuseWhatIsNotTheCallers() {
+        const auto post = [](bool receivers, bool extra = false) {
+            return WebServicesUtility::GetFormPostWebRequest(
+                receivers ? GameServices::createTeacherPost : GameServices::createParentPost,
+                createForm(receivers, extra));
+        };
+        const WebResponse created = send(post(true));
+        QCOMPARE(created.httpStatus, 200);
+        const int teacherPost =
+            nlohmann::json::parse(created.body.toStdString())["operations"][0]["data"].get<int>();
+        QCOMPARE(send(post(true, true)).httpStatus, 400);
+        QCOMPARE(send(post(false)).httpStatus, 403);  // staff do not post as a family
+
+        QVERIFY(backend->signIn(kGomez));
+        const WebResponse refused = send(post(true));
+        QCOMPARE(refused.httpStatus, 403);
+        QVERIFY(
+            !nlohmann::json::parse(refused.body.toStdString())["operations"][0]["errors"].empty());
+        QCOMPARE(send(WebServicesUtility::GetFormPostWebRequest(GameServices::addMultimediaToPost,
+                                                                uploadForm(teacherPost)))
+                     .httpStatus,
+                 404);
+        const WebResponse own = send(post(false));
+        QCOMPARE(own.httpStatus, 200);
+        const int familyPost =
+            nlohmann::json::parse(own.body.toStdString())["operations"][0]["data"].get<int>();
+        QCOMPARE(send(WebServicesUtility::GetFormPostWebRequest(GameServices::addMultimediaToPost,
+                                                                uploadForm(familyPost)))
+                     .httpStatus,
+                 200);
     }
 
     void backToTheFamilySceneSignsInAgain() {
