@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
 
     server::DemoServer::Options options;
     options.limits.maxBodyBytes = 160 * kMiB;  // this bench only; the default stays 32 MiB
+    // The stored files go to a database file beside them, not into this process' memory.
+    options.dbPath = (dir + QStringLiteral("/bench.db")).toStdString();
     AppBenchSupport bench(options);
     if (!bench.start() || !bench.signIn()) {
         std::fprintf(stderr, "could not sign in\n");
