@@ -36,6 +36,7 @@ void PostCreationScreen::RetryFailedUploads() {
 }
 
 QList<MultimediaPOSTData> PostCreationScreen::GetMultimediaPOSTData() const {
+    qCInfo(lcAuthoring) << "CreatePostManager GetMultimediaPOSTData";
     QList<MultimediaPOSTData> items;
     if (!mobileAttachFile_)
         return items;
