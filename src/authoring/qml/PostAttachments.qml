@@ -5,8 +5,9 @@ import Jardin.Runtime as JR
 import Jardin.Ui
 import Jardin.Authoring
 
-// The attachment area of a form: the picked files (thumbnails for pictures, an icon for other
-// files, each with its remove control) and the button that opens the picker.
+// The attachment area of a form: the button that opens the picker, then the picked files
+// (thumbnails for pictures, an icon for other files, each with its remove control). The button
+// comes first so that it stays where it is while files are added.
 ColumnLayout {
     id: root
     property JR.Container entries
@@ -16,11 +17,6 @@ ColumnLayout {
     property string buttonName
     spacing: 8
 
-    AttachmentThumbnails {
-        objectName: root.buttonName + "Files"
-        Layout.fillWidth: true
-        model: root.entries
-    }
     Button {
         objectName: root.buttonName
         Accessible.name: root.attachText
@@ -41,5 +37,10 @@ ColumnLayout {
             border.width: 2
         }
         onClicked: if (root.attachButton) root.attachButton.click()
+    }
+    AttachmentThumbnails {
+        objectName: root.buttonName + "Files"
+        Layout.fillWidth: true
+        model: root.entries
     }
 }
