@@ -22,6 +22,8 @@ void AppSetup::registerScenes() {
     auto* loader = SceneLoader::instance();
     loader->registerScene("AppScene", QUrl("qrc:/qt/qml/Jardin/App/AppScene.qml"));
     loader->registerScene("CreatePostScene", QUrl("qrc:/qt/qml/Jardin/App/CreatePostScene.qml"));
+    loader->registerScene("CreateParentPostScene",
+                          QUrl("qrc:/qt/qml/Jardin/App/CreateParentPostScene.qml"));
 }
 
 void AppSetup::loadFonts() {

@@ -11,7 +11,9 @@ Page {
     objectName: "createPostScene"
     Material.background: Theme.background
 
-    SystemManagers {}
+    SystemManagers {
+        mobileAttachFile: staffFrame.item ? staffFrame.item.mobileAttachFile : null
+    }
     TeacherTopBarManager { id: teacherTopBar }
 
     SafeAreaItem {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Jardin.Runtime as R
 import Jardin.Session
@@ -82,6 +83,24 @@ Item {
                 id: wallPanel
                 objectName: "wallPanel"
                 anchors.fill: parent
+            }
+            // "Publicar": the family post editor scene.
+            RoundButton {
+                objectName: "publishButton"
+                Accessible.name: "Publicar"
+                visible: frame.activePanel === "wall"
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 16
+                z: 1
+                width: 64
+                height: 64
+                background: Rectangle {
+                    radius: width / 2
+                    color: parent.down ? Theme.primaryPressed : Theme.primary
+                }
+                contentItem: Icon { text: "edit"; color: Theme.textOnPrimary }
+                onClicked: R.SceneLoader.load("CreateParentPostScene")
             }
             MessagesPanelView {
                 id: messagesPanel

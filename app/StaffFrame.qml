@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Controls
 import Jardin.Session
 import Jardin.Accounts
 import Jardin.Ui
 import Jardin.Management
+import Jardin.Audience
+import Jardin.Authoring
 
 // The staff frame: the top bar, one place per panel and the bottom navigation between authoring
 // ("Publicación", "Evento", "Conversación") and management ("Historial", "Cursos"); administrators
@@ -14,6 +17,10 @@ Item {
     required property TeacherTopBarManager topBar
 
     readonly property string activePanel: navigation.activePanelID
+    // The receivers sheet over the panels; the three authoring forms share its chosen receivers.
+    property bool receiversOpen: false
+    // The scene's attachment area for the file-type pop-up (the conversation form's).
+    readonly property var mobileAttachFile: conversationPanel.attachmentArea
 
     function show(panel) {
         navigation.ShowPanel(panel)
@@ -61,33 +68,30 @@ Item {
             Layout.fillHeight: true
             clip: true
 
-            PlaceholderPanel {
+            StaffPostPanel {
                 id: postPanel
                 objectName: "staffPostPanel"
                 anchors.fill: parent
                 panelID: "post"
                 active: true
-                icon: "edit_note"
-                title: "Publicación"
-                hint: "Aquí podrás crear publicaciones con fotos, videos y documentos para las familias."
+                selectedList: receivers.selectedList
+                onReceiversRequested: frame.receiversOpen = true
             }
-            PlaceholderPanel {
+            StaffEventPanel {
                 id: eventPanel
                 objectName: "staffEventPanel"
                 anchors.fill: parent
                 panelID: "event"
-                icon: "event"
-                title: "Evento"
-                hint: "Aquí podrás crear eventos del calendario para los cursos."
+                selectedList: receivers.selectedList
+                onReceiversRequested: frame.receiversOpen = true
             }
-            PlaceholderPanel {
+            StaffConversationPanel {
                 id: conversationPanel
                 objectName: "staffConversationPanel"
                 anchors.fill: parent
                 panelID: "conversation"
-                icon: "forum"
-                title: "Conversación"
-                hint: "Aquí podrás iniciar conversaciones con las familias."
+                selectedList: receivers.selectedList
+                onReceiversRequested: frame.receiversOpen = true
             }
             HistoryPanelView {
                 id: historyPanel
@@ -146,6 +150,53 @@ Item {
                 visible: frame.topBar.administrator
                 current: frame.activePanel === "newUser"
                 onClicked: frame.show("newUser")
+            }
+        }
+    }
+    // The receivers chosen for posts, events and conversations, over the whole frame.
+    Rectangle {
+        objectName: "receiversSheetPage"
+        anchors.fill: parent
+        visible: frame.receiversOpen
+        color: Theme.background
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+            TopBar {
+                Layout.fillWidth: true
+                titleObjectName: "receiversTitle"
+                title: "Destinatarios"
+                leading: TopBarButton {
+                    objectName: "receiversBackButton"
+                    Accessible.name: "Volver al formulario"
+                    glyph: "arrow_back"
+                    onClicked: frame.receiversOpen = false
+                }
+            }
+            ReceiversSheet {
+                id: receivers
+                objectName: "receiversSheet"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            Button {
+                objectName: "receiversDoneButton"
+                Accessible.name: "Listo"
+                Layout.fillWidth: true
+                Layout.margins: 12
+                implicitHeight: Theme.touchTarget
+                contentItem: Label {
+                    text: "Listo"
+                    color: Theme.textOnPrimary
+                    font.weight: Font.Medium
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    radius: Theme.cornerRadius
+                    color: parent.down ? Theme.primaryPressed : Theme.primary
+                }
+                onClicked: frame.receiversOpen = false
             }
         }
     }

@@ -10,7 +10,8 @@ namespace jardin::server {
 class Database;
 
 // The kindergarten's events: each is addressed to one course or, without a course, to the whole
-// kindergarten. `event_at` is the local date-time text "yyyy-MM-ddTHH:mm:ss".
+// kindergarten, or to the users listed for it in calendar_event_receivers (then only to them).
+// `event_at` is the local date-time text "yyyy-MM-ddTHH:mm:ss".
 void createCalendarSchema(Database& db);
 
 // One seeded event, dated relative to the month of the seeding: `monthOffset` months away from it.

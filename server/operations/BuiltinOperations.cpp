@@ -18,6 +18,9 @@ void registerBuiltinOperations(OperationRegistry& registry) {
     registerDeleteMessageOperation(registry);
     registerManagementOperations(registry);
     registerCreateUserOperation(registry);
+    registerCreatePostOperations(registry);
+    registerCreateEventOperation(registry);
+    registerCreateConversationOperation(registry);
 }
 
 }  // namespace jardin::server

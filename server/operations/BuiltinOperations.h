@@ -23,5 +23,8 @@ void registerSendMessageOperation(OperationRegistry& registry);
 void registerDeleteMessageOperation(OperationRegistry& registry);
 void registerManagementOperations(OperationRegistry& registry);
 void registerCreateUserOperation(OperationRegistry& registry);
+void registerCreatePostOperations(OperationRegistry& registry);
+void registerCreateEventOperation(OperationRegistry& registry);
+void registerCreateConversationOperation(OperationRegistry& registry);
 
 }  // namespace jardin::server

@@ -1,8 +1,9 @@
 // calendar: the events of one month that concern the signed-in user.
 //
 // GET /api/calendar?month=<1..12>&year=<yyyy>, no body; both parameters are required and are the
-// only ones read. Families see the events addressed to the whole kindergarten or to a course of
-// one of their children; staff see every event of their kindergarten. Events are listed by date.
+// only ones read. Families see the events addressed to the whole kindergarten, to a course of
+// one of their children or to themselves by name (postCalendarEvent); staff see every event of
+// their kindergarten. Events are listed by date.
 //
 // Answer data: {"events":[{"title","description","eventDate":"yyyy-MM-ddTHH:mm:ss","id",
 // "recievers":[{"type":"course"|"kindergarten","id","name"}]}]}
@@ -50,8 +51,11 @@ FROM calendar_events e
 JOIN kindergartens k ON k.id = e.kindergarten_id
 LEFT JOIN courses c ON c.id = e.course_id
 WHERE e.kindergarten_id = ?1 AND substr(e.event_at, 1, 8) = ?2
-  AND (?3 = 0 OR e.course_id IS NULL
-       OR e.course_id IN (SELECT course_id FROM children WHERE parent_id = ?4))
+  AND (?3 = 0
+       OR e.id IN (SELECT event_id FROM calendar_event_receivers WHERE user_id = ?4)
+       OR (NOT EXISTS (SELECT 1 FROM calendar_event_receivers r WHERE r.event_id = e.id)
+           AND (e.course_id IS NULL
+                OR e.course_id IN (SELECT course_id FROM children WHERE parent_id = ?4))))
 ORDER BY e.event_at, e.id)sql");
     select.bind(1, user.kindergartenId)
         .bind(2, std::string(prefix))

@@ -1,0 +1,85 @@
+// createConversation: a new conversation with each chosen family, opened by a first message.
+// Staff only (a family's token gets 403 with an envelope error).
+//
+// POST /api/conversation/create with a form body: URL-encoded, or multipart when a file goes with
+// it. Fields, in this order: "FirstMessage" (text, may be empty), "ConversationTitle" (text),
+// "CreationTicks" (ticks of the sender's clock; checked, the server's clock dates the messages),
+// "RecieversJson" ({"Recievers":[{"GroupName","UserId"}]}; groups are expanded to their members)
+// and optionally "MessageFile" (a file part, stored once and attached to every first message).
+// Conversations join a family and one member of staff, so each family among the receivers gets
+// its own conversation with the sender; staff receivers are left out, and receivers without a
+// family answer 400. Answer data: true.
+
+#include <httplib.h>
+
+#include "../ConversationStore.h"
+#include "../Database.h"
+#include "../DemoData.h"
+#include "../ReceiversJson.h"
+#include "../SeedNotifications.h"
+#include "../Uploads.h"
+#include "BuiltinOperations.h"
+#include "Operation.h"
+
+namespace jardin::server {
+
+namespace {
+
+constexpr const char* kDataType = "Boolean";
+
+OperationResult createConversation(OperationContext& context) {
+    const auto& args = context.args;
+    if (!parseCount(args.text("CreationTicks")))
+        return badRequest(kDataType, "Fecha no válida");
+    const auto addressees =
+        addresseesOf(context.db, context.user->kindergartenId, args.text("RecieversJson"));
+    if (!addressees)
+        return badRequest(kDataType, "Receptores no válidos");
+    std::vector<std::int64_t> families;
+    for (const Addressee& a : *addressees)
+        if (a.role == kRoleParent)
+            families.push_back(a.id);
+    if (families.empty())
+        return badRequest(kDataType, "Debes seleccionar familias");
+
+    std::string attachedName;
+    std::string contentType;
+    if (const auto* file = args.file("MessageFile")) {
+        if (file->content.empty())
+            return badRequest(kDataType, "Archivo no válido");
+        contentType = cleanContentType(file->contentType);
+        attachedName = storeUpload(context.db, file->content, contentType);
+    }
+
+    const std::string text = args.text("FirstMessage");
+    const std::int64_t now = unixNow();
+    const auto lock = context.db.lock();
+    Transaction transaction(context.db);
+    createConversationSchema(context.db);
+    createNotificationSchema(context.db);
+    for (const std::int64_t family : families) {
+        const std::int64_t id = addConversation(context.db, family, context.user->id,
+                                                args.text("ConversationTitle"), now);
+        addMessage(context.db, id, context.user->id, text, now, false, attachedName, contentType);
+        addNotification(context.db, family, "Messages", text);
+    }
+    transaction.commit();
+    return dataResult(kDataType, true);
+}
+
+}  // namespace
+
+void registerCreateConversationOperation(OperationRegistry& registry) {
+    registry.add("createConversation",
+                 OperationSpec{.method = "POST",
+                               .body = BodyKind::Form,
+                               .fields = {{"FirstMessage"},
+                                          {"ConversationTitle"},
+                                          {"CreationTicks", Value::Number},
+                                          {"RecieversJson"},
+                                          {"MessageFile", Value::File, kOptional}},
+                               .access = Access::Staff,
+                               .handler = createConversation});
+}
+
+}  // namespace jardin::server

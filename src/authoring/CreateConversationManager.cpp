@@ -1,0 +1,114 @@
+#include "CreateConversationManager.h"
+
+#include "runtime/Awaitables.h"
+#include "runtime/Platform.h"
+#include "runtime/Scene.h"
+#include "runtime/Ticks.h"
+#include "services/Call.h"
+#include "services/WebGLUtilities.h"
+#include "services/WebServicesUtility.h"
+#include "session/AutoLoginController.h"
+
+namespace jardin {
+
+const QString CreateConversationManager::kCreateLabel = QStringLiteral("CREAR CONVERSACION");
+const QString CreateConversationManager::kNoReceivers =
+    QStringLiteral("Debes seleccionar receptores");
+const QString CreateConversationManager::kCreateFailed = QStringLiteral(
+    "No se pudo crear la conversación. Tu mensaje y el archivo siguen aquí; inténtalo de nuevo.");
+
+namespace {
+constexpr double kConfirmationSeconds = 3;
+const QString kLoadingLabel = QStringLiteral("Cargando");
+}  // namespace
+
+void CreateConversationManager::CreateConversation() {
+    routines.start(CreateConversationRutine());
+}
+
+bool CreateConversationManager::ReceiversSelected() {
+    if (receiversListSelected_ && !receiversListSelected_->GetReceiverObjectsAssigned().isEmpty())
+        return true;
+    showAlert(kNoReceivers);
+    return false;
+}
+
+Routine CreateConversationManager::CreateConversationRutine() {
+    if (!ReceiversSelected())
+        co_return;
+    setBusy(true);
+    WebForm form;
+    form.addField(QStringLiteral("FirstMessage"),
+                  firstMessageText_ ? firstMessageText_->text() : QString());
+    form.addField(QStringLiteral("ConversationTitle"),
+                  titleMessage_ ? titleMessage_->text() : QString());
+    form.addField(QStringLiteral("CreationTicks"),
+                  QString::number(Ticks::fromLocal(Platform::instance().clock().now())));
+    form.addField(QStringLiteral("RecieversJson"), receiversListSelected_->GetReceiversJSON());
+    if (mobileAttachManager_ && mobileAttachManager_->loadedFile()) {
+        const FileCreated& file = *mobileAttachManager_->loadedFile();
+        form.addBinaryData(
+            QStringLiteral("MessageFile"), file.data,
+            WebGLUtilities::GetShortFileName(QString::number(AutoLoginController::UserID())),
+            WebServicesUtility::GetFileContentType(file.fileInfo.extension));
+    }
+
+    const auto result = co_await call<bool>(
+        WebServicesUtility::GetFormPostWebRequest(GameServices::createConversation, form));
+    switch (result.outcome) {
+        case CallOutcome::Data:
+        case CallOutcome::NoData:
+            OnConversationCreatedSuccefully();
+            emptyAttachmentArea();
+            break;
+        case CallOutcome::TransportError:
+        case CallOutcome::HttpError:
+        case CallOutcome::EnvelopeErrors:
+        case CallOutcome::NoOperations:
+            // Title, first message and the file stay for another try.
+            showAlert(kCreateFailed);
+            break;
+    }
+    setBusy(false);
+}
+
+void CreateConversationManager::OnConversationCreatedSuccefully() {
+    routines.start(ShowFeedback());
+    if (firstMessageText_)
+        firstMessageText_->setText(QString());
+}
+
+Routine CreateConversationManager::ShowFeedback() {
+    const quint64 mine = ++confirmations_;
+    if (messageCreatedTMP_)
+        messageCreatedTMP_->setActive(true);
+    co_await seconds(kConfirmationSeconds);
+    if (messageCreatedTMP_ && mine == confirmations_)
+        messageCreatedTMP_->setActive(false);
+}
+
+void CreateConversationManager::emptyAttachmentArea() {
+    if (mobileAttachManager_) {
+        mobileAttachManager_->FreeAllLoadedFilesFromList();
+        mobileAttachManager_->CleanupButtonOnClickHandler();
+    }
+    if (attachManager_)
+        attachManager_->CleanupButtonOnClickHandler();
+}
+
+void CreateConversationManager::setBusy(bool busy) {
+    const QString label = busy ? kLoadingLabel : kCreateLabel;
+    if (createMessageBtn_) {
+        createMessageBtn_->setInteractable(!busy);
+        createMessageBtn_->setLabel(label);
+    }
+    if (createMessageTMP_)
+        createMessageTMP_->setText(label);
+}
+
+void CreateConversationManager::showAlert(const QString& text) {
+    if (AlertPanel* panel = alertPanel_ ? alertPanel_.data() : Scene::find<AlertPanel>())
+        panel->ShowAlertPanel(text);
+}
+
+}  // namespace jardin

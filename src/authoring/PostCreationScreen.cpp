@@ -1,0 +1,145 @@
+#include "PostCreationScreen.h"
+
+#include "authoring/AuthoringLog.h"
+#include "runtime/Awaitables.h"
+#include "runtime/Scene.h"
+#include "services/Call.h"
+
+namespace jardin {
+
+const QString PostCreationScreen::kCreateLabel = QStringLiteral("CREAR POST");
+const QString PostCreationScreen::kLoadingLabel = QStringLiteral("Cargando");
+const QString PostCreationScreen::kCreateFailed =
+    QStringLiteral("No se pudo crear la publicación. Revisa tu conexión e inténtalo de nuevo.");
+
+namespace {
+constexpr double kConfirmationSeconds = 3;
+}
+
+QString PostCreationScreen::UploadFailedText(const QStringList& files) {
+    const QString count = files.size() == 1 ? QStringLiteral("1 archivo")
+                                            : QStringLiteral("%1 archivos").arg(files.size());
+    return QStringLiteral(
+               "No se pudieron subir %1: %2. La publicación se creó sin ellos; toca "
+               "«Reintentar» para volver a subirlos.")
+        .arg(count, files.join(QStringLiteral(", ")));
+}
+
+void PostCreationScreen::CreatePost() {
+    routines.start(CreatePostRutine());
+}
+
+void PostCreationScreen::RetryFailedUploads() {
+    if (pendingPostID_ == 0)
+        return;
+    routines.start(RetryRutine(pendingPostID_));
+}
+
+QList<MultimediaPOSTData> PostCreationScreen::GetMultimediaPOSTData() const {
+    qCInfo(lcAuthoring) << "CreatePostManager GetMultimediaPOSTData";
+    QList<MultimediaPOSTData> items;
+    if (!mobileAttachFile_)
+        return items;
+    for (const AttachedFileObject* entry : mobileAttachFile_->instantiatedFileObjects()) {
+        const FileCreated& created = entry->fileDataCreated();
+        items.append({created.data, created.fileInfo.name, created.fileInfo.name, created.data,
+                      created.fileInfo.fullName});
+    }
+    return items;
+}
+
+Routine PostCreationScreen::CreatePostRutine() {
+    logCreateStart();
+    if (!readyToCreate())
+        co_return;
+    setBusy(true);
+    const auto result = co_await call<qint32>(createRequest());
+    if (const qint32* postID = result.data()) {
+        // A new post starts over: what failed for an earlier one is not retried into this one.
+        setPending(0, {});
+        co_await AddMultimediaFilesToPost(*postID);
+        qCInfo(lcAuthoring).noquote() << result.response.text();
+    } else {
+        showAlert(kCreateFailed);
+    }
+    setBusy(false);
+}
+
+Task<bool> PostCreationScreen::AddMultimediaFilesToPost(qint32 postID) {
+    logUploadsStart();
+    const QList<MultimediaPOSTData> items = GetMultimediaPOSTData();
+    QStringList failed;
+    QStringList uploaded;
+    for (const MultimediaPOSTData& item : items) {
+        const bool ok = co_await AddMultimediaToPost(postID, item);
+        (ok ? uploaded : failed).append(item.filePath);
+    }
+    if (failed.isEmpty()) {
+        setPending(0, {});
+        OnPostCreated();
+        co_return true;
+    }
+    // Only the files that did not go up stay, ready to be sent again into the same post.
+    if (mobileAttachFile_)
+        for (const QString& name : uploaded)
+            mobileAttachFile_->FreeLoadedFileFromList(name);
+    setPending(postID, failed);
+    hideConfirmation();
+    showAlert(UploadFailedText(failed));
+    co_return false;
+}
+
+Routine PostCreationScreen::RetryRutine(qint32 postID) {
+    setBusy(true);
+    co_await AddMultimediaFilesToPost(postID);
+    setBusy(false);
+}
+
+void PostCreationScreen::OnPostCreated() {
+    logSuccess();
+    if (postTitleTMP_)
+        postTitleTMP_->setText(QString());
+    if (postDescriptionTMP_)
+        postDescriptionTMP_->setText(QString());
+    routines.start(HandleSuccefullServiceResponse());
+}
+
+Routine PostCreationScreen::HandleSuccefullServiceResponse() {
+    const quint64 mine = ++confirmations_;
+    if (postCreatedMessageTMP_)
+        postCreatedMessageTMP_->setActive(true);
+    co_await seconds(kConfirmationSeconds);
+    if (postCreatedMessageTMP_ && mine == confirmations_)
+        postCreatedMessageTMP_->setActive(false);
+}
+
+void PostCreationScreen::hideConfirmation() {
+    ++confirmations_;
+    if (postCreatedMessageTMP_)
+        postCreatedMessageTMP_->setActive(false);
+}
+
+void PostCreationScreen::showAlert(const QString& text) {
+    if (AlertPanel* panel = alertPanel_ ? alertPanel_.data() : Scene::find<AlertPanel>())
+        panel->ShowAlertPanel(text);
+}
+
+void PostCreationScreen::setBusy(bool busy) {
+    const QString label = busy ? kLoadingLabel : kCreateLabel;
+    if (createPostButton_) {
+        createPostButton_->setInteractable(!busy);
+        createPostButton_->setLabel(label);
+    }
+    if (createPostText_)
+        createPostText_->setText(label);
+}
+
+void PostCreationScreen::setPending(qint32 postID, QStringList files) {
+    if (pendingPostID_ == postID && failedFiles_ == files)
+        return;
+    pendingPostID_ = postID;
+    failedFiles_ = std::move(files);
+    emit pendingChanged();
+}
+
+}  // namespace jardin

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "authoring/AttachFileInPostManagement.h"
+#include "authoring/MobileAttachFile.h"
+#include "authoring/MultimediaPOSTData.h"
+#include "runtime/Component.h"
+#include "runtime/view/Button.h"
+#include "runtime/view/TextInput.h"
+#include "runtime/view/TextLabel.h"
+#include "services/WebRequest.h"
+#include "ui/AlertPanel.h"
+
+namespace jardin {
+
+// What the staff and the family post screens share: a title, a description and the files of a
+// POST attachment area; one request creates the post, then each file goes up on its own, one
+// after the other, into that post.
+//
+// A creation is confirmed only when every file went up. Files that did not are named in an
+// alert and are all that stays in the attachment area; RetryFailedUploads() sends them again into
+// the same post. A create request that fails is told in an alert; inputs and files stay.
+class PostCreationScreen : public Component {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The base of the post screens")
+    Q_PROPERTY(jardin::TextInput* postTitleTMP MEMBER postTitleTMP_ NOTIFY bindingsChanged)
+    Q_PROPERTY(
+        jardin::TextInput* postDescriptionTMP MEMBER postDescriptionTMP_ NOTIFY bindingsChanged)
+    Q_PROPERTY(
+        jardin::MobileAttachFile* mobileAttachFile MEMBER mobileAttachFile_ NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::AttachFileInPostManagement* attachFileManager MEMBER attachFileManager_
+                   NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::Button* createPostButton MEMBER createPostButton_ NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::TextLabel* createPostText MEMBER createPostText_ NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::TextLabel* postCreatedMessageTMP MEMBER postCreatedMessageTMP_ NOTIFY
+                   bindingsChanged)
+    Q_PROPERTY(jardin::AlertPanel* alertPanel MEMBER alertPanel_ NOTIFY bindingsChanged)
+    // The post whose files did not all go up (0: none); the retry sends into it.
+    Q_PROPERTY(int pendingPostID READ pendingPostID NOTIFY pendingChanged)
+    Q_PROPERTY(QStringList failedFiles READ failedFiles NOTIFY pendingChanged)
+  public:
+    static const QString kCreateLabel;
+    static const QString kLoadingLabel;
+    static const QString kCreateFailed;
+
+    using Component::Component;
+
+    void setPostTitleTMP(TextInput* input) { postTitleTMP_ = input; }
+    void setPostDescriptionTMP(TextInput* input) { postDescriptionTMP_ = input; }
+    void setMobileAttachFile(MobileAttachFile* area) { mobileAttachFile_ = area; }
+    void setCreatePostButton(Button* button) { createPostButton_ = button; }
+    void setCreatePostText(TextLabel* label) { createPostText_ = label; }
+    void setPostCreatedMessageTMP(TextLabel* label) { postCreatedMessageTMP_ = label; }
+    void setAlertPanel(AlertPanel* panel) { alertPanel_ = panel; }
+
+    int pendingPostID() const { return pendingPostID_; }
+    QStringList failedFiles() const { return failedFiles_; }
+
+    Q_INVOKABLE virtual void CreatePost();
+    // Sends the files left in the area into the pending post.
+    Q_INVOKABLE void RetryFailedUploads();
+    QList<MultimediaPOSTData> GetMultimediaPOSTData() const;
+    void OnPostCreated();
+
+    // "No se pudieron subir 2 archivos: a.jpg, b.mp4. ..."
+    static QString UploadFailedText(const QStringList& files);
+
+  signals:
+    void bindingsChanged();
+    void pendingChanged();
+
+  protected:
+    Routine CreatePostRutine();
+    // The create request: the staff and family screens' own forms and operations.
+    virtual WebRequest createRequest() = 0;
+    // Whether the screen may send now (the staff screen checks its receivers).
+    virtual bool readyToCreate() { return true; }
+    virtual void logCreateStart() {}
+    // One upload; true when the file went up.
+    virtual Task<bool> AddMultimediaToPost(qint32 postID, MultimediaPOSTData item) = 0;
+    virtual void logUploadsStart() {}
+    virtual void logSuccess() {}
+    void showAlert(const QString& text);
+    QString titleText() const { return postTitleTMP_ ? postTitleTMP_->text() : QString(); }
+    QString descriptionText() const {
+        return postDescriptionTMP_ ? postDescriptionTMP_->text() : QString();
+    }
+
+  private:
+    Task<bool> AddMultimediaFilesToPost(qint32 postID);
+    Routine RetryRutine(qint32 postID);
+    Routine HandleSuccefullServiceResponse();
+    void setBusy(bool busy);
+    // A confirmation still shown for an earlier post would contradict the failure.
+    void hideConfirmation();
+    void setPending(qint32 postID, QStringList files);
+
+    QPointer<TextInput> postTitleTMP_;
+    QPointer<TextInput> postDescriptionTMP_;
+    QPointer<MobileAttachFile> mobileAttachFile_;
+    QPointer<AttachFileInPostManagement> attachFileManager_;
+    QPointer<Button> createPostButton_;
+    QPointer<TextLabel> createPostText_;
+    QPointer<TextLabel> postCreatedMessageTMP_;
+    QPointer<AlertPanel> alertPanel_;
+    qint32 pendingPostID_ = 0;
+    QStringList failedFiles_;
+    quint64 confirmations_ = 0;
+};
+
+}  // namespace jardin

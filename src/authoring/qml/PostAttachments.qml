@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Jardin.Runtime as JR
+import Jardin.Ui
+import Jardin.Authoring
+
+// The attachment area of a form: the button that opens the picker, then the picked files
+// (thumbnails for pictures, an icon for other files, each with its remove control). The button
+// comes first so that it stays where it is while files are added.
+ColumnLayout {
+    id: root
+    property JR.Container entries
+    property JR.Button attachButton
+    property string attachText: "Agregar fotos o videos"
+    property string attachGlyph: "add_photo_alternate"
+    property string buttonName
+    spacing: 8
+
+    Button {
+        objectName: root.buttonName
+        Accessible.name: root.attachText
+        Layout.fillWidth: true
+        implicitHeight: Theme.touchTarget + 4
+        flat: true
+        contentItem: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            Icon { text: root.attachGlyph; color: Theme.primary }
+            Label { text: root.attachText; color: Theme.primary; font.weight: Font.Medium }
+            Item { Layout.fillWidth: true }
+        }
+        background: Rectangle {
+            radius: Theme.cornerRadius
+            color: parent.down ? Theme.surfacePressed : Theme.surface
+            border.color: Theme.primarySoft
+            border.width: 2
+        }
+        onClicked: if (root.attachButton) root.attachButton.click()
+    }
+    AttachmentThumbnails {
+        objectName: root.buttonName + "Files"
+        Layout.fillWidth: true
+        model: root.entries
+    }
+}

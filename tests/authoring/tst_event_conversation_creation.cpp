@@ -1,0 +1,284 @@
+// Events and new conversations for chosen receivers against the demo server: validation order,
+// the date text, the forms, what the receivers' calendar and conversation list then show, and the
+// failures (inputs and, for conversations, the file kept and the user told).
+
+#include <QTest>
+#include <QUrlQuery>
+
+#include "CreationFixture.h"
+#include "LogRecorder.h"
+#include "ServicesTestConfig.h"
+#include "StubHttpServer.h"
+#include "authoring/CreateConversationManager.h"
+#include "authoring/CreateEventManager.h"
+#include "runtime/Ticks.h"
+#include "runtime/view/Picture.h"
+#include "session/AutoLoginController.h"
+
+using namespace jardin;
+using namespace jardin::test;
+
+namespace {
+
+struct EventForm : FormParts {
+    TextInput title, description, date;
+    TextLabel hint;
+    Picture background;
+    CreateEventManager screen;
+
+    EventForm() : FormParts(AttachFileInPostManagement::POST) {
+        screen.setEventTitleTMP(&title);
+        screen.setEventDescriptionTMP(&description);
+        screen.setEventDateTMP(&date);
+        screen.setReceiversListSelected(&selected);
+        screen.setCreateEventBtn(&create);
+        screen.setPostCreatedTMP(&created);
+        screen.setDateWarningTMP(&hint);
+        screen.setDateInputBG(&background);
+        screen.dateInputNormalBGSP = "normal";
+        screen.dateInputWarningBGSP = "warning";
+        screen.setAlertPanel(&alert);
+        screen.complete();
+    }
+};
+
+struct ConversationForm : FormParts {
+    TextInput title, message;
+    CreateConversationManager screen;
+
+    ConversationForm() : FormParts(AttachFileInPostManagement::MESSAGE) {
+        screen.setTitleMessage(&title);
+        screen.setFirstMessageText(&message);
+        screen.setReceiversListSelected(&selected);
+        screen.setAttachManager(&mode);
+        screen.setMobileAttachManager(&area);
+        screen.setCreateMessageBtn(&create);
+        screen.setMessageCreatedTMP(&created);
+        screen.setAlertPanel(&alert);
+        screen.complete();
+    }
+};
+
+}  // namespace
+
+class TestEventConversationCreation : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestPlatform> platform;
+    std::unique_ptr<DemoBackend> backend;
+    PickedFiles files;
+
+    template <typename Form>
+    bool finished(Form& form) {
+        QTest::qWait(10);
+        return platform->waitFor([&] { return form.create.interactable(); });
+    }
+    QStringList eventsOfMarch2024() {
+        const auto data = fetch(
+            *platform, WebServicesUtility::GetGetWebRequest(
+                           GameServices::calendar, {{"MONTH", "month=3"}, {"YEAR", "year=2024"}}));
+        QStringList out;
+        for (const auto& e : data.value("events", nlohmann::json::array()))
+            out << QString::fromStdString(e.value("description", ""));
+        return out;
+    }
+    QStringList conversationTitles() {
+        const auto data = fetch(
+            *platform,
+            WebServicesUtility::GetGetWebRequest(
+                GameServices::conversation,
+                {{"DATE", "date=" + QString::number(Ticks::fromLocal(platform->clock().now()))},
+                 {"AMOUNT", "amount=50"}}));
+        QStringList out;
+        for (const auto& c : data.value("conversations", nlohmann::json::array()))
+            out << QString::fromStdString(c.value("title", ""));
+        return out;
+    }
+
+  private slots:
+    void init() {
+        platform = std::make_unique<TestPlatform>();
+        platform->clock().setNow(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        backend = std::make_unique<DemoBackend>();
+        QVERIFY(backend->start());
+        QVERIFY(backend->signIn(kTeacher));
+        AutoLoginController::setUserID(kTeacherId);
+    }
+    void cleanup() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        backend.reset();
+        platform.reset();
+    }
+
+    void eventDateReadsOnlyDayMonthYear_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("5/3/2024") << "5/3/2024" << QDate(2024, 3, 5);
+        QTest::newRow("05/03/2024") << "05/03/2024" << QDate(2024, 3, 5);
+        QTest::newRow("29/2/2024") << "29/2/2024" << QDate(2024, 2, 29);
+        QTest::newRow("31/2/2024") << "31/2/2024" << QDate();
+        QTest::newRow("iso") << "2024-03-05" << QDate();
+        QTest::newRow("dashes") << "5-3-2024" << QDate();
+        QTest::newRow("short year") << "5/3/24" << QDate();
+        QTest::newRow("trailing space") << "5/3/2024 " << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void eventDateReadsOnlyDayMonthYear() {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(CreateEventManager::ParseEventDate(text).value_or(QDate()), date);
+    }
+
+    void eventValidationTellsReceiversFirstThenDescription() {
+        EventForm form;
+        LogRecorder log("jardin.authoring");
+        form.screen.CreateEvent();
+        QCOMPARE(form.alertText.text(), CreateEventManager::kNoReceivers);
+        form.choose("user", "Familia Gómez", kGomezId);
+        form.screen.CreateEvent();
+        QCOMPARE(form.alertText.text(), CreateEventManager::kNoDescription);
+        QVERIFY(log.contains("null description"));
+        form.description.setText("Salida");
+        form.date.setText("31/2/2024");
+        form.screen.CreateEvent();
+        QVERIFY(finished(form));
+        QCOMPARE(form.hint.text(), form.screen.dateWarningRed);
+        QCOMPARE(form.background.picture(), QStringLiteral("warning"));
+        QCOMPARE(form.create.label(), CreateEventManager::kCreateLabel);
+        QVERIFY(backend->received("postCalendarEvent").isEmpty());
+    }
+
+    // The event is in the chosen family's calendar on its day, not in another family's.
+    void eventReachesTheChosenFamiliesCalendar() {
+        EventForm form;
+        form.choose("user", "Familia Gómez", kGomezId);
+        form.title.setText("No se envía");
+        form.description.setText("Visita de los bomberos");
+        form.screen.SetPickedDate(2024, 3, 12);
+        QCOMPARE(form.date.text(), QStringLiteral("12/3/2024"));
+        form.screen.CreateEvent();
+        QVERIFY(finished(form));
+        QVERIFY(form.created.active());
+        QCOMPARE(form.description.text(), QString());
+        QCOMPARE(form.date.text(), QString());
+        QCOMPARE(form.hint.text(), form.screen.dateWarningNormal);
+        platform->clock().advance(3000);
+        QVERIFY(platform->waitFor([&] { return !form.created.active(); }));
+
+        QVERIFY(backend->signIn(kGomez));
+        QVERIFY(eventsOfMarch2024().contains("Visita de los bomberos"));
+        QVERIFY(backend->signIn(kPerez));
+        QVERIFY(!eventsOfMarch2024().contains("Visita de los bomberos"));
+    }
+
+    void eventFormCarriesNoTitleAndTheDayInTicks() {
+        EventForm form;
+        form.choose("group", "Centro de padres", 0);
+        form.description.setText("Día del libro");
+        form.date.setText("5/3/2024");
+        StubHttpServer stub;
+        QVERIFY(stub.listen());
+        stub.setReply(200, R"({"operations":[{"dataType":"Boolean","errors":[],"data":true}]})");
+        ServicesTestConfig::pointAt(stub.baseUrl());
+        form.screen.CreateEvent();
+        const bool sent = platform->waitFor([&] { return !stub.requests.isEmpty(); });
+        ServicesTestConfig::pointAt(backend->baseUrl());
+        QVERIFY(sent);
+        const auto items =
+            QUrlQuery(QString::fromUtf8(stub.requests[0].body)).queryItems(QUrl::FullyDecoded);
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[0], (QPair<QString, QString>("Title", "No_Title")));
+        QCOMPARE(items[1], (QPair<QString, QString>("Description", "Día del libro")));
+        QCOMPARE(items[2], (QPair<QString, QString>("Date", "638451936000000000")));
+        QCOMPARE(items[3].first, QStringLiteral("RecieversJson"));
+    }
+
+    void failedEventIsToldAndKeepsTheInputs() {
+        EventForm form;
+        form.choose("user", "Familia Gómez", kGomezId);
+        form.description.setText("Feria");
+        form.date.setText("8/3/2024");
+        backend->server().setFailure("postCalendarEvent", 500);
+        form.screen.CreateEvent();
+        QVERIFY(finished(form));
+        QCOMPARE(form.alertText.text(), CreateEventManager::kCreateFailed);
+        QCOMPARE(form.description.text(), QStringLiteral("Feria"));
+        QCOMPARE(form.date.text(), QStringLiteral("8/3/2024"));
+        QVERIFY(!form.created.active());
+    }
+
+    // A conversation with a PDF for a group: each family of the group has it; the area is empty
+    // afterwards, the first message too, the title stays.
+    void conversationWithFileReachesEachFamily() {
+        ConversationForm form;
+        form.choose("group", "Centro de padres", 0);
+        form.title.setText("Certificado");
+        form.message.setText("Les dejo el certificado");
+        ScriptedFilePicker::install()->queue(files.write("report.pdf", "%PDF-1.4 demo"));
+        form.area.SelectFile();
+        QVERIFY(platform->waitFor([&] { return form.area.hasLoadedFile(); }));
+        form.screen.CreateConversation();
+        QVERIFY(finished(form));
+        QVERIFY(form.created.active());
+        const auto request = backend->received("createConversation").first();
+        QVERIFY(request.contentType.starts_with("multipart/form-data"));
+        QCOMPARE(request.fields.size(), 5u);
+        QVERIFY(!form.area.hasLoadedFile());
+        QCOMPARE(form.message.text(), QString());
+        QCOMPARE(form.title.text(), QStringLiteral("Certificado"));
+
+        QVERIFY(backend->signIn(kGomez));
+        QVERIFY(conversationTitles().contains("Certificado"));
+        QVERIFY(backend->signIn(kPerez));
+        QVERIFY(!conversationTitles().contains("Certificado"));
+    }
+
+    void conversationWithoutFileIsUrlEncoded() {
+        ConversationForm form;
+        form.choose("user", "Familia Pérez", kPerezId);
+        form.screen.CreateConversation();
+        QVERIFY(finished(form));
+        const auto request = backend->received("createConversation").first();
+        QVERIFY(request.contentType.starts_with("application/x-www-form-urlencoded"));
+        QCOMPARE(request.fields.size(), 4u);
+    }
+
+    void failedConversationKeepsTheFileAndSaysSo() {
+        ConversationForm form;
+        form.choose("user", "Familia Gómez", kGomezId);
+        form.title.setText("Autorización");
+        form.message.setText("Por favor firmen");
+        ScriptedFilePicker::install()->queue(files.write("autorizacion.pdf", "%PDF-1.4"));
+        form.area.SelectFile();
+        QVERIFY(platform->waitFor([&] { return form.area.hasLoadedFile(); }));
+        backend->server().setFailure("createConversation", 500);
+        form.screen.CreateConversation();
+        QVERIFY(finished(form));
+        QCOMPARE(form.alertText.text(), CreateConversationManager::kCreateFailed);
+        QVERIFY(form.area.hasLoadedFile());
+        QCOMPARE(form.files.count(), 1);
+        QCOMPARE(form.message.text(), QStringLiteral("Por favor firmen"));
+        backend->server().clearHooks();
+        form.screen.CreateConversation();
+        QVERIFY(finished(form));
+        QVERIFY(form.created.active());
+        QVERIFY(!form.area.hasLoadedFile());
+    }
+
+    // Creating for receivers is for staff; a family's token is refused with an envelope error.
+    void familiesCannotCreateForReceivers() {
+        QVERIFY(backend->signIn(kGomez));
+        EventForm form;
+        form.choose("user", "Familia Pérez", kPerezId);
+        form.description.setText("Fiesta");
+        form.date.setText("9/3/2024");
+        form.screen.CreateEvent();
+        QVERIFY(finished(form));
+        QCOMPARE(form.alertText.text(), CreateEventManager::kCreateFailed);
+        QVERIFY(backend->signIn(kPerez));
+        QVERIFY(!eventsOfMarch2024().contains("Fiesta"));
+    }
+};
+
+QTEST_MAIN(TestEventConversationCreation)
+#include "tst_event_conversation_creation.moc"

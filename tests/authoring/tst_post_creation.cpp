@@ -1,0 +1,398 @@
+// Staff and family posts against the demo server: the create form, the uploads one after the
+// other with their form, what the family wall then shows, the confirmation, and the failures
+// (a create request that fails, uploads that fail and are retried into the same post).
+
+#include <QTest>
+#include <QUrlQuery>
+
+#include "CreationFixture.h"
+#include "LogRecorder.h"
+#include "ServicesTestConfig.h"
+#include "StubHttpServer.h"
+#include "authoring/CreateParentPostManager.h"
+#include "authoring/CreatePostManager.h"
+#include "authoring/MultimediaUploadForm.h"
+#include "runtime/Ticks.h"
+#include "services/WebClient.h"
+#include "session/AutoLoginController.h"
+
+using namespace jardin;
+using namespace jardin::test;
+
+namespace {
+
+template <typename Screen>
+struct PostForm : FormParts {
+    TextInput title;
+    TextInput description;
+    Screen screen;
+
+    PostForm() : FormParts(AttachFileInPostManagement::POST) {
+        screen.setPostTitleTMP(&title);
+        screen.setPostDescriptionTMP(&description);
+        screen.setMobileAttachFile(&area);
+        screen.setCreatePostButton(&create);
+        screen.setPostCreatedMessageTMP(&created);
+        screen.setAlertPanel(&alert);
+        if constexpr (std::is_same_v<Screen, CreatePostManager>)
+            screen.setReceiversListSelected(&selected);
+        create.setLabel(PostCreationScreen::kCreateLabel);
+        screen.complete();
+    }
+};
+using StaffForm = PostForm<CreatePostManager>;
+using FamilyForm = PostForm<CreateParentPostManager>;
+
+const QByteArray kEnvelopeWithId = R"({"operations":[{"dataType":"Int32","errors":[],"data":7}]})";
+
+}  // namespace
+
+class TestPostCreation : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestPlatform> platform;
+    std::unique_ptr<DemoBackend> backend;
+    PickedFiles files;
+
+    // The newest post of the signed-in user's wall.
+    nlohmann::json newestPost() {
+        const auto data =
+            fetch(*platform, WebServicesUtility::GetGetWebRequest(
+                                 GameServices::post,
+                                 {{"DATE", "fromdate=" + QString::number(Ticks::fromLocal(
+                                                             platform->clock().now().addSecs(60)))},
+                                  {"AMOUNT", "amount=5"}}));
+        return data.is_object() && !data["posts"].empty() ? data["posts"][0] : nlohmann::json();
+    }
+    template <typename Form>
+    void pickThree(Form& form) {
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("patio.png", tinyPng())));
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("ronda.JPG", tinyPng())));
+        QVERIFY(
+            PickedFiles::pick(*platform, form.area, files.write("acto.mp4", "not a real clip")));
+    }
+    template <typename Form>
+    bool finished(Form& form) {
+        return platform->waitFor([&] { return form.create.interactable(); });
+    }
+
+    WebResponse send(WebRequest request) {
+        std::optional<WebResponse> out;
+        Routines routines;
+        routines.start([](WebRequest request, std::optional<WebResponse>& out) -> Routine {
+            out = co_await WebClient::send(std::move(request));
+        }(std::move(request), out));
+        platform->waitFor([&] { return out.has_value(); });
+        return out.value_or(WebResponse{});
+    }
+    static WebForm createForm(bool withReceivers, bool extra = false) {
+        WebForm form;
+        form.addField("Title", "t");
+        form.addField("Description", "d");
+        form.addField("CreationTime", "638451936000000000");
+        if (withReceivers)
+            form.addField("RecieversJson", R"({"Recievers":[{"GroupName":"","UserId":"1"}]})");
+        if (extra)
+            form.addField("Extra", "x");
+        return form;
+    }
+    static WebForm uploadForm(int postID) {
+        WebForm form;
+        form.addField("PostId", QString::number(postID));
+        form.addBinaryData("Multimedia.File", tinyPng(), "a.png", "image/png");
+        form.addField("Multimedia.FileName", "a");
+        form.addField("Multimedia.FileDescription", "a");
+        form.addBinaryData("Multimedia.Thumbnail", tinyPng(), "a.png", "image/png");
+        return form;
+    }
+
+  private slots:
+    void init() {
+        platform = std::make_unique<TestPlatform>();
+        platform->clock().setNow(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        backend = std::make_unique<DemoBackend>();
+        QVERIFY(backend->start());
+        QVERIFY(backend->signIn(kTeacher));
+        AutoLoginController::setUserID(kTeacherId);
+    }
+    void cleanup() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        backend.reset();
+        platform.reset();
+    }
+
+    void withoutReceiversNothingIsSent() {
+        StaffForm form;
+        form.title.setText("Salida");
+        form.screen.CreatePost();
+        QTest::qWait(50);
+        QCOMPARE(form.alertText.text(), CreatePostManager::kNoReceivers);
+        QVERIFY(backend->received("createTeacherPost").isEmpty());
+        QCOMPARE(form.create.label(), PostCreationScreen::kCreateLabel);
+    }
+
+    // The post goes to a group's members: the family in it sees the post with its three files in
+    // order, the family outside does not.
+    void postWithFilesReachesTheGroupsFamilies() {
+        StaffForm form;
+        form.choose("group", "Centro de padres", 0);
+        form.title.setText("Hoy en el patio");
+        form.description.setText("Jugamos con tiza.");
+        pickThree(form);
+        form.screen.CreatePost();
+        QCOMPARE(form.create.label(), PostCreationScreen::kLoadingLabel);
+        QVERIFY(!form.create.interactable());
+        QVERIFY(finished(form));
+        QCOMPARE(form.create.label(), PostCreationScreen::kCreateLabel);
+        QCOMPARE(backend->received("createTeacherPost").size(), 1);
+        QCOMPARE(backend->received("addMultimediaToPost").size(), 3);
+        QVERIFY(form.created.active());
+        QCOMPARE(form.title.text(), QString());
+        QCOMPARE(form.description.text(), QString());
+        QCOMPARE(form.area.instantiatedFileObjects().size(), 3);  // left as they are
+        QCOMPARE(form.screen.pendingPostID(), 0);
+        platform->clock().advance(3000);
+        QVERIFY(platform->waitFor([&] { return !form.created.active(); }));
+
+        QVERIFY(backend->signIn(kGomez));
+        const auto post = newestPost();
+        QCOMPARE(QString::fromStdString(post.value("title", "")),
+                 QStringLiteral("Hoy en el patio"));
+        const auto media = post["multimedias"];
+        QCOMPARE(media.size(), 3u);
+        QVERIFY(backend->signIn(kPerez));
+        QVERIFY(newestPost().value("title", "") != "Hoy en el patio");
+    }
+
+    // Every upload fails: the user is told which files, the files and inputs stay, and the retry
+    // sends them into the same post; only then is the creation confirmed.
+    void failedUploadsAreToldKeptAndRetriedIntoTheSamePost() {
+        StaffForm form;
+        form.choose("user", "Familia Gómez", kGomezId);
+        form.title.setText("Paseo");
+        pickThree(form);
+        backend->server().setFailure("addMultimediaToPost", 500);
+        form.screen.CreatePost();
+        QVERIFY(finished(form));
+        QCOMPARE(backend->received("createTeacherPost").size(), 1);
+        QCOMPARE(form.alertText.text(),
+                 PostCreationScreen::UploadFailedText({"patio.png", "ronda.JPG", "acto.mp4"}));
+        QVERIFY(form.alertText.text().contains("3 archivos"));
+        QVERIFY(!form.created.active());
+        QCOMPARE(form.title.text(), QStringLiteral("Paseo"));
+        QCOMPARE(form.area.instantiatedFileObjects().size(), 3);
+        const int postID = form.screen.pendingPostID();
+        QVERIFY(postID > 0);
+
+        backend->server().clearHooks();
+        form.screen.RetryFailedUploads();
+        QVERIFY(platform->waitFor([&] { return form.created.active(); }));
+        QVERIFY(finished(form));
+        QCOMPARE(backend->received("createTeacherPost").size(), 1);  // no second post
+        QCOMPARE(form.screen.pendingPostID(), 0);
+        QCOMPARE(form.title.text(), QString());
+        QVERIFY(backend->signIn(kGomez));
+        const auto post = newestPost();
+        QCOMPARE(post.value("id", 0), postID);
+        QCOMPARE(post["multimedias"].size(), 3u);
+    }
+
+    // One file the backend refuses (an empty one) is the only one kept and named.
+    void onlyTheFilesThatFailedStay() {
+        StaffForm form;
+        form.choose("user", "Familia Gómez", kGomezId);
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("patio.png", tinyPng())));
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("vacio.pdf", "")));
+        form.screen.CreatePost();
+        QVERIFY(finished(form));
+        QCOMPARE(form.screen.failedFiles(), QStringList{"vacio.pdf"});
+        QCOMPARE(form.area.instantiatedFileObjects().size(), 1);
+        QCOMPARE(form.area.instantiatedFileObjects().first()->fileDataCreated().fileInfo.fullName,
+                 QStringLiteral("vacio.pdf"));
+        QVERIFY(form.alertText.text().contains("1 archivo: vacio.pdf"));
+    }
+
+    void failedCreateIsToldAndKeepsEverything() {
+        StaffForm form;
+        form.choose("user", "Familia Gómez", kGomezId);
+        form.title.setText("Reunión");
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("patio.png", tinyPng())));
+        backend->server().setFailure("createTeacherPost", 500);
+        form.screen.CreatePost();
+        QVERIFY(finished(form));
+        QCOMPARE(form.alertText.text(), PostCreationScreen::kCreateFailed);
+        QVERIFY(backend->received("addMultimediaToPost").isEmpty());
+        QCOMPARE(form.title.text(), QStringLiteral("Reunión"));
+        QCOMPARE(form.area.instantiatedFileObjects().size(), 1);
+        QCOMPARE(form.selected.GetReceiverObjectsAssigned().size(), 1);
+    }
+
+    // The create form and the upload forms as a stub standing in for the backend receives them.
+    void formsCarryTheirFieldsAndPartsInOrder() {
+        StaffForm form;
+        form.choose("user", "Familia Gómez", kGomezId);
+        form.title.setText("Título");
+        form.description.setText("");
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("photo.JPG", tinyPng())));
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("clip.mp4", "clip bytes")));
+        StubHttpServer stub;
+        QVERIFY(stub.listen());
+        stub.setReply(200, kEnvelopeWithId);
+        ServicesTestConfig::pointAt(stub.baseUrl());
+        form.screen.CreatePost();
+        const bool done =
+            platform->waitFor([&] { return stub.requests.size() == 3; }) && finished(form);
+        ServicesTestConfig::pointAt(backend->baseUrl());
+        QVERIFY(done);
+
+        const auto items =
+            QUrlQuery(QString::fromUtf8(stub.requests[0].body)).queryItems(QUrl::FullyDecoded);
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[0], (QPair<QString, QString>("Title", "Título")));
+        QCOMPARE(items[1], (QPair<QString, QString>("Description", "")));
+        QCOMPARE(items[2].first, QStringLiteral("CreationTime"));
+        QCOMPARE(items[2].second, QString::number(Ticks::fromLocal(platform->clock().now())));
+        QCOMPARE(items[3],
+                 (QPair<QString, QString>("RecieversJson",
+                                          R"({"Recievers":[{"GroupName":"","UserId":"1"}]})")));
+
+        const auto picture =
+            multipartParts(*stub.requests[1].header("Content-Type"), stub.requests[1].body);
+        QCOMPARE(picture.size(), 5);
+        const QList<QByteArray> names = {"PostId", "Multimedia.File", "Multimedia.FileName",
+                                         "Multimedia.FileDescription", "Multimedia.Thumbnail"};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(picture[i].name, names[i]);
+        QCOMPARE(picture[0].data, QByteArray("7"));
+        QCOMPARE(picture[1].contentType, QByteArray("image/jpeg"));
+        QVERIFY(picture[1].fileName.startsWith(QByteArray::number(kTeacherId) + "_"));
+        QCOMPARE(picture[4].data, tinyPng());  // its own thumbnail
+        QCOMPARE(picture[4].contentType, QByteArray("image/jpeg"));
+
+        const auto video =
+            multipartParts(*stub.requests[2].header("Content-Type"), stub.requests[2].body);
+        QCOMPARE(video.size(), 5);
+        QCOMPARE(video[1].contentType, QByteArray("video/mp4"));
+        QCOMPARE(video[1].data, QByteArray("clip bytes"));
+        QCOMPARE(video[4].fileName, QByteArray("thumbnail.jpg"));
+        QCOMPARE(video[4].contentType, QByteArray("image/jpeg"));
+        QVERIFY(video[4].data.startsWith("\xFF\xD8"));  // the placeholder, encoded as JPEG
+    }
+
+    void pictureTestIsCaseSensitive_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("JPG") << "photo.JPG" << true;
+        QTest::newRow("jpeg") << "a.jpeg" << true;
+        QTest::newRow("HEIC") << "b.HEIC" << true;
+        QTest::newRow("Jpg") << "photo.Jpg" << false;
+        QTest::newRow("mp4") << "clip.mp4" << false;
+        QTest::newRow("none") << "README" << false;
+    }
+    void pictureTestIsCaseSensitive() {
+        QFETCH(QString, name);
+        QFETCH(bool, picture);
+        QCOMPARE(MultimediaUploadForm::IsPicture(MultimediaUploadForm::ExtensionOf(name)), picture);
+    }
+
+    // The family post: three fields, the picked name on the file part, its log lines, a 60-second
+    // time-out per upload; and the post shows on the family's own wall.
+    void familyPostUsesThePickedNameAndShowsOnItsWall() {
+        QVERIFY(backend->signIn(kGomez));
+        AutoLoginController::setUserID(kGomezId);
+        FamilyForm form;
+        form.title.setText("Nuestro domingo");
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("IMG_0001.jpg", tinyPng())));
+        LogRecorder log("jardin.authoring");
+        form.screen.CreatePost();
+        QVERIFY(finished(form));
+        QVERIFY(form.created.active());
+        QVERIFY(log.contains("adding multimedia to post"));
+        QVERIFY(log.contains("webRequest.downloadHandler.text: "));
+        QVERIFY(!log.contains("CreatePostManager AddMultimediaToPost"));
+        const auto created = backend->received("createParentPost");
+        QCOMPARE(created.size(), 1);
+        auto fields = created.first().fields;
+        std::sort(fields.begin(), fields.end());
+        QCOMPARE(fields, (std::vector<std::string>{"CreationTime", "Description", "Title"}));
+        const auto post = newestPost();
+        QCOMPARE(QString::fromStdString(post.value("title", "")),
+                 QStringLiteral("Nuestro domingo"));
+        QCOMPARE(post["multimedias"].size(), 1u);
+
+        StubHttpServer stub;
+        QVERIFY(stub.listen());
+        stub.setReply(200, kEnvelopeWithId);
+        ServicesTestConfig::pointAt(stub.baseUrl());
+        form.screen.CreatePost();
+        const bool sent = platform->waitFor([&] { return stub.requests.size() == 2; });
+        ServicesTestConfig::pointAt(backend->baseUrl());
+        QVERIFY(sent);
+        const auto parts =
+            multipartParts(*stub.requests[1].header("Content-Type"), stub.requests[1].body);
+        QCOMPARE(parts[1].fileName, QByteArray("IMG_0001.jpg"));
+        QCOMPARE(parts[1].contentType, QByteArray("image/jpeg"));
+        QCOMPARE(CreateParentPostManager::kUploadTimeoutMs, 60'000);
+    }
+
+    void familyUploadFailureIsToldAndRetried() {
+        QVERIFY(backend->signIn(kGomez));
+        AutoLoginController::setUserID(kGomezId);
+        FamilyForm form;
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("IMG_0002.jpg", tinyPng())));
+        backend->server().setFailure("addMultimediaToPost", 503);
+        form.screen.CreatePost();
+        QVERIFY(finished(form));
+        QCOMPARE(form.screen.failedFiles(), QStringList{"IMG_0002.jpg"});
+        QVERIFY(!form.created.active());
+        backend->server().clearHooks();
+        form.screen.RetryFailedUploads();
+        QVERIFY(platform->waitFor([&] { return form.created.active(); }));
+        QCOMPARE(newestPost()["multimedias"].size(), 1u);
+    }
+
+    // Who may create what: staff for receivers, families their own posts, files only into one's
+    // own post; undeclared fields are refused. Each refusal carries an envelope error.
+    void operationsRefuseWhatIsNotTheCallers() {
+        const auto post = [](bool receivers, bool extra = false) {
+            return WebServicesUtility::GetFormPostWebRequest(
+                receivers ? GameServices::createTeacherPost : GameServices::createParentPost,
+                createForm(receivers, extra));
+        };
+        const WebResponse created = send(post(true));
+        QCOMPARE(created.httpStatus, 200);
+        const int teacherPost =
+            nlohmann::json::parse(created.body.toStdString())["operations"][0]["data"].get<int>();
+        QCOMPARE(send(post(true, true)).httpStatus, 400);
+        QCOMPARE(send(post(false)).httpStatus, 403);  // staff do not post as a family
+
+        QVERIFY(backend->signIn(kGomez));
+        const WebResponse refused = send(post(true));
+        QCOMPARE(refused.httpStatus, 403);
+        QVERIFY(
+            !nlohmann::json::parse(refused.body.toStdString())["operations"][0]["errors"].empty());
+        QCOMPARE(send(WebServicesUtility::GetFormPostWebRequest(GameServices::addMultimediaToPost,
+                                                                uploadForm(teacherPost)))
+                     .httpStatus,
+                 404);
+        const WebResponse own = send(post(false));
+        QCOMPARE(own.httpStatus, 200);
+        const int familyPost =
+            nlohmann::json::parse(own.body.toStdString())["operations"][0]["data"].get<int>();
+        QCOMPARE(send(WebServicesUtility::GetFormPostWebRequest(GameServices::addMultimediaToPost,
+                                                                uploadForm(familyPost)))
+                     .httpStatus,
+                 200);
+    }
+
+    void backToTheFamilySceneSignsInAgain() {
+        AutoLoginController::performAutoLogin = false;
+        FamilyForm form;
+        form.screen.BackToAppScene("AppScene");
+        QVERIFY(AutoLoginController::performAutoLogin);
+        AutoLoginController::performAutoLogin = false;
+    }
+};
+
+QTEST_MAIN(TestPostCreation)
+#include "tst_post_creation.moc"
