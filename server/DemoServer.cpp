@@ -264,6 +264,7 @@ class DemoServer::Impl {
     }
 
     void setTokenLifetime(int seconds) { tokens_.setLifetime(seconds); }
+    void revokeSessions() { tokens_.revokeAll(); }
 
     void clearHooks() {
         std::lock_guard lock(mutex_);
@@ -603,6 +604,10 @@ void DemoServer::clearHooks() {
 
 void DemoServer::setTokenLifetime(int seconds) {
     impl_->setTokenLifetime(seconds);
+}
+
+void DemoServer::revokeSessions() {
+    impl_->revokeSessions();
 }
 
 std::vector<DemoServer::ReceivedRequest> DemoServer::receivedRequests() const {

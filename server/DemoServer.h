@@ -76,6 +76,9 @@ class DemoServer {
     // The lifetime of the tokens issued from now on (those issued before keep theirs), so a test
     // can let one session expire and have the next one last.
     void setTokenLifetime(int seconds);
+    // Every session issued so far is refused from now on (as after a revocation); new sign-ins
+    // work.
+    void revokeSessions();
 
     std::vector<ReceivedRequest> receivedRequests() const;
     void clearReceivedRequests();

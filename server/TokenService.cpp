@@ -109,10 +109,21 @@ std::string TokenService::randomSecret() {
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+void TokenService::revokeAll() {
+    std::string fresh = randomSecret();
+    std::lock_guard lock(secretMutex_);
+    secret_ = std::move(fresh);
+}
+
 std::string TokenService::sign(std::string_view signingInput) const {
+    std::string secret;
+    {
+        std::lock_guard lock(secretMutex_);
+        secret = secret_;
+    }
     std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
     unsigned int length = 0;
-    HMAC(EVP_sha256(), secret_.data(), static_cast<int>(secret_.size()),
+    HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
          reinterpret_cast<const unsigned char*>(signingInput.data()), signingInput.size(),
          mac.data(), &length);
     return std::string(reinterpret_cast<const char*>(mac.data()), length);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ class TokenService {
 
     // Tokens issued from now on live this long; those issued before keep their expiry.
     void setLifetime(int seconds) { lifetimeSeconds_ = seconds; }
+    // Every token issued so far stops being valid (a new signing secret); later ones are valid.
+    void revokeAll();
 
     // A fresh random secret, used when none is configured.
     static std::string randomSecret();
@@ -35,6 +38,7 @@ class TokenService {
   private:
     std::string sign(std::string_view signingInput) const;
 
+    mutable std::mutex secretMutex_;
     std::string secret_;
     std::atomic<int> lifetimeSeconds_;
 };

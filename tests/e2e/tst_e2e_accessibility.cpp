@@ -51,7 +51,9 @@ void collectUnnamed(const QQuickItem* root, QStringList& out) {
         // A Text or Label inside a control is part of it; only controls are checked.
         if (isControl(child) && accessibleName(child).trimmed().isEmpty())
             out << describe(child);
-        collectUnnamed(child, out);
+        // A drop-down's text field is part of the drop-down.
+        if (!inherits(child, "QQuickComboBox"))
+            collectUnnamed(child, out);
     }
 }
 

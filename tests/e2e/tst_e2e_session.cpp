@@ -13,6 +13,7 @@
 #include "runtime/Routine.h"
 #include "runtime/Scene.h"
 #include "services/SessionToken.h"
+#include "services/WebClient.h"
 #include "session/AutoLoginController.h"
 #include "session/LoginManager.h"
 #include "session/PanelNavigationManager.h"
@@ -22,7 +23,6 @@ using namespace jardin;
 
 namespace {
 const QString kExpired = SessionRenewal::kSessionExpiredText;
-constexpr int kLongLifetime = 86400;
 }  // namespace
 
 class TestE2ESession : public QObject {
@@ -38,7 +38,7 @@ class TestE2ESession : public QObject {
   private:
     int logins() const;
     // Signs in with a session of one second, remembered, and makes the next sessions last.
-    void signInShortly(const QString& email);
+    void signInRemembering(const QString& email);
     void letTheSessionExpire();
     QString textOf(const QString& name) const;
 
@@ -65,8 +65,7 @@ int TestE2ESession::logins() const {
     return count;
 }
 
-void TestE2ESession::signInShortly(const QString& email) {
-    app_.server().setTokenLifetime(1);
+void TestE2ESession::signInRemembering(const QString& email) {
     SessionToken::clear();  // a staff log-out leaves its token behind
     QVERIFY(app_.waitShown("rememberToggle"));
     // The remembered e-mail is filled in first (it would replace what was typed before).
@@ -79,11 +78,13 @@ void TestE2ESession::signInShortly(const QString& email) {
     app_.signIn(email, "jardin123");
     QVERIFY(app_.platform().waitFor([] { return !SessionToken::value().isEmpty(); }));
     QVERIFY(app_.platform().waitFor([] { return !LoginManager::isSavingLoginData(); }));
-    app_.server().setTokenLifetime(kLongLifetime);
 }
 
+// The session ends on the server's side once the scene's first requests are answered, so the next
+// request the test makes is the one refused, however slow the machine is.
 void TestE2ESession::letTheSessionExpire() {
-    QTest::qWait(1200);  // tokens count whole seconds
+    QVERIFY(app_.platform().waitFor([] { return WebClient::inFlight() == 0; }));
+    app_.server().revokeSessions();
 }
 
 QString TestE2ESession::textOf(const QString& name) const {
@@ -94,7 +95,7 @@ QString TestE2ESession::textOf(const QString& name) const {
 // The administrator's form: its submission is refused for the session, the session is renewed in
 // place, the texts are still there and the second submission creates the account.
 void TestE2ESession::staffFormKeepsItsTextsThroughARenewal() {
-    signInShortly("director.luis@jardin.demo");
+    signInRemembering("director.luis@jardin.demo");
     QVERIFY(app_.waitShown("teacherTopBar"));
     const QString expiredToken = SessionToken::value();
     app_.click("staffTab_newUser");
@@ -135,7 +136,7 @@ void TestE2ESession::staffFormKeepsItsTextsThroughARenewal() {
 // A family on the calendar: the poll is refused, the login panel tells why, the app signs in by
 // itself and the calendar is shown again with polling running.
 void TestE2ESession::familyReturnsToItsPanelAfterARenewal() {
-    signInShortly("familia.gomez@jardin.demo");
+    signInRemembering("familia.gomez@jardin.demo");
     QVERIFY(app_.waitShown("wallPanel"));
     app_.click("tab_calendar");
     auto* navigation = Scene::find<PanelNavigationManager>();

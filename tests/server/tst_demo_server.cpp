@@ -168,6 +168,7 @@ class TestDemoServer : public QObject {
     void operationsAcceptExactlyTheirDeclaration();
     void undeclaredOperationsAnswer501();
     void staffOnlyOperationsCheckTheRole();
+    void sessionsEndByLifetimeAndByRevocation();
     void createUserAnswers_data();
     void createUserAnswers();
     void createdAccountSignsInWithItsHashedPassword();
@@ -646,6 +647,25 @@ void TestDemoServer::undeclaredOperationsAnswer501() {
             QVERIFY(reply.data().isNull());
         }
     }
+}
+
+void TestDemoServer::sessionsEndByLifetimeAndByRevocation() {
+    const auto status = [&](const QByteArray& token) {
+        return send("GET", url("/api/notifications/read?read=false"), {}, "application/json", token)
+            .status;
+    };
+    m_server->setTokenLifetime(1);
+    const QByteArray brief = loginToken("familia.gomez@jardin.demo");
+    m_server->setTokenLifetime(86400);
+    const QByteArray lasting = loginToken("familia.perez@jardin.demo");
+    QCOMPARE(status(brief), 200);
+    QTest::qWait(2100);  // tokens count whole seconds
+    QCOMPARE(status(brief), 401);
+    QCOMPARE(status(lasting), 200);
+
+    m_server->revokeSessions();
+    QCOMPARE(status(lasting), 401);
+    QCOMPARE(status(loginToken("familia.perez@jardin.demo")), 200);
 }
 
 void TestDemoServer::staffOnlyOperationsCheckTheRole() {
