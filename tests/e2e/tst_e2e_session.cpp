@@ -159,11 +159,12 @@ void TestE2ESession::familyReturnsToItsPanelAfterARenewal() {
     QVERIFY(polling->isChecking());
     QVERIFY(!app_.shown("loginPanel"));
     QVERIFY(app_.waitShown("familyTabs"));
-    // The renewed session is a good one: the next poll is answered.
-    const int polls = static_cast<int>(app_.server().receivedRequests().size());
-    app_.platform().clock().advance(polling->notificationsDelay * 1000);
-    QVERIFY(app_.platform().waitFor(
-        [&] { return static_cast<int>(app_.server().receivedRequests().size()) > polls; }));
+    // The renewed session is a good one: the poll that entering started carries a valid token.
+    QVERIFY(app_.platform().waitFor([&] {
+        const auto requests = app_.server().receivedRequests();
+        return !requests.empty() && requests.back().operation == "getNotificationsRead" &&
+               requests.back().user == "familia.gomez@jardin.demo";
+    }));
     QCOMPARE(logins(), loginsBefore + 1);
 }
 
