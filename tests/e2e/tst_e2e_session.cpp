@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QtTest>
+#include <algorithm>
 
 #include "AppDriver.h"
 #include "LogRecorder.h"
@@ -162,8 +163,12 @@ void TestE2ESession::familyReturnsToItsPanelAfterARenewal() {
     // The renewed session is a good one: the poll that entering started carries a valid token.
     QVERIFY(app_.platform().waitFor([&] {
         const auto requests = app_.server().receivedRequests();
-        return !requests.empty() && requests.back().operation == "getNotificationsRead" &&
-               requests.back().user == "familia.gomez@jardin.demo";
+        auto it = std::find_if(requests.rbegin(), requests.rend(),
+                               [](const auto& request) { return request.operation == "login"; });
+        return std::any_of(requests.rbegin(), it, [](const auto& request) {
+            return request.operation == "getNotificationsRead" &&
+                   request.user == "familia.gomez@jardin.demo";
+        });
     }));
     QCOMPARE(logins(), loginsBefore + 1);
 }
