@@ -2,6 +2,9 @@
 // signs in again by itself once with the remembered credentials and returns to the panel that
 // was shown, and nothing typed into a form is lost.
 
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtTest>
@@ -23,6 +26,7 @@ using namespace jardin;
 
 namespace {
 const QString kExpired = SessionRenewal::kSessionExpiredText;
+constexpr int kShortLifetime = 4;  // long enough to sign in and open a panel, also under ASan
 constexpr int kLongLifetime = 86400;
 }  // namespace
 
@@ -38,12 +42,13 @@ class TestE2ESession : public QObject {
 
   private:
     int logins() const;
-    // Signs in with a session of one second, remembered, and makes the next sessions last.
+    // Signs in with a short session, remembered, and makes the next sessions last.
     void signInShortly(const QString& email);
     void letTheSessionExpire();
     QString textOf(const QString& name) const;
 
     test::AppDriver app_;
+    QString shortToken_;
 };
 
 void TestE2ESession::initTestCase() {
@@ -67,7 +72,7 @@ int TestE2ESession::logins() const {
 }
 
 void TestE2ESession::signInShortly(const QString& email) {
-    app_.server().setTokenLifetime(1);
+    app_.server().setTokenLifetime(kShortLifetime);
     SessionToken::clear();  // a staff log-out leaves its token behind
     QVERIFY(app_.waitShown("rememberToggle"));
     // The remembered e-mail is filled in first (it would replace what was typed before).
@@ -79,12 +84,19 @@ void TestE2ESession::signInShortly(const QString& email) {
     QVERIFY(app_.shown("rememberToggle")->property("checked").toBool());
     app_.signIn(email, "jardin123");
     QVERIFY(app_.platform().waitFor([] { return !SessionToken::value().isEmpty(); }));
-    QVERIFY(app_.platform().waitFor([] { return !LoginManager::isSavingLoginData(); }));
+    shortToken_ = SessionToken::value();
     app_.server().setTokenLifetime(kLongLifetime);
+    QVERIFY(app_.platform().waitFor([] { return !LoginManager::isSavingLoginData(); }));
 }
 
+// Until the short session's "exp" (seconds since the epoch) has passed.
 void TestE2ESession::letTheSessionExpire() {
-    QTest::qWait(1200);  // tokens count whole seconds
+    const QByteArray payload = QByteArray::fromBase64(shortToken_.toUtf8().split('.').value(1),
+                                                      QByteArray::Base64UrlEncoding);
+    const qint64 expiry = QJsonDocument::fromJson(payload).object().value("exp").toInteger();
+    QVERIFY(expiry > 0);
+    QVERIFY(app_.platform().waitFor([&] { return QDateTime::currentSecsSinceEpoch() > expiry; },
+                                    kShortLifetime * 2000));
 }
 
 QString TestE2ESession::textOf(const QString& name) const {
