@@ -2,7 +2,6 @@
 
 #include <QMetaObject>
 
-#include "services/ServicesLog.h"
 #include "services/WebClient.h"
 
 namespace jardin {
@@ -15,8 +14,6 @@ SessionExpiry& SessionExpiry::instance() {
 void SessionExpiry::check(const WebResponse& response) {
     if (response.httpStatus != 401 || !response.service || *response.service == GameServices::login)
         return;
-    qCWarning(lcServices).noquote()
-        << "the session was refused by" << serviceName(*response.service);
     QMetaObject::invokeMethod(&instance(), &SessionExpiry::expired, Qt::QueuedConnection);
 }
 

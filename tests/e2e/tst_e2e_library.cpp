@@ -166,6 +166,9 @@ void TestE2ELibrary::tappingAMarkedDayScrollsToItsEvent() {
         std::max<qreal>(0, list->property("contentHeight").toReal() - list->height());
     const qreal expected = std::min(rows.last()->y(), furthest);
     QVERIFY(expected > 0);
+    // The list scrolls there; on a loaded machine that takes more than two frames.
+    app_.platform().waitFor(
+        [&] { return qFuzzyCompare(list->property("contentY").toReal(), expected); }, 5000);
     QCOMPARE(list->property("contentY").toReal(), expected);
     app_.screenshot("calendar_day_tapped.png");
 }

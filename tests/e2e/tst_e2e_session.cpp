@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QtTest>
+#include <algorithm>
 
 #include "AppDriver.h"
 #include "LogRecorder.h"
@@ -37,7 +38,7 @@ class TestE2ESession : public QObject {
 
   private:
     int logins() const;
-    // Signs in with a session of one second, remembered, and makes the next sessions last.
+    // Signs in, remembered.
     void signInRemembering(const QString& email);
     void letTheSessionExpire();
     QString textOf(const QString& name) const;
@@ -160,11 +161,16 @@ void TestE2ESession::familyReturnsToItsPanelAfterARenewal() {
     QVERIFY(polling->isChecking());
     QVERIFY(!app_.shown("loginPanel"));
     QVERIFY(app_.waitShown("familyTabs"));
-    // The renewed session is a good one: the next poll is answered.
-    const int polls = static_cast<int>(app_.server().receivedRequests().size());
-    app_.platform().clock().advance(polling->notificationsDelay * 1000);
-    QVERIFY(app_.platform().waitFor(
-        [&] { return static_cast<int>(app_.server().receivedRequests().size()) > polls; }));
+    // The renewed session is a good one: the poll that entering started carries a valid token.
+    QVERIFY(app_.platform().waitFor([&] {
+        const auto requests = app_.server().receivedRequests();
+        auto it = std::find_if(requests.rbegin(), requests.rend(),
+                               [](const auto& request) { return request.operation == "login"; });
+        return std::any_of(requests.rbegin(), it, [](const auto& request) {
+            return request.operation == "getNotificationsRead" &&
+                   request.user == "familia.gomez@jardin.demo";
+        });
+    }));
     QCOMPARE(logins(), loginsBefore + 1);
 }
 
