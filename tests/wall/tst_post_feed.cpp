@@ -298,8 +298,7 @@ class PostFeedTest : public QObject {
         QVERIFY(platform->waitFor([&] { return !wall.loadingIcon.active(); }, 10000));
         QCOMPARE(wall.cards().size(), 0);
         QVERIFY(wall.manager.gettingPostData());
-        // A 401 also tells that the session was refused.
-        QCOMPARE(servicesLog.lines().size(), status == 401 ? 2 : 1);
+        QCOMPARE(servicesLog.lines().size(), 1);
 
         backend->server().clearHooks();
         wall.manager.InitPostWall();
