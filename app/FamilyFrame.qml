@@ -13,6 +13,7 @@ import Jardin.Calendar
 import Jardin.Content
 import Jardin.Profiles
 import Jardin.Messaging
+import Jardin.Authoring
 
 // The family frame: the top bar with the bell, one place per panel, the bottom navigation, the
 // side and bottom menus, and the multimedia viewer over it all. The family scene creates it when
@@ -84,23 +85,13 @@ Item {
                 objectName: "wallPanel"
                 anchors.fill: parent
             }
-            // "Publicar": the family post editor scene.
-            RoundButton {
+            PublishButton {
                 objectName: "publishButton"
-                Accessible.name: "Publicar"
                 visible: frame.activePanel === "wall"
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 16
                 z: 1
-                width: 64
-                height: 64
-                background: Rectangle {
-                    radius: width / 2
-                    color: parent.down ? Theme.primaryPressed : Theme.primary
-                }
-                contentItem: Icon { text: "edit"; color: Theme.textOnPrimary }
-                onClicked: R.SceneLoader.load("CreateParentPostScene")
             }
             MessagesPanelView {
                 id: messagesPanel

@@ -654,12 +654,13 @@ void TestDemoServer::sessionsEndByLifetimeAndByRevocation() {
         return send("GET", url("/api/notifications/read?read=false"), {}, "application/json", token)
             .status;
     };
-    m_server->setTokenLifetime(1);
+    // Tokens count whole seconds: one of 3 s is valid for 2 s at least.
+    m_server->setTokenLifetime(3);
     const QByteArray brief = loginToken("familia.gomez@jardin.demo");
+    QCOMPARE(status(brief), 200);
     m_server->setTokenLifetime(86400);
     const QByteArray lasting = loginToken("familia.perez@jardin.demo");
-    QCOMPARE(status(brief), 200);
-    QTest::qWait(2100);  // tokens count whole seconds
+    QTest::qWait(4100);
     QCOMPARE(status(brief), 401);
     QCOMPARE(status(lasting), 200);
 
