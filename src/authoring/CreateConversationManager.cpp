@@ -1,5 +1,6 @@
 #include "CreateConversationManager.h"
 
+#include "authoring/CreateButtonLook.h"
 #include "runtime/Awaitables.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
@@ -97,18 +98,11 @@ void CreateConversationManager::emptyAttachmentArea() {
 }
 
 void CreateConversationManager::setBusy(bool busy) {
-    const QString label = busy ? kLoadingLabel : kCreateLabel;
-    if (createMessageBtn_) {
-        createMessageBtn_->setInteractable(!busy);
-        createMessageBtn_->setLabel(label);
-    }
-    if (createMessageTMP_)
-        createMessageTMP_->setText(label);
+    showCreateButtonBusy(createMessageBtn_, createMessageTMP_, busy, kCreateLabel, kLoadingLabel);
 }
 
 void CreateConversationManager::showAlert(const QString& text) {
-    if (AlertPanel* panel = alertPanel_ ? alertPanel_.data() : Scene::find<AlertPanel>())
-        panel->ShowAlertPanel(text);
+    AlertPanel::ShowIn(alertPanel_, text);
 }
 
 }  // namespace jardin

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "authoring/AuthoringLog.h"
+#include "authoring/CreateButtonLook.h"
 #include "runtime/Awaitables.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
@@ -134,18 +135,11 @@ void CreateEventManager::setDateLook(bool warning) {
 }
 
 void CreateEventManager::setBusy(bool busy) {
-    const QString label = busy ? kLoadingLabel : kCreateLabel;
-    if (createEventBtn_) {
-        createEventBtn_->setInteractable(!busy);
-        createEventBtn_->setLabel(label);
-    }
-    if (createEventTMP_)
-        createEventTMP_->setText(label);
+    showCreateButtonBusy(createEventBtn_, createEventTMP_, busy, kCreateLabel, kLoadingLabel);
 }
 
 void CreateEventManager::showAlert(const QString& text) {
-    if (AlertPanel* panel = alertPanel_ ? alertPanel_.data() : Scene::find<AlertPanel>())
-        panel->ShowAlertPanel(text);
+    AlertPanel::ShowIn(alertPanel_, text);
 }
 
 }  // namespace jardin

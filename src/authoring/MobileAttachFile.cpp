@@ -101,11 +101,9 @@ void MobileAttachFile::FilePickedAndroid(const std::optional<QString>& path) {
 }
 
 void MobileAttachFile::showTooLarge() {
-    // Without a bound panel the scene's own is used.
-    AlertPanel* panel = alertPanel_ ? alertPanel_.data() : Scene::find<AlertPanel>();
-    if (panel)
-        panel->ShowAlertPanel(QStringLiteral("El archivo supera el límite de %1 y no se adjuntó.")
-                                  .arg(sizeText(maxFileSize)));
+    AlertPanel::ShowIn(alertPanel_,
+                       QStringLiteral("El archivo supera el límite de %1 y no se adjuntó.")
+                           .arg(sizeText(maxFileSize)));
 }
 
 void MobileAttachFile::InstantiateFileObject(const FileCreated& fileData) {

@@ -1,6 +1,7 @@
 #include "PostCreationScreen.h"
 
 #include "authoring/AuthoringLog.h"
+#include "authoring/CreateButtonLook.h"
 #include "runtime/Awaitables.h"
 #include "runtime/Scene.h"
 #include "services/Call.h"
@@ -120,18 +121,11 @@ void PostCreationScreen::hideConfirmation() {
 }
 
 void PostCreationScreen::showAlert(const QString& text) {
-    if (AlertPanel* panel = alertPanel_ ? alertPanel_.data() : Scene::find<AlertPanel>())
-        panel->ShowAlertPanel(text);
+    AlertPanel::ShowIn(alertPanel_, text);
 }
 
 void PostCreationScreen::setBusy(bool busy) {
-    const QString label = busy ? kLoadingLabel : kCreateLabel;
-    if (createPostButton_) {
-        createPostButton_->setInteractable(!busy);
-        createPostButton_->setLabel(label);
-    }
-    if (createPostText_)
-        createPostText_->setText(label);
+    showCreateButtonBusy(createPostButton_, createPostText_, busy, kCreateLabel, kLoadingLabel);
 }
 
 void PostCreationScreen::setPending(qint32 postID, QStringList files) {

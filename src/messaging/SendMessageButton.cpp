@@ -79,8 +79,7 @@ Routine SendMessageButton::SendMessageRutine(QString messageToSend) {
         case CallOutcome::EnvelopeErrors:
             // The field was emptied when the button was pressed; the file stays attached.
             giveTextBack(typed);
-            if (AlertPanel* panel = alertPanel_ ? alertPanel_.data() : Scene::find<AlertPanel>())
-                panel->ShowAlertPanel(kSendFailed);
+            AlertPanel::ShowIn(alertPanel_, kSendFailed);
             break;
         case CallOutcome::NoOperations:
         case CallOutcome::NoData:

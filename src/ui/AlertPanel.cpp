@@ -1,6 +1,7 @@
 #include "AlertPanel.h"
 
 #include "runtime/Awaitables.h"
+#include "runtime/Scene.h"
 
 namespace jardin {
 
@@ -54,6 +55,11 @@ void AlertPanel::HideAlertPanel() {
 Routine AlertPanel::hideAfterWarningTime() {
     co_await seconds(warningTime_);
     HideAlertPanel();
+}
+
+void AlertPanel::ShowIn(AlertPanel* bound, const QString& text) {
+    if (AlertPanel* panel = bound ? bound : Scene::find<AlertPanel>())
+        panel->ShowAlertPanel(text);
 }
 
 }  // namespace jardin

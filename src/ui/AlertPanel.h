@@ -30,6 +30,9 @@ class AlertPanel : public Component {
     Q_INVOKABLE void ShowAlertPanel(const QString& alertPanelText);
     Q_INVOKABLE void HideAlertPanel();
 
+    // Shows the text on `bound`, or on the scene's alert panel when none is bound.
+    static void ShowIn(AlertPanel* bound, const QString& text);
+
     // A text cut to what an alert can show (a backend may send any length).
     static constexpr qsizetype kMaxTextLength = 200;
     static QString clipped(const QString& text);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace jardin {
+
+class Button;
+class TextLabel;
+
+// The create button of an authoring screen: while a request runs it is not interactable and says
+// `busyLabel`; otherwise it says `idleLabel`. Either binding may be missing.
+void showCreateButtonBusy(Button* button, TextLabel* text, bool busy, const QString& idleLabel,
+                          const QString& busyLabel);
+
+}  // namespace jardin
