@@ -21,6 +21,7 @@
 #include "runtime/SceneLoader.h"
 #include "services/Call.h"
 #include "services/GameServices.h"
+#include "services/WebClient.h"
 #include "wall/PostDataServiceResponse.h"
 
 using namespace jardin;
@@ -503,7 +504,8 @@ void TestManagement::everyDotFollowsTheLatestAnswer() {
     NotificationsTeachersManager manager;
     manager.complete();
     manager.GenerateMessageHistory();
-    QVERIFY(platform_->waitFor([&] { return stub.answered == 1; }));
+    // Answered by the stub and read by the client.
+    QVERIFY(platform_->waitFor([&] { return stub.answered == 1 && WebClient::inFlight() == 0; }));
     platform_->tick(5);
     QCOMPARE(first.active(), after);
     QCOMPARE(second.active(), after);
