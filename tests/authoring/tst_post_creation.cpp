@@ -8,6 +8,7 @@
 #include "CreationFixture.h"
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
+#include "SignedInSession.h"
 #include "StubHttpServer.h"
 #include "authoring/CreateParentPostManager.h"
 #include "authoring/CreatePostManager.h"
@@ -108,18 +109,10 @@ class TestPostCreation : public QObject {
 
   private slots:
     void init() {
-        platform = std::make_unique<TestPlatform>();
-        platform->clock().setNow(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-        backend = std::make_unique<DemoBackend>();
-        QVERIFY(backend->start());
-        QVERIFY(backend->signIn(kTeacher));
-        AutoLoginController::setUserID(kTeacherId);
+        QVERIFY(startSignedIn(platform, backend, QDateTime(QDate(2024, 3, 5), QTime(10, 0)),
+                              kTeacher, kTeacherId));
     }
-    void cleanup() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        backend.reset();
-        platform.reset();
-    }
+    void cleanup() { stopSignedIn(platform, backend); }
 
     void withoutReceiversNothingIsSent() {
         StaffForm form;

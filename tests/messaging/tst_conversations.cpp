@@ -6,6 +6,7 @@
 
 #include "LogRecorder.h"
 #include "MessagingFixture.h"
+#include "SignedInSession.h"
 #include "messaging/ChangeMessageFilter.h"
 #include "services/Call.h"
 #include "services/SessionToken.h"
@@ -82,18 +83,9 @@ class TestConversations : public QObject {
 
   private slots:
     void init() {
-        platform = std::make_unique<TestPlatform>();
-        platform->clock().setNow(QDateTime::currentDateTime());
-        backend = std::make_unique<DemoBackend>();
-        QVERIFY(backend->start());
-        QVERIFY(backend->signIn(kGomez));
-        AutoLoginController::setUserID(kGomezId);
+        QVERIFY(startSignedIn(platform, backend, QDateTime::currentDateTime(), kGomez, kGomezId));
     }
-    void cleanup() {
-        flushDeletes();
-        backend.reset();
-        platform.reset();
-    }
+    void cleanup() { stopSignedIn(platform, backend); }
 
     void listShowsTitlesOrLastTextsAndHidesTheFirst() {
         MessagingScene scene;

@@ -8,6 +8,7 @@
 #include "MessagingFixture.h"
 #include "ScriptedFilePicker.h"
 #include "ServicesTestConfig.h"
+#include "SignedInSession.h"
 #include "StubHttpServer.h"
 #include "authoring/AttachFileInPostManagement.h"
 #include "messaging/SendMessageButton.h"
@@ -84,18 +85,9 @@ class TestSendMessage : public QObject {
 
   private slots:
     void init() {
-        platform = std::make_unique<TestPlatform>();
-        platform->clock().setNow(QDateTime::currentDateTime());
-        backend = std::make_unique<DemoBackend>();
-        QVERIFY(backend->start());
-        QVERIFY(backend->signIn(kGomez));
-        AutoLoginController::setUserID(kGomezId);
+        QVERIFY(startSignedIn(platform, backend, QDateTime::currentDateTime(), kGomez, kGomezId));
     }
-    void cleanup() {
-        flushDeletes();
-        backend.reset();
-        platform.reset();
-    }
+    void cleanup() { stopSignedIn(platform, backend); }
 
     void nothingTypedNothingAttachedSendsNothing() {
         Composer composer;
