@@ -7,6 +7,7 @@ import Jardin.Ui
 import Jardin.Management
 import Jardin.Audience
 import Jardin.Authoring
+import Jardin.Messaging
 
 // The staff frame: the top bar, one place per panel and the bottom navigation between authoring
 // ("Publicación", "Evento", "Conversación") and management ("Historial", "Cursos"); administrators
@@ -19,10 +20,19 @@ Item {
     readonly property string activePanel: navigation.activePanelID
     // The receivers sheet over the panels; the three authoring forms share its chosen receivers.
     property bool receiversOpen: false
-    // The scene's attachment area for the file-type pop-up (the conversation form's).
-    readonly property var mobileAttachFile: conversationPanel.attachmentArea
+    // The scene's attachment area for the file-type pop-up: the open thread's composer while a
+    // thread is shown, otherwise the conversation form's; each keeps its own picked file.
+    readonly property var mobileAttachFile: staffThread.visible ? staffThread.attachmentArea
+                                                                : conversationPanel.attachmentArea
+    // The scene's message-deletion panel (the thread's).
+    readonly property var deletePanel: staffThread.deletionPanel
+    // The conversation thread of the staff scene, over the panels.
+    readonly property ConversationMessagesPanel conversationMessagesPanel: staffThread.panelObject
+    // The message history's list of families (entry Id: the parent's user id).
+    readonly property var familyConversationList: historyPanel.familyConversationList
 
     function show(panel) {
+        staffThread.panelObject.CloseConversation()
         navigation.ShowPanel(panel)
     }
 
@@ -98,6 +108,7 @@ Item {
                 objectName: "staffHistoryPanel"
                 anchors.fill: parent
                 panelID: "history"
+                conversationMessagesPanel: staffThread.panelObject
             }
             PlaceholderPanel {
                 id: coursesPanel
@@ -113,6 +124,15 @@ Item {
                 objectName: "staffNewUserPanel"
                 anchors.fill: parent
                 panelID: "newUser"
+            }
+            // A receiving user's conversation, opened from the message history; its back
+            // button returns to where it was opened.
+            ConversationThreadView {
+                id: staffThread
+                objectName: "staffConversationThread"
+                anchors.fill: parent
+                title: "Conversación con la familia"
+                backName: "Volver al historial"
             }
         }
 
