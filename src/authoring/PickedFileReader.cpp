@@ -9,28 +9,41 @@ namespace jardin {
 
 namespace {
 
+constexpr qint64 kStreamPiece = 1024 * 1024;
+
 PickedFileRead readWhole(const QString& path, qint64 maxBytes) {
     PickedFileRead read;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         read.error = file.errorString();
         return read;
     }
-    // A file of known size is read in one piece; a pipe or a provider's stream until its end.
-    read.bytes.reserve(std::min(file.size(), maxBytes) + 1);
-    while (read.bytes.size() <= maxBytes) {
-        const QByteArray piece = file.read(maxBytes + 1 - read.bytes.size());
-        if (piece.isEmpty())
+    // Read in place, so the file is in memory once: a file of known size in one buffer of that
+    // size (and a byte more, to see it grew); a pipe or a provider's stream in growing pieces.
+    const qint64 expected = file.isSequential() ? kStreamPiece : file.size() + 1;
+    QByteArray bytes(std::min(expected, maxBytes + 1), Qt::Uninitialized);
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > maxBytes)
+                break;
+            bytes.resize(std::min(filled + kStreamPiece, maxBytes + 1));
+        }
+        const qint64 got = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (got < 0) {
+            read.error = file.errorString();
+            return read;
+        }
+        if (got == 0)
             break;
-        read.bytes.append(piece);
+        filled += got;
     }
-    if (file.error() != QFileDevice::NoError) {
-        read.error = file.errorString();
-        read.bytes.clear();
-    } else if (read.bytes.size() > maxBytes) {
+    if (filled > maxBytes) {
         read.tooLarge = true;
-        read.bytes.clear();
+        return read;
     }
+    bytes.resize(filled);
+    read.bytes = std::move(bytes);
     return read;
 }
 
