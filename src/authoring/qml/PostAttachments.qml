@@ -6,8 +6,9 @@ import Jardin.Ui
 import Jardin.Authoring
 
 // The attachment area of a form: the button that opens the picker, then the picked files
-// (thumbnails for pictures, an icon for other files, each with its remove control). The button
-// comes first so that it stays where it is while files are added.
+// (thumbnails for pictures, an icon for other files, each with its remove control), and a line
+// that turns while a picked file is still being read. The button comes first so that it stays
+// where it is while files are added.
 ColumnLayout {
     id: root
     property JR.Container entries
@@ -15,6 +16,7 @@ ColumnLayout {
     property string attachText: "Agregar fotos o videos"
     property string attachGlyph: "add_photo_alternate"
     property string buttonName
+    property bool reading: false
     spacing: 8
 
     Button {
@@ -42,5 +44,20 @@ ColumnLayout {
         objectName: root.buttonName + "Files"
         Layout.fillWidth: true
         model: root.entries
+    }
+    RowLayout {
+        objectName: root.buttonName + "Reading"
+        visible: root.reading
+        spacing: 8
+        BusyIndicator {
+            running: root.reading
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
+        }
+        Label {
+            text: "Preparando el archivo…"
+            color: Theme.textSecondary
+            font.pixelSize: Theme.captionSize
+        }
     }
 }
