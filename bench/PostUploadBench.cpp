@@ -199,16 +199,16 @@ int main(int argc, char** argv) {
     };
     if (!waitShown("staffTabs"))
         return 1;
-    bench.click(QStringLiteral("postReceiversButton"));
-    if (!waitShown("filterToggle_0"))
-        return 1;
-    bench.click(QStringLiteral("filterToggle_0"));
-    bench.idle(300);
-    bench.click(QStringLiteral("refreshReceiversButton"));
-    if (!waitShown("availableReceiver_1"))
-        return 1;
-    bench.click(QStringLiteral("selectAllReceiversButton"));
-    if (!waitShown("selectedReceiver_1"))
+    // The sheet slides in: each control is clicked once it has settled.
+    const auto clickShown = [&](const char* name) {
+        if (!waitShown(name))
+            return false;
+        bench.idle(400);
+        return bench.click(QString::fromLatin1(name));
+    };
+    if (!clickShown("postReceiversButton") || !clickShown("filterToggle_0") ||
+        !clickShown("refreshReceiversButton") || !waitShown("availableReceiver_1") ||
+        !clickShown("selectAllReceiversButton") || !waitShown("selectedReceiver_1"))
         return 1;
     bench.click(QStringLiteral("receiversDoneButton"));
     bench.waitFor([&] { return !bench.shown(QStringLiteral("receiversSheetPage")); });
