@@ -2,10 +2,12 @@
 // post screen of the running app (offscreen, real clocks), against the demo server running as a
 // process of its own (jardin-server with its body limit raised for this bench only); then the
 // same six uploads made with curl, one after the other, with the same form, into a post curl
-// creates itself. Each is done `runs` times.
+// creates itself, and once more with a plain QNetworkAccessManager streaming the files from disk.
+// Each is done `runs` times.
 //
 // Prints the creation's time (the create button's click to the confirmation) against the bare
-// uploads (the sum of curl's own transfer times), the picking time, the interface thread's
+// uploads (the sum of curl's own transfer times; the plain QNetworkAccessManager's), the picking
+// time, the interface thread's
 // longest stall (a 5 ms timer's longest gap) and the longest frame (an animation asks for a frame
 // every 16 ms) from the first pick to the confirmation, and the app's resident memory idle and at
 // its peak over all runs.
@@ -16,12 +18,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QHttpMultiPart>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -143,6 +150,50 @@ struct Curl {
         return out;
     }
 };
+
+// One upload of the same form with a plain QNetworkAccessManager, the files streamed from disk;
+// its time in milliseconds, or a negative number when the backend did not take it.
+double plainUpload(QNetworkAccessManager& network, const QString& url, const QByteArray& bearer,
+                   int postID, const QString& path, const QString& type, const QString& thumbnail) {
+    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const auto text = [&](const QByteArray& name, const QByteArray& value) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=\"" + name + "\"");
+        part.setBody(value);
+        multi->append(part);
+    };
+    const auto file = [&](const QByteArray& name, const QString& filePath, const QString& mime) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=\"" + name + "\"; filename=\"" +
+                                                     QFileInfo(filePath).fileName().toUtf8() +
+                                                     "\"");
+        part.setRawHeader("Content-Type", mime.toUtf8());
+        auto* device = new QFile(filePath, multi);
+        device->open(QIODevice::ReadOnly);
+        part.setBodyDevice(device);
+        multi->append(part);
+    };
+    QElapsedTimer timer;
+    timer.start();
+    text("PostId", QByteArray::number(postID));
+    file("Multimedia.File", path, type);
+    text("Multimedia.FileName", "bench");
+    text("Multimedia.FileDescription", "bench");
+    file("Multimedia.Thumbnail", thumbnail, QStringLiteral("image/jpeg"));
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("Authorization", bearer);
+    request.setRawHeader("Accept", "application/json");
+    QNetworkReply* reply = network.post(request, multi);
+    multi->setParent(reply);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    const bool taken =
+        reply->error() == QNetworkReply::NoError && reply->readAll().contains("\"data\"");
+    delete reply;
+    return taken ? ms : -1;
+}
 
 struct Stalls {
     QElapsedTimer clock;
@@ -292,8 +343,9 @@ int main(int argc, char** argv) {
 
     // The same six uploads with curl, into a post curl creates first.
     const Curl curl{bench.baseUrl(), "Authorization: Bearer " + AutoLoginController::UserToken()};
-    std::vector<double> bareMs, bareWallMs;
-    int curlFailures = 0;
+    std::vector<double> bareMs, bareWallMs, plainMs;
+    QNetworkAccessManager network;
+    int curlFailures = 0, plainFailures = 0;
     QStringList lastBare;
     for (int run = 0; run < runs; ++run) {
         const auto answer =
@@ -330,6 +382,19 @@ int main(int argc, char** argv) {
         }
         bareWallMs.push_back(wall.elapsed());
         bareMs.push_back(sum);
+
+        // And with a plain QNetworkAccessManager into the same post.
+        double plain = 0;
+        for (const QString& path : files) {
+            const bool picture = path.endsWith(".jpg");
+            const double ms = plainUpload(
+                network, curl.base + "/api/post/multimedia", curl.bearer.mid(15).toUtf8(), postID,
+                path, picture ? "image/jpeg" : "video/mp4", picture ? path : videoThumbnail);
+            if (ms < 0)
+                ++plainFailures;
+            plain += std::max(ms, 0.0);
+        }
+        plainMs.push_back(plain);
     }
 
     const double create = median(createMs), bare = median(bareMs);
@@ -345,6 +410,11 @@ int main(int argc, char** argv) {
     std::printf("  curl's transfer times of the last run: %s ms\n",
                 qPrintable(lastBare.join(", ")));
     std::printf("ratio creation / bare: %.2f\n", bare > 0 ? create / bare : 0.0);
+    const double plain = median(plainMs);
+    std::printf(
+        "bare uploads with a plain QNetworkAccessManager (files streamed from disk): "
+        "median %.0f ms%s; ratio creation / that: %.2f\n",
+        plain, plainFailures ? " (some failed)" : "", plain > 0 ? create / plain : 0.0);
     std::printf(
         "longest interface-thread stall, first pick to confirmation (5 ms timer gap): "
         "%lld ms\n",
