@@ -7,10 +7,9 @@
 //
 // Prints the creation's time (the create button's click to the confirmation) against the bare
 // uploads (the sum of curl's own transfer times; the plain QNetworkAccessManager's), the picking
-// time, the interface thread's
-// longest stall (a 5 ms timer's longest gap) and the longest frame (an animation asks for a frame
-// every 16 ms) from the first pick to the confirmation, and the app's resident memory idle and at
-// its peak over all runs.
+// time, the interface thread's longest stall (a 5 ms timer's longest gap) and the longest frame
+// (an animation asks for a frame every 16 ms) from the first pick to the confirmation, and the
+// app's resident memory idle and at its peak over all runs.
 //
 //   bench-post-upload [runs] [work-dir]
 
