@@ -3,7 +3,7 @@
 // process of its own (jardin-server with its body limit raised for this bench only); then the
 // same six uploads made with curl, one after the other, with the same form, into a post curl
 // creates itself, and once more with a plain QNetworkAccessManager streaming the files from disk.
-// Each is done `runs` times.
+// The three follow each other in every one of the `runs` runs.
 //
 // Prints the creation's time (the create button's click to the confirmation) against the bare
 // uploads (the sum of curl's own transfer times; the plain QNetworkAccessManager's), the picking
@@ -298,11 +298,17 @@ int main(int argc, char** argv) {
             ++stalls.frames;
         stalls.lastFrame = now;
     });
-    ticker.start();
-    animation.start();
-
-    std::vector<double> pickMs, createMs;
+    // Each run: the app's creation, then the same uploads with curl and with a plain
+    // QNetworkAccessManager, so that all three meet the machine in the same state.
+    const Curl curl{bench.baseUrl(), "Authorization: Bearer " + AutoLoginController::UserToken()};
+    QNetworkAccessManager network;
+    std::vector<double> pickMs, createMs, bareMs, bareWallMs, plainMs;
+    int curlFailures = 0, plainFailures = 0;
+    QStringList lastBare;
+    long peakKiB = 0;
     for (int run = 0; run < runs; ++run) {
+        ticker.start();
+        animation.start();
         area->FreeAllLoadedFilesFromList();
         bench.waitFor([&] { return !bench.shown(QStringLiteral("postCreatedMessage")); }, 10000);
         bench.idle(300);
@@ -331,22 +337,15 @@ int main(int argc, char** argv) {
             300000);
         createMs.push_back(creating.elapsed());
         stalls.on = false;
+        ticker.stop();
+        animation.stop();
+        peakKiB = std::max(peakKiB, AppBenchSupport::peakResidentKiB());
         if (!done || !screen->failedFiles().isEmpty()) {
             std::fprintf(stderr, "the post was not created with all its files\n");
             return 1;
         }
-    }
-    ticker.stop();
-    animation.stop();
-    const long peakKiB = AppBenchSupport::peakResidentKiB();
 
-    // The same six uploads with curl, into a post curl creates first.
-    const Curl curl{bench.baseUrl(), "Authorization: Bearer " + AutoLoginController::UserToken()};
-    std::vector<double> bareMs, bareWallMs, plainMs;
-    QNetworkAccessManager network;
-    int curlFailures = 0, plainFailures = 0;
-    QStringList lastBare;
-    for (int run = 0; run < runs; ++run) {
+        // The same six uploads with curl, into a post curl creates first.
         const auto answer =
             QJsonDocument::fromJson(
                 curl.run({"--data-urlencode", "Title=bench", "--data-urlencode",
