@@ -75,17 +75,24 @@ double usageMs(int who) {
 AppBenchSupport::AppBenchSupport(server::DemoServer::Options options)
     : server_(std::make_unique<server::DemoServer>(std::move(options))) {}
 
+AppBenchSupport::AppBenchSupport(QString baseUrl) : externalBaseUrl_(std::move(baseUrl)) {}
+
 AppBenchSupport::~AppBenchSupport() {
     engine_.reset();
-    server_->stop();
+    if (server_)
+        server_->stop();
+}
+
+QString AppBenchSupport::baseUrl() const {
+    return server_ ? QString::fromStdString(server_->baseUrl()) : externalBaseUrl_;
 }
 
 bool AppBenchSupport::start() {
-    if (!server_->start())
+    if (server_ && !server_->start())
         return false;
     QStandardPaths::setTestModeEnabled(true);
     Platform::instance().setCredentialService(QStringLiteral("JardinBench"));
-    pointServicesAt(QString::fromStdString(server_->baseUrl()));
+    pointServicesAt(baseUrl());
 
     AppSetup::setApplicationInfo();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -108,9 +115,15 @@ bool AppBenchSupport::start() {
 }
 
 bool AppBenchSupport::signIn() {
-    type(QStringLiteral("emailInput"), QStringLiteral("familia.gomez@jardin.demo"));
-    type(QStringLiteral("passInput"), QStringLiteral("jardin123"));
-    return click(QStringLiteral("loginButton")) && waitShown(QStringLiteral("wallPanel"));
+    return signIn(QStringLiteral("familia.gomez@jardin.demo"), QStringLiteral("jardin123"),
+                  QStringLiteral("wallPanel"));
+}
+
+bool AppBenchSupport::signIn(const QString& email, const QString& password,
+                             const QString& shownAfter) {
+    type(QStringLiteral("emailInput"), email);
+    type(QStringLiteral("passInput"), password);
+    return click(QStringLiteral("loginButton")) && waitShown(shownAfter);
 }
 
 PanelNavigationManager* AppBenchSupport::navigation() const {
@@ -179,6 +192,8 @@ bool AppBenchSupport::click(const QString& name) {
 }
 
 int AppBenchSupport::requestsFor(const std::string& operation) const {
+    if (!server_)
+        return -1;
     int count = 0;
     for (const auto& request : server_->receivedRequests())
         if (request.operation == operation)
@@ -192,6 +207,11 @@ long AppBenchSupport::residentKiB() {
 
 long AppBenchSupport::peakResidentKiB() {
     return statusKiB("VmHWM");
+}
+
+bool AppBenchSupport::resetPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 double AppBenchSupport::cpuMs() {

@@ -19,14 +19,20 @@ class PanelNavigationManager;
 class AppBenchSupport {
   public:
     explicit AppBenchSupport(server::DemoServer::Options options = {});
+    // Against a server running in a process of its own at `baseUrl`: the process' memory is then
+    // the app's alone, and server() and requestsFor() are not available.
+    explicit AppBenchSupport(QString baseUrl);
     ~AppBenchSupport();
 
     // Starts the server, loads the main window and waits until the login panel is on screen.
     bool start();
     // Types the demo family's address and password, clicks "loginButton" and waits for the wall.
     bool signIn();
+    // Signs in with these credentials and waits until the item named `shownAfter` is on screen.
+    bool signIn(const QString& email, const QString& password, const QString& shownAfter);
 
     server::DemoServer& server() { return *server_; }
+    QString baseUrl() const;
     QQuickWindow& window() { return *window_; }
     PanelNavigationManager* navigation() const;
 
@@ -50,6 +56,8 @@ class AppBenchSupport {
     // VmRSS and VmHWM of this process, in KiB.
     static long residentKiB();
     static long peakResidentKiB();
+    // Starts the peak (VmHWM) anew from the current resident memory.
+    static bool resetPeakResident();
     // User plus system CPU time of this process (the server's threads included) and of the
     // calling thread alone, in milliseconds.
     static double cpuMs();
@@ -57,6 +65,7 @@ class AppBenchSupport {
 
   private:
     std::unique_ptr<server::DemoServer> server_;
+    QString externalBaseUrl_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow* window_ = nullptr;
 };

@@ -26,6 +26,7 @@ void printUsage() {
         "  --token-lifetime S   lifetime of session tokens in seconds (default 86400)\n"
         "  --public-base URL    scheme, host and port of media URLs (default: the address\n"
         "                       listened on, e.g. http://127.0.0.1:8321)\n"
+        "  --max-body-mib N     largest request body accepted, in MiB (default 32)\n"
         "  --print-accounts     print the demo accounts and exit\n"
         "  --quiet              do not log requests\n"
         "  --help               show this text\n");
@@ -116,6 +117,14 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--public-base") {
             options.publicBase = value();
+        } else if (arg == "--max-body-mib") {
+            const char* text = value();
+            int mebibytes = 0;
+            if (!parseInt(text, mebibytes) || mebibytes <= 0 || mebibytes > 4096) {
+                std::fprintf(stderr, "jardin-server: invalid body limit %s\n", text);
+                return 2;
+            }
+            options.limits.maxBodyBytes = static_cast<std::size_t>(mebibytes) * 1024 * 1024;
         } else if (arg == "--quiet") {
             options.logRequests = false;
         } else {

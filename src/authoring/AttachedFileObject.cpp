@@ -1,29 +1,12 @@
 #include "AttachedFileObject.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 #include "authoring/MobileAttachFile.h"
 #include "runtime/Scene.h"
+#include "wall/PictureDecoder.h"
 
 namespace jardin {
 
 namespace {
-
-// Decoded at the size it is shown, so a large picture costs little memory.
-PictureRef previewOf(const QByteArray& bytes, int size) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    if (!reader.canRead())
-        return nullptr;
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && (full.width() > size || full.height() > size))
-        reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatioByExpanding));
-    const QImage image = reader.read();
-    return image.isNull() ? nullptr : PictureStore::instance().add(image);
-}
 
 bool looksLikePicture(const QString& extension) {
     static const QStringList pictures = {".jpg", ".jpeg", ".png", ".gif", ".bmp", ".webp"};
@@ -38,9 +21,21 @@ AttachedFileObject::AttachedFileObject(QObject* parent)
 void AttachedFileObject::InitAttachedFile(const FileCreated& fileData) {
     fileDataCreated_ = fileData;
     fileNameTMP_->setText(fileData.fileInfo.name);
-    thumbnail_ = looksLikePicture(fileData.fileInfo.extension)
-                     ? previewOf(fileData.data, kThumbnailSize)
-                     : nullptr;
+    thumbnail_ = nullptr;
+    routines.stopAll();
+    if (looksLikePicture(fileData.fileInfo.extension))
+        routines.start(ShowThumbnailRoutine(fileData.data));
+    emit fileChanged();
+}
+
+// Decoded off the interface thread, at the size it is shown, so a large picture neither stalls
+// the screen nor costs much memory.
+Routine AttachedFileObject::ShowThumbnailRoutine(QByteArray bytes) {
+    const DecodedPicture decoded = co_await PictureDecoder::decodeInBackground(
+        std::move(bytes), QSizeF(kThumbnailSize, kThumbnailSize), PictureDecoder::Fit::Cover);
+    if (decoded.image.isNull())
+        co_return;
+    thumbnail_ = PictureStore::instance().add(decoded.image);
     emit fileChanged();
 }
 

@@ -34,6 +34,8 @@ class AttachedFileObject : public Component {
     void fileChanged();
 
   private:
+    Routine ShowThumbnailRoutine(QByteArray bytes);
+
     TextLabel* fileNameTMP_;
     FileCreated fileDataCreated_;
     PictureRef thumbnail_;

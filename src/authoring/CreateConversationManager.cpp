@@ -38,6 +38,9 @@ Routine CreateConversationManager::CreateConversationRutine() {
     if (!ReceiversSelected())
         co_return;
     setBusy(true);
+    // A file picked just before the click is still being read: it goes with the message.
+    if (mobileAttachManager_)
+        co_await mobileAttachManager_->untilRead();
     WebForm form;
     form.addField(QStringLiteral("FirstMessage"),
                   firstMessageText_ ? firstMessageText_->text() : QString());

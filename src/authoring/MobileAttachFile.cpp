@@ -1,10 +1,10 @@
 #include "MobileAttachFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "authoring/AttachFileInPostManagement.h"
 #include "authoring/AuthoringLog.h"
+#include "authoring/PickedFileReader.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
 #include "ui/AlertPanel.h"
@@ -21,6 +21,10 @@ QList<AttachedFileObject*> MobileAttachFile::instantiatedFileObjects() const {
 
 bool MobileAttachFile::isMessageArea() const {
     return AttachFileInPostManagement::modeOf(viewObject()) == AttachFileInPostManagement::MESSAGE;
+}
+
+Suspend<Nothing> MobileAttachFile::untilRead() {
+    return until([area = QPointer<MobileAttachFile>(this)] { return !area || !area->reading(); });
 }
 
 void MobileAttachFile::SelectMediaFromGallery() {
@@ -76,28 +80,33 @@ void MobileAttachFile::FilePickedAndroid(const std::optional<QString>& path) {
         showTooLarge();
         return;
     }
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcAuthoring) << "The picked file cannot be read:" << info.fileName()
-                               << file.errorString();
-        return;
+    pendingReads_.append(*path);
+    if (pendingReads_.size() == 1) {
+        emit readingChanged();
+        routines.start(ReadPickedFilesRutine());
     }
-    QByteArray bytes = file.read(maxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        qCWarning(lcAuthoring) << "The picked file cannot be read:" << info.fileName()
-                               << file.errorString();
-        return;
+}
+
+Routine MobileAttachFile::ReadPickedFilesRutine() {
+    while (!pendingReads_.isEmpty()) {
+        const QString path = pendingReads_.first();
+        const PickedFileRead read = co_await readPickedFile(path, maxFileSize);
+        pendingReads_.removeFirst();
+        const QString name = QFileInfo(path).fileName();
+        if (!read.error.isEmpty()) {
+            qCWarning(lcAuthoring) << "The picked file cannot be read:" << name << read.error;
+        } else if (read.tooLarge) {
+            // It grew between the check and the read.
+            qCInfo(lcAuthoring) << "File too large to attach:" << name;
+            showTooLarge();
+        } else {
+            data_bytes = read.bytes;
+            FileCreated created{FileInfo::fromPath(path, read.bytes.size()), read.bytes};
+            setLoadedFile(created);
+            InstantiateFileObject(created);
+        }
     }
-    if (bytes.size() > maxFileSize) {
-        // It grew between the check and the read.
-        qCInfo(lcAuthoring) << "File too large to attach:" << info.fileName();
-        showTooLarge();
-        return;
-    }
-    data_bytes = bytes;
-    FileCreated created{FileInfo::fromPath(*path, bytes.size()), std::move(bytes)};
-    setLoadedFile(created);
-    InstantiateFileObject(created);
+    emit readingChanged();
 }
 
 void MobileAttachFile::showTooLarge() {

@@ -7,6 +7,7 @@
 
 #include "authoring/AttachedFileObject.h"
 #include "authoring/FileCreated.h"
+#include "runtime/Awaitables.h"
 #include "runtime/Component.h"
 #include "runtime/view/Container.h"
 #include "runtime/view/TextLabel.h"
@@ -17,6 +18,10 @@ namespace jardin {
 
 // The files of an attachment area: opens the device pickers, reads the picked file into memory
 // and shows one entry per file. A message area holds one file at a time.
+//
+// A picked file is read on a worker thread, so a large video never stalls the screen; files
+// picked meanwhile wait their turn and appear in the order they were picked. `reading` holds
+// until every picked file was read (or refused).
 class MobileAttachFile : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -32,6 +37,7 @@ class MobileAttachFile : public Component {
     Q_PROPERTY(jardin::AlertPanel* alertPanel MEMBER alertPanel_ NOTIFY bindingsChanged)
     Q_PROPERTY(bool hasLoadedFile READ hasLoadedFile NOTIFY loadedFileChanged)
     Q_PROPERTY(QStringList fileTypes READ fileTypes NOTIFY fileTypesChanged)
+    Q_PROPERTY(bool reading READ reading NOTIFY readingChanged)
   public:
     static constexpr qint64 kDefaultMaxFileSize = 100 * 1024 * 1024;
 
@@ -49,6 +55,9 @@ class MobileAttachFile : public Component {
     const QByteArray& dataBytes() const { return data_bytes; }
     QList<AttachedFileObject*> instantiatedFileObjects() const;
     QStringList fileTypes() const { return fileTypes_; }
+    bool reading() const { return !pendingReads_.isEmpty(); }
+    // Waits until every file picked so far was read: `co_await area->untilRead()`.
+    Suspend<Nothing> untilRead();
 
     Q_INVOKABLE void SelectMediaFromGallery();
     Q_INVOKABLE void SelectFile();
@@ -68,10 +77,12 @@ class MobileAttachFile : public Component {
     void bindingsChanged();
     void loadedFileChanged();
     void fileTypesChanged();
+    void readingChanged();
 
   private:
     Routine pickFromGallery();
     Routine pickDocument();
+    Routine ReadPickedFilesRutine();
     void InstantiateFileObject(const FileCreated& fileData);
     void showTooLarge();
     void destroyEntry(AttachedFileObject* entry);
@@ -83,6 +94,7 @@ class MobileAttachFile : public Component {
     QList<QPointer<AttachedFileObject>> instantiatedFileObjects_;
     std::optional<FileCreated> loadedFile_;
     QStringList fileTypes_;
+    QStringList pendingReads_;  // picked paths not read yet, in picking order
     QPointer<Container> fileObjectsParent_;
     QPointer<ViewObject> selectfileTypePopUp_;
     QPointer<TextLabel> fileNameText_;

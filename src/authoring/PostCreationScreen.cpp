@@ -68,6 +68,9 @@ Routine PostCreationScreen::CreatePostRutine() {
 
 Task<bool> PostCreationScreen::AddMultimediaFilesToPost(qint32 postID) {
     logUploadsStart();
+    // A file picked just before the click is still being read: it goes with the others.
+    if (mobileAttachFile_)
+        co_await mobileAttachFile_->untilRead();
     const QList<MultimediaPOSTData> items = GetMultimediaPOSTData();
     QStringList failed;
     QStringList uploaded;

@@ -21,7 +21,8 @@ const QString SendMessageButton::kSendFailed =
 
 void SendMessageButton::OnSendMessageClicked() {
     const bool hasText = messageInputField_ && !messageInputField_->text().isEmpty();
-    const bool hasFile = mobileAttachManager_ && mobileAttachManager_->hasLoadedFile();
+    const bool hasFile = mobileAttachManager_ &&
+                         (mobileAttachManager_->hasLoadedFile() || mobileAttachManager_->reading());
     if (!hasText && !hasFile)
         return;
     SendMessage();
@@ -47,6 +48,9 @@ Routine SendMessageButton::SendMessageRutine(QString messageToSend) {
     if (messageToSend.isEmpty())
         messageToSend = kFileWithoutMessage;
     const int conversation = messagesPanel_ ? messagesPanel_->ActiveConversation() : 0;
+    // A file picked just before the tap is still being read: it goes with the message.
+    if (mobileAttachManager_)
+        co_await mobileAttachManager_->untilRead();
 
     WebForm form;
     form.addField(QStringLiteral("ConversationId"), QString::number(conversation));

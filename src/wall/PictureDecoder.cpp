@@ -1,17 +1,16 @@
 #include "PictureDecoder.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImageReader>
-#include <QThreadPool>
 #include <cmath>
 
+#include "runtime/Background.h"
 #include "services/WebGLUtilities.h"
 
 namespace jardin {
 
-QImage PictureDecoder::decode(const QByteArray& bytes, std::optional<QSizeF> frame,
-                              QString* error) {
+QImage PictureDecoder::decode(const QByteArray& bytes, std::optional<QSizeF> frame, QString* error,
+                              Fit fit) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -29,7 +28,9 @@ QImage PictureDecoder::decode(const QByteArray& bytes, std::optional<QSizeF> fra
         reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
         natural.transpose();
     if (frame && natural.isValid() && frame->width() > 0 && frame->height() > 0) {
-        const QSizeF fitted = WebGLUtilities::FittedSize(*frame, QSizeF(natural));
+        const QSizeF fitted = fit == Fit::Inside
+                                  ? WebGLUtilities::FittedSize(*frame, QSizeF(natural))
+                                  : QSizeF(natural).scaled(*frame, Qt::KeepAspectRatioByExpanding);
         const QSize shown(std::max(1, int(std::ceil(fitted.width()))),
                           std::max(1, int(std::ceil(fitted.height()))));
         if (shown.width() < natural.width() || shown.height() < natural.height()) {
@@ -46,23 +47,12 @@ QImage PictureDecoder::decode(const QByteArray& bytes, std::optional<QSizeF> fra
 }
 
 Suspend<DecodedPicture> PictureDecoder::decodeInBackground(QByteArray bytes,
-                                                           std::optional<QSizeF> frame) {
-    return Suspend<DecodedPicture>(
-        [bytes = std::move(bytes),
-         frame](Suspend<DecodedPicture>::Done done) -> std::function<void()> {
-            QThreadPool::globalInstance()->start([bytes, frame, done = std::move(done)]() mutable {
-                DecodedPicture decoded;
-                decoded.image = decode(bytes, frame, &decoded.error);
-                // Back on the interface thread; a routine stopped meanwhile drops the answer.
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [done = std::move(done), decoded = std::move(decoded)]() mutable {
-                        done(std::move(decoded));
-                    },
-                    Qt::QueuedConnection);
-            });
-            return nullptr;
-        });
+                                                           std::optional<QSizeF> frame, Fit fit) {
+    return inBackground<DecodedPicture>([bytes = std::move(bytes), frame, fit] {
+        DecodedPicture decoded;
+        decoded.image = decode(bytes, frame, &decoded.error, fit);
+        return decoded;
+    });
 }
 
 }  // namespace jardin

@@ -24,15 +24,19 @@ class PictureDecoder {
 
     static constexpr qint64 kMaxPixels = 40'000'000;
 
-    // The picture scaled down into `frame` (aspect kept, never enlarged); at its natural size
+    // How the picture meets its frame: it fits inside it, or it covers it (for a view that crops).
+    enum class Fit { Inside, Cover };
+
+    // The picture scaled down to `frame` (aspect kept, never enlarged); at its natural size
     // without a frame. A null image, with the reason in `error`, when the bytes are no picture.
     // Safe on any thread.
-    static QImage decode(const QByteArray& bytes, std::optional<QSizeF> frame, QString* error);
+    static QImage decode(const QByteArray& bytes, std::optional<QSizeF> frame, QString* error,
+                         Fit fit = Fit::Inside);
 
     // The same, decoded on a worker thread; the routine waits on the interface thread:
     // `co_await PictureDecoder::decodeInBackground(bytes, frame)`.
-    static Suspend<DecodedPicture> decodeInBackground(QByteArray bytes,
-                                                      std::optional<QSizeF> frame);
+    static Suspend<DecodedPicture> decodeInBackground(QByteArray bytes, std::optional<QSizeF> frame,
+                                                      Fit fit = Fit::Inside);
 };
 
 }  // namespace jardin

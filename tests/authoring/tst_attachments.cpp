@@ -1,17 +1,22 @@
 // The attachment area with the pickers replaced by a scripted one: what each mode opens, message
-// areas holding one file, post areas many, removal by name, the size limit and unreadable files.
+// areas holding one file, post areas many, removal by name, the size limit and unreadable files,
+// reading off the interface thread in picking order, and thumbnails at their shown size.
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "LogRecorder.h"
 #include "ScriptedFilePicker.h"
+#include "SlowPickedFile.h"
 #include "TestPlatform.h"
 #include "authoring/AttachFileInPostManagement.h"
 #include "authoring/MobileAttachFile.h"
 #include "authoring/SelectFileTypeMobile.h"
+#include "runtime/PictureStore.h"
 #include "runtime/view/Animator.h"
 #include "session/SystemManagers.h"
 #include "ui/AlertPanel.h"
@@ -77,7 +82,8 @@ class TestAttachments : public QObject {
         if (area.mode.attachType() == AttachFileInPostManagement::MESSAGE)
             area.files.SelectMediaFromGallery();
         QVERIFY(platform->waitFor([&] { return picker->picks().size() > before; }));
-        platform->tick();
+        platform->tick();  // the picker's answer
+        QVERIFY(platform->waitFor([&] { return !area.files.reading(); }));
     }
 
   private slots:
@@ -202,6 +208,55 @@ class TestAttachments : public QObject {
         area.files.CleanupButtonOnClickHandler();
         QVERIFY(!area.files.hasLoadedFile());
         QCOMPARE(area.names().size(), 1);
+    }
+
+    // A file whose content takes a while to arrive: the interface keeps turning meanwhile, files
+    // picked after it wait their turn, one that cannot be read is left out, and nothing else
+    // picked is lost.
+    void readingKeepsTheScreenTurningAndThePickingOrder() {
+        Area area(AttachFileInPostManagement::POST);
+        area.files.videoAllowed = true;
+        const QByteArray clip(4 * 1024 * 1024, 'v');
+        test::SlowPickedFile slow(dir.filePath("paseo.mp4"), clip, std::chrono::milliseconds(400));
+        QVERIFY(slow.ready());
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(10);
+
+        area.files.FilePickedAndroid(slow.path());
+        area.files.FilePickedAndroid(dir.filePath("no-existe.jpg"));
+        area.files.FilePickedAndroid(file("ronda.png"));
+        QVERIFY(area.files.reading());
+        QVERIFY(platform->waitFor([&] { return !area.names().isEmpty(); }));
+        const int ticksWhileReading = ticks;
+        QVERIFY(platform->waitFor([&] { return !area.files.reading(); }));
+
+        QVERIFY(slow.written());
+        QVERIFY2(ticksWhileReading >= 10, qPrintable(QString::number(ticksWhileReading)));
+        QCOMPARE(area.names(), (QStringList{"paseo", "ronda"}));
+        const FileCreated& read = area.files.instantiatedFileObjects().first()->fileDataCreated();
+        QCOMPARE(read.data, clip);
+        QCOMPARE(read.fileInfo.size, clip.size());
+        QCOMPARE(area.files.loadedFile()->fileInfo.fullName, QStringLiteral("ronda.png"));
+    }
+
+    // The thumbnail of a picture is decoded at the size it is shown, covering its tile; other
+    // files have none.
+    void picturesGetAThumbnailAtTheirShownSize() {
+        Area area(AttachFileInPostManagement::POST);
+        const QString photo = dir.filePath("foto.jpg");
+        QVERIFY(QImage(1280, 960, QImage::Format_RGB32).save(photo, "JPEG"));
+        pickGallery(area, photo);
+        pickGallery(area, file("acto.mp4"));
+        const auto entries = area.files.instantiatedFileObjects();
+        QCOMPARE(entries.size(), 2);
+        QVERIFY(platform->waitFor([&] { return !entries[0]->thumbnailUrl().isEmpty(); }));
+        const QString id = entries[0]->thumbnailUrl().section('/', -1);
+        const PictureRef thumbnail = PictureStore::instance().find(id);
+        QVERIFY(thumbnail);
+        QCOMPARE(thumbnail->image.size(), QSize(214, 160));
+        QCOMPARE(entries[1]->thumbnailUrl(), QString());
     }
 
     void realPickerFiltersByName() {

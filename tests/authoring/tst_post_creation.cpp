@@ -9,6 +9,7 @@
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
 #include "SignedInSession.h"
+#include "SlowPickedFile.h"
 #include "StubHttpServer.h"
 #include "authoring/CreateParentPostManager.h"
 #include "authoring/CreatePostManager.h"
@@ -188,6 +189,27 @@ class TestPostCreation : public QObject {
         const auto post = newestPost();
         QCOMPARE(post.value("id", 0), postID);
         QCOMPARE(post["multimedias"].size(), 3u);
+    }
+
+    // Created while the last picked file is still being read: the uploads wait for it, and it
+    // goes up with the others into the same post.
+    void aFileStillBeingReadGoesUpWithThePost() {
+        StaffForm form;
+        form.choose("user", "Familia Gómez", kGomezId);
+        form.title.setText("Acto");
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("patio.png", tinyPng())));
+        SlowPickedFile slow(files.dir.filePath("acto_lento.mp4"), QByteArray(256 * 1024, 'v'),
+                            std::chrono::milliseconds(300));
+        QVERIFY(slow.ready());
+        form.area.FilePickedAndroid(slow.path());
+        form.screen.CreatePost();
+        QVERIFY(finished(form));
+        QVERIFY(slow.written());
+        QCOMPARE(backend->received("addMultimediaToPost").size(), 2);
+        QVERIFY(form.created.active());
+        QVERIFY(form.screen.failedFiles().isEmpty());
+        QVERIFY(backend->signIn(kGomez));
+        QCOMPARE(newestPost()["multimedias"].size(), 2u);
     }
 
     // One file the backend refuses (an empty one) is the only one kept and named.

@@ -1,8 +1,9 @@
 // Authoring in the real scenes, offscreen against the demo backend: the demo teacher chooses the
-// families of a course in the receivers sheet, creates a post with two pictures and a video (an
-// upload failure is told and retried), an event and a conversation with a PDF; one of those
-// families signs in and sees all three, then writes a post of its own in the family post editor
-// and comes back to the wall signed in. Each form and result is a screenshot.
+// families of a course in the receivers sheet, creates a post with two pictures and a video (a
+// file still being read is shown as such; an upload failure is told and retried), an event and a
+// conversation with a PDF; one of those families signs in and sees all three, then writes a post
+// of its own in the family post editor and comes back to the wall signed in. Each form and result
+// is a screenshot.
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QQuickItem>
@@ -12,6 +13,7 @@
 
 #include "AppDriver.h"
 #include "ScriptedFilePicker.h"
+#include "SlowPickedFile.h"
 
 Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
 Q_IMPORT_QML_PLUGIN(Jardin_GalleryPlugin)
@@ -133,6 +135,20 @@ void TestE2EAuthoring::teacherCreatesAPostWithTwoPicturesAndAVideo() {
     app_.type("postDescriptionInput", kPostText);
     pickInto("postAttachButton", pictureA_, "attachedFile_0");
     pickInto("postAttachButton", pictureB_, "attachedFile_1");
+    {
+        // A video that takes a while to read: the form says so, and the file comes after it.
+        test::SlowPickedFile slow(files_.filePath("paseo_largo.mp4"), QByteArray(1 << 20, 'v'),
+                                  std::chrono::milliseconds(600));
+        QVERIFY(slow.ready());
+        picker_->queue(slow.path());
+        app_.click("postAttachButton");
+        QVERIFY(app_.waitShown("postAttachButtonReading"));
+        app_.screenshot("authoring_post_reading.png");
+        QVERIFY(app_.waitShown("attachedFile_2"));
+        QVERIFY(app_.waitHidden("postAttachButtonReading"));
+        app_.click("removeAttachedFile_2");
+        QVERIFY(app_.waitHidden("attachedFile_2"));
+    }
     pickInto("postAttachButton", video_, "attachedFile_2");
     app_.screenshot("authoring_post_form.png");
     app_.click("createPostButton");

@@ -102,6 +102,7 @@ Item {
                     buttonName: "familyPostAttachButton"
                     entries: filesModel
                     attachButton: attachModel
+                    reading: files.reading
                 }
                 ConfirmationBanner {
                     objectName: "familyPostCreatedMessage"

@@ -1,13 +1,15 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Jardin.Runtime as JR
 import Jardin.Ui
 import Jardin.Authoring
 
-// The attachment area of a form: the button that opens the picker, then the picked files
-// (thumbnails for pictures, an icon for other files, each with its remove control). The button
-// comes first so that it stays where it is while files are added.
+// The attachment area of a form: the button that opens the picker (it turns while a picked file
+// is still being read; more can be picked meanwhile), then the picked files (thumbnails for
+// pictures, an icon for other files, each with its remove control). The button comes first so
+// that it stays where it is while files are added.
 ColumnLayout {
     id: root
     property JR.Container entries
@@ -15,6 +17,7 @@ ColumnLayout {
     property string attachText: "Agregar fotos o videos"
     property string attachGlyph: "add_photo_alternate"
     property string buttonName
+    property bool reading: false
     spacing: 8
 
     Button {
@@ -26,8 +29,20 @@ ColumnLayout {
         contentItem: RowLayout {
             spacing: 8
             Item { Layout.fillWidth: true }
-            Icon { text: root.attachGlyph; color: Theme.primary }
-            Label { text: root.attachText; color: Theme.primary; font.weight: Font.Medium }
+            Icon { visible: !root.reading; text: root.attachGlyph; color: Theme.primary }
+            BusyIndicator {
+                objectName: root.buttonName + "Reading"
+                visible: root.reading
+                running: visible
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+                Material.accent: Theme.primary
+            }
+            Label {
+                text: root.reading ? "Preparando el archivo…" : root.attachText
+                color: Theme.primary
+                font.weight: Font.Medium
+            }
             Item { Layout.fillWidth: true }
         }
         background: Rectangle {

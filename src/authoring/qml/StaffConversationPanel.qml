@@ -132,6 +132,7 @@ Item {
                     buttonName: "conversationAttachButton"
                     entries: filesModel
                     attachButton: attachModel
+                    reading: files.reading
                     attachText: files.hasLoadedFile ? "Cambiar archivo" : "Adjuntar un archivo"
                     attachGlyph: "attach_file"
                 }

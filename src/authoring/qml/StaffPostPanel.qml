@@ -125,6 +125,7 @@ Item {
                     buttonName: "postAttachButton"
                     entries: filesModel
                     attachButton: attachModel
+                    reading: files.reading
                 }
             }
         }
