@@ -5,13 +5,18 @@
 
 #include "DemoBackend.h"
 #include "TestPlatform.h"
+#include "authoring/AttachFileInPostManagement.h"
+#include "authoring/MobileAttachFile.h"
 #include "messaging/ConversationMessagesPanel.h"
 #include "messaging/DeleteMessage.h"
 #include "messaging/ExternalMessagePrefab.h"
 #include "messaging/LocalMessagePrefab.h"
 #include "messaging/MessagesManager.h"
+#include "messaging/SendMessageButton.h"
+#include "runtime/view/Animator.h"
 #include "session/AutoLoginController.h"
 #include "session/SystemManagers.h"
+#include "ui/AlertPanel.h"
 
 namespace jardin::test {
 
@@ -77,6 +82,38 @@ struct MessagingScene {
     QList<LocalMessagePrefab*> own() const { return messages.itemsOf<LocalMessagePrefab>(); }
     QList<ExternalMessagePrefab*> others() const {
         return messages.itemsOf<ExternalMessagePrefab>();
+    }
+};
+
+// The composer of the thread with a message attachment area and the alert panel.
+struct Composer {
+    MessagingScene scene;
+    TextInput input;
+    ViewObject areaRoot;
+    ViewObject popUp;
+    Container chips;
+    AttachFileInPostManagement mode;
+    MobileAttachFile area;
+    TextLabel alertText;
+    Animator alertAnimator;
+    AlertPanel alert;
+    SendMessageButton send;
+
+    Composer() {
+        popUp.setActive(false);
+        mode.setViewObject(&areaRoot);
+        mode.setAttachType(AttachFileInPostManagement::MESSAGE);
+        area.setViewObject(&areaRoot);
+        area.setFileObjectsParent(&chips);
+        area.setSelectfileTypePopUp(&popUp);
+        alert.setAlertPanelDescTMP(&alertText);
+        alert.setPanelAnimator(&alertAnimator);
+        send.setMessageInputField(&input);
+        send.setMessagesPanel(&scene.thread);
+        send.setMobileAttachManager(&area);
+        send.setAlertPanel(&alert);
+        for (Component* component : std::initializer_list<Component*>{&mode, &area, &alert, &send})
+            component->complete();
     }
 };
 
