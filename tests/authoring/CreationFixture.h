@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "DemoAccounts.h"
 #include "DemoBackend.h"
 #include "ScriptedFilePicker.h"
 #include "TestPlatform.h"
@@ -24,13 +25,6 @@
 #include "ui/AlertPanel.h"
 
 namespace jardin::test {
-
-inline const QString kTeacher = QStringLiteral("maestra.ana@jardin.demo");
-inline const QString kGomez = QStringLiteral("familia.gomez@jardin.demo");
-inline const QString kPerez = QStringLiteral("familia.perez@jardin.demo");
-constexpr qint32 kGomezId = 1;
-constexpr qint32 kPerezId = 2;
-constexpr qint32 kTeacherId = 3;
 
 // What every creation form has: an alert panel, an attachment area in the screen's mode, the
 // selected receivers list and a create button with its confirmation label.

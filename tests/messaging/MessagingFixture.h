@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QUrlQuery>
 
+#include "DemoAccounts.h"
 #include "DemoBackend.h"
 #include "TestPlatform.h"
 #include "authoring/AttachFileInPostManagement.h"
@@ -19,12 +20,6 @@
 #include "ui/AlertPanel.h"
 
 namespace jardin::test {
-
-inline const QString kGomez = QStringLiteral("familia.gomez@jardin.demo");
-inline const QString kPerez = QStringLiteral("familia.perez@jardin.demo");
-// User ids in the order the demo accounts are seeded.
-constexpr qint32 kGomezId = 1;
-constexpr qint32 kPerezId = 2;
 
 inline void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

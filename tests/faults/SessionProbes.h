@@ -1,0 +1,89 @@
+#pragma once
+
+// Probes of the session: the login panel and the push registration upload.
+
+#include <QTest>
+
+#include "DemoAccounts.h"
+#include "FaultProbe.h"
+#include "LoginScene.h"
+#include "session/AutoLoginController.h"
+
+namespace jardin::test {
+
+// E-mail and password typed on the login panel, "INICIAR SESIÓN" pressed.
+class LoginProbe : public FaultProbe {
+    LoginScene scene;
+    static constexpr auto kPassword = "jardin123";
+
+  public:
+    LoginProbe() { scene.completeLogin(); }
+    QString account() const override { return {}; }
+    void arrange(FaultBench& bench) override {
+        // The remembered credentials are read on the first frame; typing comes after.
+        QVERIFY(bench.waitFor(
+            [&] { return scene.login->isStarted() && scene.login->routines.count() == 0; }));
+        scene.email.setText(kGomez);
+        scene.pass.setText(kPassword);
+    }
+    void act(FaultBench&) override { scene.loginButton.click(); }
+    bool settled(FaultBench&) override { return scene.loginButton.interactable(); }
+    void verify(FaultBench&, ServerFault fault) override {
+        QCOMPARE(scene.email.text(), kGomez);
+        QCOMPARE(scene.pass.text(), QString(kPassword));
+        // A 200 that is no envelope, or one without operations, passes in silence.
+        QCOMPARE(scene.alertLabel.active(), requestFailed(fault));
+        QCOMPARE(scene.alertLabel.text(), expectedText(fault));
+        QCOMPARE(scene.alertPanelText.text(), expectedText(fault));
+        QVERIFY(AutoLoginController::UserToken().isEmpty());
+        QVERIFY(!scene.familyBars.active());
+        QVERIFY(!scene.wallView.active());
+    }
+    QList<RoutineOwner> owners() const override {
+        return {{scene.login.get()}, {&scene.firebase}, {&scene.notifications}};
+    }
+    QString failureState(ServerFault fault) const override {
+        if (!requestFailed(fault))
+            return "nothing shown, texts kept";
+        return QStringLiteral("\"%1\", texts kept").arg(expectedText(fault).left(24) + "…");
+    }
+
+    static QString expectedText(ServerFault fault) {
+        if (noHttpAnswer(fault))
+            return LoginManager::kNetworkErrorText;
+        if (httpError(fault))
+            return LoginManager::kHttpErrorText;
+        return {};
+    }
+};
+
+// The registration token uploaded after a login; the user is never told.
+class PushUploadProbe : public FaultProbe {
+    FirebaseController firebase;
+    static constexpr auto kToken = "registro-de-prueba-7f3a9c";
+
+  public:
+    PushUploadProbe() { firebase.complete(); }
+    ~PushUploadProbe() override { FirebaseController::setFCMToken({}); }
+    // The controller asks the push client for its token on its first frame; ours comes after.
+    void arrange(FaultBench& bench) override {
+        QVERIFY(
+            bench.waitFor([&] { return firebase.isStarted() && firebase.routines.count() == 0; }));
+        FirebaseController::setFCMToken(kToken);
+    }
+    void act(FaultBench&) override { firebase.UploadToken(); }
+    bool settled(FaultBench&) override { return FirebaseController::uploadsUnderWay() == 0; }
+    void verify(FaultBench& bench, ServerFault) override {
+        QVERIFY(!bench.log->all().contains(kToken));
+        QVERIFY(bench.backend->server().pushTokensFor(kGomez.toStdString()).empty());
+        QCOMPARE(FirebaseController::FCMToken(), QString(kToken));
+    }
+    QList<RoutineOwner> owners() const override {
+        return {{&firebase}, {QStringLiteral("token uploads"), [] {
+                                  return FirebaseController::uploadsUnderWay();
+                              }}};
+    }
+    QString failureState(ServerFault) const override { return "nothing shown, token not logged"; }
+};
+
+}  // namespace jardin::test
