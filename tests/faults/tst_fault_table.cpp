@@ -35,6 +35,12 @@ struct OperationRow {
     ProbeFactory make;
 };
 
+// One line per operation the app issues: its name in the catalogue, the component that issues it
+// and the probe that drives that component (FamilyProbes.h, AuthoringProbes.h, StaffProbes.h,
+// SessionProbes.h). An operation of a component that has a probe is only its line; a new
+// component also needs its probe: a FaultProbe with arrange (the screen up to the moment before
+// the request), act (the request as the user makes it), verify (the screen after each fault),
+// owners (whose routines must end) and failureState (its line in the summary).
 // clang-format off
 const QList<OperationRow>& operations() {
     static const QList<OperationRow> rows = {
