@@ -7,7 +7,9 @@
 #include "DemoAccounts.h"
 #include "FaultProbe.h"
 #include "LoginScene.h"
+#include "runtime/Platform.h"
 #include "session/AutoLoginController.h"
+#include "session/SessionRenewal.h"
 
 namespace jardin::test {
 
@@ -54,6 +56,66 @@ class LoginProbe : public FaultProbe {
         if (httpError(fault))
             return LoginManager::kHttpErrorText;
         return {};
+    }
+};
+
+// A session refused on the wall: the login panel comes back with the reason and signs in again
+// by itself with the remembered credentials; that login meets the fault.
+class RenewalProbe : public FaultProbe {
+    LoginScene scene;
+    static constexpr auto kPassword = "jardin123";
+
+    template <typename Step>
+    bool run(FaultBench& bench, Step step) {
+        bool done = false;
+        Routines routines;
+        routines.start([](Step step, bool& done) -> Routine {
+            co_await step();
+            done = true;
+        }(std::move(step), done));
+        return bench.waitFor([&] { return done; });
+    }
+
+  public:
+    void arrange(FaultBench& bench) override {
+        // A renewal follows the previous one after a pause; each row starts past it.
+        static int rows = 0;
+        bench.clock().setNow(bench.clock().now().addSecs(3600 * ++rows));
+        Platform::instance().settings().setValue(LoginManager::kEmailKey, kGomez);
+        QVERIFY(run(bench, [] {
+            return Platform::instance().credentials().write(LoginManager::kPassKey, kPassword);
+        }));
+        scene.completeLogin();
+        QVERIFY(bench.waitFor(
+            [&] { return scene.login->isStarted() && scene.login->routines.count() == 0; }));
+        scene.navigation.ShowPanel("wall");
+        scene.familyBars.setActive(true);
+    }
+    ~RenewalProbe() override {
+        scene.login.reset();
+        Routines routines;
+        routines.start([]() -> Routine {
+            co_await Platform::instance().credentials().remove(LoginManager::kPassKey);
+        }());
+    }
+    // What a 401 of any operation leads to.
+    void act(FaultBench&) override { scene.login->OnSessionExpired(); }
+    bool settled(FaultBench&) override { return scene.login->routines.count() == 0; }
+    void verify(FaultBench&, ServerFault) override {
+        QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
+        QVERIFY(scene.alertLabel.active());
+        QCOMPARE(scene.alertLabel.text(), QString(SessionRenewal::kSessionExpiredText));
+        QVERIFY(AutoLoginController::UserToken().isEmpty());
+        QVERIFY(!scene.familyBars.active());
+        QVERIFY(scene.loginButton.interactable());
+        QCOMPARE(scene.email.text(), kGomez);  // the remembered credentials, ready to try again
+        QCOMPARE(scene.pass.text(), QString(kPassword));
+    }
+    QList<RoutineOwner> owners() const override {
+        return {{scene.login.get()}, {&scene.firebase}, {&scene.notifications}};
+    }
+    QString failureState(ServerFault) const override {
+        return "login panel with the expiry reason, credentials kept";
     }
 };
 

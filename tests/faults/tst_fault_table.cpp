@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMap>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <memory>
@@ -45,6 +46,7 @@ struct OperationRow {
 const QList<OperationRow>& operations() {
     static const QList<OperationRow> rows = {
         {"login",                       "LoginManager",                   probe<LoginProbe>()},
+        {"login",                       "LoginManager (renewal)",         probe<RenewalProbe>()},
         {"firebaseFCM",                 "FirebaseController",             probe<PushUploadProbe>()},
         {"post",                        "PostManager",                    probe<WallPageProbe>()},
         {"gallery",                     "GaleryManager",                  probe<GalleryProbe>()},
@@ -227,18 +229,31 @@ void TestFaultTable::sharedChecks(FaultBench& bench, FaultProbe& probe, const QS
         QCOMPARE(bench.expiries, 0);
 }
 
+namespace {
+// How many different values a column of operations() holds.
+int distinct(QString OperationRow::*column) {
+    QSet<QString> values;
+    for (const OperationRow& row : operations())
+        values.insert(row.*column);
+    return values.size();
+}
+}  // namespace
+
 QString TestFaultTable::summary() const {
     QString out;
     int passed = 0;
     for (const Outcome& outcome : outcomes_)
         passed += outcome.passed;
-    out +=
-        QStringLiteral("Fault table: %1 operations x %2 faults = %3 rows; %4 as required, %5 not\n")
-            .arg(operations().size())
-            .arg(kFaults.size())
-            .arg(outcomes_.size())
-            .arg(passed)
-            .arg(outcomes_.size() - passed);
+    out += QStringLiteral(
+               "Fault table: %1 operations issued by %2 components (%3 lines) x %4 faults = "
+               "%5 rows run; %6 as required, %7 not\n")
+               .arg(distinct(&OperationRow::operation))
+               .arg(distinct(&OperationRow::component))
+               .arg(operations().size())
+               .arg(kFaults.size())
+               .arg(outcomes_.size())
+               .arg(passed)
+               .arg(outcomes_.size() - passed);
     out +=
         QStringLiteral(
             "Faults: refused = connection shut unanswered, no answer = held past the %1 ms "
@@ -270,6 +285,8 @@ QString TestFaultTable::summary() const {
             }
             line += QStringLiteral(" %1").arg(cell, -9);
         }
+        if (order.isEmpty())
+            continue;  // not run (a selection of rows)
         out += line.trimmed() + '\n';
         QStringList states;
         for (const QString& state : order)
