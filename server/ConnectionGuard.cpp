@@ -97,6 +97,25 @@ void ConnectionGuard::requestRead(const std::string& address, int port) {
     mark(address, port, Phase::Handled);
 }
 
+void ConnectionGuard::drop(const std::string& address, int port) {
+    DIR* folder = opendir("/proc/self/fd");
+    if (!folder) {
+        return;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') {
+            continue;
+        }
+        const int fd = std::atoi(entry->d_name);
+        std::string host;
+        int peerPort = 0;
+        if (acceptedPeer(fd, port_, host, peerPort) && host == address && peerPort == port) {
+            shutdown(fd, SHUT_RDWR);
+        }
+    }
+    closedir(folder);
+}
+
 void ConnectionGuard::mark(const std::string& address, int port, Phase phase) {
     std::lock_guard lock(mutex_);
     for (auto& [fd, connection] : connections_) {

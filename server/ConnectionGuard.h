@@ -30,6 +30,8 @@ class ConnectionGuard {
     // The request of the connection from `address`:`port` has its headers / its whole body.
     void headersRead(const std::string& address, int port);
     void requestRead(const std::string& address, int port);
+    // Shuts the connection from `address`:`port` at once, leaving its request unanswered.
+    void drop(const std::string& address, int port);
 
   private:
     enum class Phase { Headers, Body, Handled };

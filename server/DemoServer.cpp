@@ -149,6 +149,7 @@ struct Hook {
     int delayMs = 0;
     int failureStatus = 0;
     bool malformed = false;
+    ServerFault fault = ServerFault::None;
 };
 
 }  // namespace
@@ -259,16 +260,22 @@ class DemoServer::Impl {
     }
 
     void updateHook(const std::string& operation, const std::function<void(Hook&)>& change) {
-        std::lock_guard lock(mutex_);
-        change(hooks_[operation]);
+        {
+            std::lock_guard lock(mutex_);
+            change(hooks_[operation]);
+        }
+        wakeUp_.notify_all();  // a request held by NoAnswer looks at its hook again
     }
 
     void setTokenLifetime(int seconds) { tokens_.setLifetime(seconds); }
     void revokeSessions() { tokens_.revokeAll(); }
 
     void clearHooks() {
-        std::lock_guard lock(mutex_);
-        hooks_.clear();
+        {
+            std::lock_guard lock(mutex_);
+            hooks_.clear();
+        }
+        wakeUp_.notify_all();
     }
 
     std::vector<ReceivedRequest> receivedRequests() const {
@@ -486,6 +493,10 @@ class DemoServer::Impl {
             wakeUp_.wait_for(lock, std::chrono::milliseconds(hook.delayMs),
                              [this] { return stopping_; });
         }
+        if (hook.fault != ServerFault::None &&
+            answeredByFault(route.operation, request, response)) {
+            return;
+        }
         if (hook.failureStatus > 0) {
             answerError(response, hook.failureStatus, route.operation,
                         "Fallo simulado del servidor");
@@ -537,6 +548,34 @@ class DemoServer::Impl {
         answer(response, result.status,
                makeEnvelope(result.dataType.empty() ? route.operation : result.dataType,
                             result.data, result.errors));
+    }
+
+    // The answer of the operation's fault, read again after a NoAnswer wait; false when the fault
+    // was cleared meanwhile and the operation runs after all.
+    bool answeredByFault(const std::string& operation, const httplib::Request& request,
+                         httplib::Response& response) {
+        const auto faultOf = [this, &operation] {
+            const auto it = hooks_.find(operation);
+            return it == hooks_.end() ? ServerFault::None : it->second.fault;
+        };
+        ServerFault fault;
+        {
+            std::unique_lock lock(mutex_);
+            wakeUp_.wait(lock, [&] { return stopping_ || faultOf() != ServerFault::NoAnswer; });
+            fault = stopping_ ? ServerFault::RefuseConnection : faultOf();
+        }
+        switch (fault) {
+            case ServerFault::None:
+                return false;
+            case ServerFault::NoAnswer:
+            case ServerFault::RefuseConnection:
+                guard_->drop(request.remote_addr, request.remote_port);
+                response.status = 500;  // written to a connection that is gone
+                return true;
+            default:
+                answerFault(fault, operation, response);
+                return true;
+        }
     }
 
     Options options_;
@@ -596,6 +635,10 @@ void DemoServer::setFailure(const std::string& operation, int httpStatus) {
 
 void DemoServer::setMalformed(const std::string& operation, bool on) {
     impl_->updateHook(operation, [on](Hook& hook) { hook.malformed = on; });
+}
+
+void DemoServer::setFault(const std::string& operation, ServerFault fault) {
+    impl_->updateHook(operation, [fault](Hook& hook) { hook.fault = fault; });
 }
 
 void DemoServer::clearHooks() {

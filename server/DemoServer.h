@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LoginThrottle.h"
+#include "ServerFault.h"
 #include "ServerLimits.h"
 
 namespace jardin::server {
@@ -17,7 +18,8 @@ class OperationRegistry;
 // Each operation takes exactly its declared method, body kind and parameters (see
 // operations/Operation.h); an operation without a declaration answers 501.
 //
-// Test hooks make one operation slow, fail with an HTTP status or answer a body that is not JSON;
+// Test hooks make one operation slow, fail with an HTTP status, answer a body that is not JSON or
+// go wrong in any of the ways of ServerFault;
 // the most recent requests that reached a route are recorded, without bodies or credentials.
 // Hooks and the record are safe to use from any thread while the server runs.
 class DemoServer {
@@ -72,6 +74,7 @@ class DemoServer {
     void setDelay(const std::string& operation, int milliseconds);
     void setFailure(const std::string& operation, int httpStatus);  // 0 clears
     void setMalformed(const std::string& operation, bool on);
+    void setFault(const std::string& operation, ServerFault fault);  // ServerFault::None clears
     void clearHooks();
     // The lifetime of the tokens issued from now on (those issued before keep theirs), so a test
     // can let one session expire and have the next one last.

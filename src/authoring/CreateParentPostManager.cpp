@@ -6,6 +6,7 @@
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
 #include "runtime/Ticks.h"
+#include "services/NetworkLimits.h"
 #include "services/WebClient.h"
 #include "services/WebServicesUtility.h"
 #include "session/AutoLoginController.h"
@@ -31,7 +32,7 @@ Task<bool> CreateParentPostManager::AddMultimediaToPost(qint32 postID, Multimedi
     const WebForm form = MultimediaUploadForm::build(postID, item, item.filePath);
     WebRequest request =
         WebServicesUtility::GetFormPostWebRequest(GameServices::addMultimediaToPost, form);
-    request.timeoutMs = kUploadTimeoutMs;
+    request.timeoutMs = NetworkLimits::uploadTimeoutMs(kUploadTimeoutMs);
     WebResponse answer;
     const bool uploaded = co_await SendMultimediaUpload(std::move(request), &answer);
     qCInfo(lcAuthoring).noquote() << "webRequest.downloadHandler.text: " + answer.text();

@@ -81,11 +81,12 @@ Routine SendMessageButton::SendMessageRutine(QString messageToSend) {
         case CallOutcome::TransportError:
         case CallOutcome::HttpError:
         case CallOutcome::EnvelopeErrors:
-            // The field was emptied when the button was pressed; the file stays attached.
+        case CallOutcome::NoOperations:
+            // The field was emptied when the button was pressed; the file stays attached. An
+            // answer that is no envelope, or one without operations, says nothing was sent.
             giveTextBack(typed);
             AlertPanel::ShowIn(alertPanel_, kSendFailed);
             break;
-        case CallOutcome::NoOperations:
         case CallOutcome::NoData:
             break;
     }

@@ -12,6 +12,11 @@ int NetworkLimits::timeoutMs(const WebRequest& request) {
     return setting > 0 ? setting : kDefaultTimeoutMs;
 }
 
+int NetworkLimits::uploadTimeoutMs(int defaultMs) {
+    const int setting = Platform::instance().settings().value(kUploadTimeoutKey).toInt();
+    return setting > 0 ? setting : defaultMs;
+}
+
 qint64 NetworkLimits::maxBodyBytes(const WebRequest& request) {
     const bool media = !request.service;
     const qint64 setting =

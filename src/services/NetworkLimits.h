@@ -10,6 +10,7 @@ struct WebRequest;
 //   "network/timeoutMs"         whole request, default 30 s (a request may set its own)
 //   "network/maxResponseBytes"  body of an operation's answer, default 16 MB
 //   "network/maxMediaBytes"     body of a media download, default 64 MB
+//   "network/uploadTimeoutMs"   an upload with a time-out of its own (its caller's default)
 class NetworkLimits {
   public:
     NetworkLimits() = delete;
@@ -17,11 +18,14 @@ class NetworkLimits {
     static constexpr const char* kTimeoutKey = "network/timeoutMs";
     static constexpr const char* kMaxResponseKey = "network/maxResponseBytes";
     static constexpr const char* kMaxMediaKey = "network/maxMediaBytes";
+    static constexpr const char* kUploadTimeoutKey = "network/uploadTimeoutMs";
     static constexpr int kDefaultTimeoutMs = 30000;
     static constexpr qint64 kDefaultMaxResponseBytes = 16LL << 20;
     static constexpr qint64 kDefaultMaxMediaBytes = 64LL << 20;
 
     static int timeoutMs(const WebRequest& request);
+    // The time-out of an upload that times itself: the setting, else `defaultMs`.
+    static int uploadTimeoutMs(int defaultMs);
     // Media downloads are the requests built for no operation.
     static qint64 maxBodyBytes(const WebRequest& request);
 };

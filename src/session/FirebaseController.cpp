@@ -96,6 +96,10 @@ void FirebaseController::UploadToken() {
     uploadRoutines().start(UploadTokenRoutine(token, this));
 }
 
+int FirebaseController::uploadsUnderWay() {
+    return uploadRoutines().count();
+}
+
 Routine FirebaseController::UploadTokenRoutine(QString token,
                                                QPointer<FirebaseController> controller) {
     qCInfo(lcSession).noquote() << "token operation started: ";

@@ -25,6 +25,8 @@ class FirebaseController : public Component {
 
     // Starts the upload when a token is known; does nothing otherwise.
     Q_INVOKABLE void UploadToken();
+    // Uploads started and not finished yet.
+    static int uploadsUnderWay();
     // Asks the push-messaging client for the registration token again.
     Q_INVOKABLE void InitializeFCM();
 

@@ -6,6 +6,7 @@
 #include "DemoBackend.h"
 #include "LogRecorder.h"
 #include "TestPlatform.h"
+#include "UserForm.h"
 #include "accounts/ActivateButton.h"
 #include "accounts/AddUserManager.h"
 #include "runtime/view/Button.h"
@@ -13,51 +14,11 @@
 #include "runtime/view/TextLabel.h"
 
 using namespace jardin;
+using namespace jardin::test;
 
 namespace {
 
-// The form as the panel builds it: name, e-mail and phone mandatory, course and notes optional.
-struct Form {
-    std::array<TextInput, 3> mandatory;
-    std::array<TextInput, 2> optional;
-    Button submit;
-    TextLabel result, password, error;
-    ViewObject loading;
-    AddUserManager manager;
-    ActivateButton form;
-
-    Form() {
-        submit.setInteractable(false);
-        for (ViewObject* hidden :
-             {static_cast<ViewObject*>(&result), static_cast<ViewObject*>(&password),
-              static_cast<ViewObject*>(&error), &loading})
-            hidden->setActive(false);
-        manager.setProperty("resultTMP", QVariant::fromValue(&result));
-        manager.setProperty("passwordTMP", QVariant::fromValue(&password));
-        manager.setProperty("errorTMP", QVariant::fromValue(&error));
-        manager.setProperty("loadingIcon", QVariant::fromValue(&loading));
-        form.setProperty("addUserManager", QVariant::fromValue(&manager));
-        form.setProperty("submitButton", QVariant::fromValue(&submit));
-        auto mandatoryList =
-            form.property("mandatoryInputFields").value<QQmlListProperty<TextInput>>();
-        for (auto& input : mandatory)
-            mandatoryList.append(&mandatoryList, &input);
-        auto optionalList =
-            form.property("optionalInputFields").value<QQmlListProperty<TextInput>>();
-        for (auto& input : optional)
-            optionalList.append(&optionalList, &input);
-        manager.complete();
-        form.complete();
-    }
-    void fill(const QString& name, const QString& email, const QString& phone,
-              const QString& course = {}, const QString& notes = {}) {
-        mandatory[0].setText(name);
-        mandatory[1].setText(email);
-        mandatory[2].setText(phone);
-        optional[0].setText(course);
-        optional[1].setText(notes);
-    }
-};
+using Form = UserForm;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DemoBackend.h"
+#include "FiltersScene.h"
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
 #include "StubHttpServer.h"
@@ -19,6 +20,7 @@
 #include "services/SessionToken.h"
 
 using namespace jardin;
+using namespace jardin::test;
 using FilterType = TeacherFiltersManager::FilterType;
 
 namespace {
@@ -40,46 +42,6 @@ class CountingStudentList : public Component, public FilteredStudentList {
     Routine GetStudents() override {
         ++runs;
         co_return;
-    }
-};
-
-// The sheet as the view layer builds it.
-struct FiltersScene {
-    Container toggles;
-    Container availableEntries;
-    Container selectedEntries;
-    Container dropdownRows;
-    Dropdown dropdown;
-    ViewObject loading;
-    ReceiversList available;
-    ReceiversList selected;
-    TeacherFiltersManager manager;
-
-    explicit FiltersScene(FilterType type = FilterType::LIST) {
-        available.setReceiverElementsParent(&availableEntries);
-        selected.setReceiverElementsParent(&selectedEntries);
-        manager.setFilterType(type);
-        manager.setFilterTogleParent(&toggles);
-        manager.setReceiversListDeselected(&available);
-        manager.setReceiversListSelected(&selected);
-        manager.setDropdown(&dropdown);
-        manager.setContentDropdown(&dropdownRows);
-        manager.setLoadingIcon(&loading);
-        available.complete();
-        selected.complete();
-        manager.complete();
-    }
-    ~FiltersScene() { flushDeletes(); }
-
-    FilterTogleObject* filter(const QString& name) const {
-        for (FilterTogleObject* toggle : manager.GetFilterList())
-            if (toggle->GetName() == name)
-                return toggle;
-        return nullptr;
-    }
-    void choose(const QStringList& names) {
-        for (FilterTogleObject* toggle : manager.GetFilterList())
-            toggle->filterToggle()->setIsOn(names.contains(toggle->GetName()));
     }
 };
 

@@ -3,29 +3,28 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "DemoAccounts.h"
 #include "DemoBackend.h"
 #include "ScriptedFilePicker.h"
 #include "TestPlatform.h"
 #include "audience/ReceiverObject.h"
 #include "audience/ReceiversList.h"
 #include "authoring/AttachFileInPostManagement.h"
+#include "authoring/CreateConversationManager.h"
+#include "authoring/CreateEventManager.h"
+#include "authoring/CreateParentPostManager.h"
+#include "authoring/CreatePostManager.h"
 #include "authoring/MobileAttachFile.h"
 #include "runtime/view/Animator.h"
 #include "runtime/view/Button.h"
 #include "runtime/view/Container.h"
+#include "runtime/view/Picture.h"
 #include "runtime/view/TextInput.h"
 #include "runtime/view/TextLabel.h"
 #include "services/Call.h"
 #include "ui/AlertPanel.h"
 
 namespace jardin::test {
-
-inline const QString kTeacher = QStringLiteral("maestra.ana@jardin.demo");
-inline const QString kGomez = QStringLiteral("familia.gomez@jardin.demo");
-inline const QString kPerez = QStringLiteral("familia.perez@jardin.demo");
-constexpr qint32 kGomezId = 1;
-constexpr qint32 kPerezId = 2;
-constexpr qint32 kTeacherId = 3;
 
 // What every creation form has: an alert panel, an attachment area in the screen's mode, the
 // selected receivers list and a create button with its confirmation label.
@@ -60,6 +59,68 @@ struct FormParts {
     }
     void choose(const QString& key, const QString& value, qint32 id) {
         chosen.instantiate<ReceiverObject>()->InitReceiver(FilterData{key, value, id, {}, {}});
+    }
+};
+
+// The screens, bound as their scenes bind them.
+template <typename Screen>
+struct PostForm : FormParts {
+    TextInput title;
+    TextInput description;
+    Screen screen;
+
+    PostForm() : FormParts(AttachFileInPostManagement::POST) {
+        screen.setPostTitleTMP(&title);
+        screen.setPostDescriptionTMP(&description);
+        screen.setMobileAttachFile(&area);
+        screen.setCreatePostButton(&create);
+        screen.setPostCreatedMessageTMP(&created);
+        screen.setAlertPanel(&alert);
+        if constexpr (std::is_same_v<Screen, CreatePostManager>)
+            screen.setReceiversListSelected(&selected);
+        create.setLabel(PostCreationScreen::kCreateLabel);
+        screen.complete();
+    }
+};
+using StaffForm = PostForm<CreatePostManager>;
+using FamilyForm = PostForm<CreateParentPostManager>;
+
+struct EventForm : FormParts {
+    TextInput title, description, date;
+    TextLabel hint;
+    Picture background;
+    CreateEventManager screen;
+
+    EventForm() : FormParts(AttachFileInPostManagement::POST) {
+        screen.setEventTitleTMP(&title);
+        screen.setEventDescriptionTMP(&description);
+        screen.setEventDateTMP(&date);
+        screen.setReceiversListSelected(&selected);
+        screen.setCreateEventBtn(&create);
+        screen.setPostCreatedTMP(&created);
+        screen.setDateWarningTMP(&hint);
+        screen.setDateInputBG(&background);
+        screen.dateInputNormalBGSP = "normal";
+        screen.dateInputWarningBGSP = "warning";
+        screen.setAlertPanel(&alert);
+        screen.complete();
+    }
+};
+
+struct ConversationForm : FormParts {
+    TextInput title, message;
+    CreateConversationManager screen;
+
+    ConversationForm() : FormParts(AttachFileInPostManagement::MESSAGE) {
+        screen.setTitleMessage(&title);
+        screen.setFirstMessageText(&message);
+        screen.setReceiversListSelected(&selected);
+        screen.setAttachManager(&mode);
+        screen.setMobileAttachManager(&area);
+        screen.setCreateMessageBtn(&create);
+        screen.setMessageCreatedTMP(&created);
+        screen.setAlertPanel(&alert);
+        screen.complete();
     }
 };
 

@@ -19,49 +19,6 @@
 using namespace jardin;
 using namespace jardin::test;
 
-namespace {
-
-struct EventForm : FormParts {
-    TextInput title, description, date;
-    TextLabel hint;
-    Picture background;
-    CreateEventManager screen;
-
-    EventForm() : FormParts(AttachFileInPostManagement::POST) {
-        screen.setEventTitleTMP(&title);
-        screen.setEventDescriptionTMP(&description);
-        screen.setEventDateTMP(&date);
-        screen.setReceiversListSelected(&selected);
-        screen.setCreateEventBtn(&create);
-        screen.setPostCreatedTMP(&created);
-        screen.setDateWarningTMP(&hint);
-        screen.setDateInputBG(&background);
-        screen.dateInputNormalBGSP = "normal";
-        screen.dateInputWarningBGSP = "warning";
-        screen.setAlertPanel(&alert);
-        screen.complete();
-    }
-};
-
-struct ConversationForm : FormParts {
-    TextInput title, message;
-    CreateConversationManager screen;
-
-    ConversationForm() : FormParts(AttachFileInPostManagement::MESSAGE) {
-        screen.setTitleMessage(&title);
-        screen.setFirstMessageText(&message);
-        screen.setReceiversListSelected(&selected);
-        screen.setAttachManager(&mode);
-        screen.setMobileAttachManager(&area);
-        screen.setCreateMessageBtn(&create);
-        screen.setMessageCreatedTMP(&created);
-        screen.setAlertPanel(&alert);
-        screen.complete();
-    }
-};
-
-}  // namespace
-
 class TestEventConversationCreation : public QObject {
     Q_OBJECT
 

@@ -23,28 +23,6 @@ using namespace jardin::test;
 
 namespace {
 
-template <typename Screen>
-struct PostForm : FormParts {
-    TextInput title;
-    TextInput description;
-    Screen screen;
-
-    PostForm() : FormParts(AttachFileInPostManagement::POST) {
-        screen.setPostTitleTMP(&title);
-        screen.setPostDescriptionTMP(&description);
-        screen.setMobileAttachFile(&area);
-        screen.setCreatePostButton(&create);
-        screen.setPostCreatedMessageTMP(&created);
-        screen.setAlertPanel(&alert);
-        if constexpr (std::is_same_v<Screen, CreatePostManager>)
-            screen.setReceiversListSelected(&selected);
-        create.setLabel(PostCreationScreen::kCreateLabel);
-        screen.complete();
-    }
-};
-using StaffForm = PostForm<CreatePostManager>;
-using FamilyForm = PostForm<CreateParentPostManager>;
-
 const QByteArray kEnvelopeWithId = R"({"operations":[{"dataType":"Int32","errors":[],"data":7}]})";
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "DemoBackend.h"
+#include "LibraryScene.h"
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
 #include "StubHttpServer.h"
@@ -22,91 +23,9 @@
 #include "ui/AlertPanel.h"
 
 using namespace jardin;
+using namespace jardin::test;
 
 namespace {
-
-const QColor kBackgrounds[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta};
-
-// The library panel as the view builds it, with the scene's alert panel.
-struct LibraryScene {
-    ViewObject panelRoot;
-    Container entertain;
-    Container recommendations;
-    ViewObject warning;
-    ViewObject loading;
-    ContentManager manager;
-    ViewObject btns;
-    TextLabel subTitle;
-    Button backAdvanced;
-    Button backSubcategories;
-    ViewObject list;
-    ViewObject entertainmentGroup;
-    ViewObject familiesGroup;
-    Picture directA;
-    Picture directB;
-    ContentUI menu;
-    TextLabel alertText;
-    Animator alertAnimator;
-    AlertPanel alert;
-
-    LibraryScene() {
-        panelRoot.setActive(false);
-        warning.setActive(false);
-        loading.setActive(false);
-        manager.setViewObject(&panelRoot);
-        manager.setProperty("categoryId", 1);
-        manager.setEntertainContent(&entertain);
-        manager.setRecomendationsContent(&recommendations);
-        manager.setContentWarning(&warning);
-        manager.setLoadingIcon(&loading);
-        manager.setProperty("favoriteSprites", QStringList{"corazon_vacio", "corazon_lleno"});
-        QVariantList colours;
-        for (const QColor& colour : kBackgrounds)
-            colours << colour;
-        manager.setBackgroundSprites(colours);
-        manager.setIconsList({QVariantMap{{"name", "music"}, {"image", "music_note"}},
-                              QVariantMap{{"name", "book"}, {"image", "menu_book"}},
-                              QVariantMap{{"name", "video"}, {"image", "smart_display"}},
-                              QVariantMap{{"name", "link"}, {"image", "public"}}});
-        for (ViewObject* hidden :
-             {&list, &entertainmentGroup, &familiesGroup, static_cast<ViewObject*>(&subTitle),
-              static_cast<ViewObject*>(&backAdvanced),
-              static_cast<ViewObject*>(&backSubcategories)})
-            hidden->setActive(false);
-        menu.setViewObject(&panelRoot);
-        menu.setProperty("btns", QVariant::fromValue(&btns));
-        menu.setProperty("subTitle", QVariant::fromValue(&subTitle));
-        menu.setBackButtonAdvanced(&backAdvanced);
-        menu.setBackButtonSubcategories(&backSubcategories);
-        menu.setProperty("scrollView", QVariant::fromValue(&list));
-        menu.setProperty("entertainmentManager", QVariant::fromValue(&manager));
-        menu.subCategories() = {&entertainmentGroup, &familiesGroup};
-        menu.directAccessImagesList() = {&directA, &directB};
-        alert.setAlertPanelDescTMP(&alertText);
-        alert.setPanelAnimator(&alertAnimator);
-        alert.complete();
-        manager.complete();
-        menu.complete();
-    }
-    ~LibraryScene() {
-        panelRoot.setActive(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    ContentPost* card(const QString& id) const {
-        for (ContentPost* card : manager.loadedPosts())
-            if (card->content.id == id)
-                return card;
-        return nullptr;
-    }
-    QStringList cardIds() const {
-        QStringList ids;
-        for (ContentPost* card : manager.loadedPosts())
-            ids << card->content.id;
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    }
-};
 
 const QStringList kSongs = {"doc-101", "doc-102", "doc-103", "doc-104", "doc-105"};
 const QStringList kStories = {"doc-201", "doc-202", "doc-203", "doc-204"};
@@ -322,8 +241,9 @@ void TestContent::addThenRemoveOnTheSameCard() {
     const auto add = backend_->received("addToFavorites")[0];
     QCOMPARE(QString::fromStdString(add.method), QString("POST"));
     QCOMPARE(add.fields, (std::vector<std::string>{"CatalogId", "DocumentIds"}));
-    const QString body = QStringLiteral("{\n  \"CatalogId\": %1,\n  \"DocumentIds\": [\n    "
-                                        "\"doc-201\",\n    \"doc-102\"\n  ]\n}")
+    const QString body = QStringLiteral(
+                             "{\n  \"CatalogId\": %1,\n  \"DocumentIds\": [\n    "
+                             "\"doc-201\",\n    \"doc-102\"\n  ]\n}")
                              .arg(scene.manager.favoriteCatalogId());
     QVERIFY(log.contains(body));
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "DemoServer.h"
+#include "GalleryScene.h"
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
 #include "TestPlatform.h"
@@ -26,6 +27,7 @@
 
 using namespace jardin;
 using jardin::server::DemoServer;
+using namespace jardin::test;
 
 namespace {
 
@@ -33,43 +35,6 @@ namespace {
 // cell) after the fifth.
 constexpr int kCells = 65;
 constexpr int kClipCell = 3;
-constexpr qreal kCell = 120;
-
-// The panel as the scene builds it: panel root, grid, loading indicator, viewer.
-struct GalleryScene {
-    ViewObject panelRoot;
-    ViewObject loading;
-    Container grid;
-    ScrollView scroll;
-    GaleryManager manager;
-    ViewObject viewerPanel;
-    Picture viewerPicture;
-    ImageDownloader downloader;
-    MultimediaPanelManager viewer;
-    QMediaPlayer player;  // what the viewer's view makes for the first video
-
-    GalleryScene() {
-        QObject::connect(&viewer, &MultimediaPanelManager::videoWantedChanged,
-                         [this] { viewer.setVideoPlayer(&player); });
-        panelRoot.setActive(false);
-        loading.setActive(false);
-        viewerPanel.setActive(false);
-        manager.setViewObject(&panelRoot);
-        manager.setThumbnailsParent(&grid);
-        manager.setLoadingIcon(&loading);
-        manager.setCellSize(kCell);
-        viewer.setProperty("imageDownloader", QVariant::fromValue(&downloader));
-        viewer.setProperty("multimediaPanel", QVariant::fromValue(&viewerPanel));
-        viewer.setProperty("multimediaRawIMG", QVariant::fromValue(&viewerPicture));
-        downloader.complete();
-        viewer.complete();
-        manager.complete();
-    }
-    ~GalleryScene() {
-        manager.SetPanelStatus(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
 
 void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,23 +3,23 @@
 #include <QCoreApplication>
 #include <QUrlQuery>
 
+#include "DemoAccounts.h"
 #include "DemoBackend.h"
 #include "TestPlatform.h"
+#include "authoring/AttachFileInPostManagement.h"
+#include "authoring/MobileAttachFile.h"
 #include "messaging/ConversationMessagesPanel.h"
 #include "messaging/DeleteMessage.h"
 #include "messaging/ExternalMessagePrefab.h"
 #include "messaging/LocalMessagePrefab.h"
 #include "messaging/MessagesManager.h"
+#include "messaging/SendMessageButton.h"
+#include "runtime/view/Animator.h"
 #include "session/AutoLoginController.h"
 #include "session/SystemManagers.h"
+#include "ui/AlertPanel.h"
 
 namespace jardin::test {
-
-inline const QString kGomez = QStringLiteral("familia.gomez@jardin.demo");
-inline const QString kPerez = QStringLiteral("familia.perez@jardin.demo");
-// User ids in the order the demo accounts are seeded.
-constexpr qint32 kGomezId = 1;
-constexpr qint32 kPerezId = 2;
 
 inline void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -77,6 +77,38 @@ struct MessagingScene {
     QList<LocalMessagePrefab*> own() const { return messages.itemsOf<LocalMessagePrefab>(); }
     QList<ExternalMessagePrefab*> others() const {
         return messages.itemsOf<ExternalMessagePrefab>();
+    }
+};
+
+// The composer of the thread with a message attachment area and the alert panel.
+struct Composer {
+    MessagingScene scene;
+    TextInput input;
+    ViewObject areaRoot;
+    ViewObject popUp;
+    Container chips;
+    AttachFileInPostManagement mode;
+    MobileAttachFile area;
+    TextLabel alertText;
+    Animator alertAnimator;
+    AlertPanel alert;
+    SendMessageButton send;
+
+    Composer() {
+        popUp.setActive(false);
+        mode.setViewObject(&areaRoot);
+        mode.setAttachType(AttachFileInPostManagement::MESSAGE);
+        area.setViewObject(&areaRoot);
+        area.setFileObjectsParent(&chips);
+        area.setSelectfileTypePopUp(&popUp);
+        alert.setAlertPanelDescTMP(&alertText);
+        alert.setPanelAnimator(&alertAnimator);
+        send.setMessageInputField(&input);
+        send.setMessagesPanel(&scene.thread);
+        send.setMobileAttachManager(&area);
+        send.setAlertPanel(&alert);
+        for (Component* component : std::initializer_list<Component*>{&mode, &area, &alert, &send})
+            component->complete();
     }
 };
 

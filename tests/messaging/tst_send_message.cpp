@@ -20,42 +20,6 @@
 using namespace jardin;
 using namespace jardin::test;
 
-namespace {
-
-// The composer of the thread with a message attachment area and the alert panel.
-struct Composer {
-    MessagingScene scene;
-    TextInput input;
-    ViewObject areaRoot;
-    ViewObject popUp;
-    Container chips;
-    AttachFileInPostManagement mode;
-    MobileAttachFile area;
-    TextLabel alertText;
-    Animator alertAnimator;
-    AlertPanel alert;
-    SendMessageButton send;
-
-    Composer() {
-        popUp.setActive(false);
-        mode.setViewObject(&areaRoot);
-        mode.setAttachType(AttachFileInPostManagement::MESSAGE);
-        area.setViewObject(&areaRoot);
-        area.setFileObjectsParent(&chips);
-        area.setSelectfileTypePopUp(&popUp);
-        alert.setAlertPanelDescTMP(&alertText);
-        alert.setPanelAnimator(&alertAnimator);
-        send.setMessageInputField(&input);
-        send.setMessagesPanel(&scene.thread);
-        send.setMobileAttachManager(&area);
-        send.setAlertPanel(&alert);
-        for (Component* component : std::initializer_list<Component*>{&mode, &area, &alert, &send})
-            component->complete();
-    }
-};
-
-}  // namespace
-
 class TestSendMessage : public QObject {
     Q_OBJECT
 

@@ -189,6 +189,9 @@ class TestDemoServer : public QObject {
     void hookFailureStatus();
     void hookDelay();
     void hookMalformedBody();
+    void hookFaults_data();
+    void hookFaults();
+    void heldRequestIsAnsweredOnceItsFaultIsCleared();
     void stopEndsADelayedRequest();
 
     void databaseFileSurvivesRestart();
@@ -1198,6 +1201,82 @@ void TestDemoServer::hookMalformedBody() {
     QJsonDocument::fromJson(reply.body, &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(login("familia.gomez@jardin.demo", "jardin123").status, 200);
+}
+
+void TestDemoServer::hookFaults_data() {
+    using jardin::server::ServerFault;
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("status");     // 0: no HTTP answer
+    QTest::addColumn<QString>("shape");  // what the body is
+    QTest::newRow("refused") << int(ServerFault::RefuseConnection) << 0 << "none";
+    QTest::newRow("401") << int(ServerFault::Unauthorized) << 401 << "error";
+    QTest::newRow("500") << int(ServerFault::ServerError) << 500 << "error";
+    QTest::newRow("truncated") << int(ServerFault::TruncatedBody) << 200 << "cut";
+    QTest::newRow("malformed") << int(ServerFault::MalformedJson) << 200 << "not json";
+    QTest::newRow("wrong shape") << int(ServerFault::WrongShapeJson) << 200 << "list data";
+    QTest::newRow("empty operations") << int(ServerFault::EmptyOperations) << 200 << "empty";
+    QTest::newRow("20 MB") << int(ServerFault::OversizedBody) << 200 << "20 MB";
+}
+
+void TestDemoServer::hookFaults() {
+    using jardin::server::ServerFault;
+    QFETCH(int, fault);
+    QFETCH(int, status);
+    QFETCH(QString, shape);
+    // The filters are for staff.
+    const QByteArray token = loginToken("maestra.ana@jardin.demo");
+    m_server->setFault("getFilters", static_cast<ServerFault>(fault));
+    HttpReply reply = send("GET", url("/api/filters"), {}, "application/json", token);
+    QCOMPARE(reply.status, status);
+    QCOMPARE(m_server->receivedRequests().back().operation, std::string("getFilters"));
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(reply.body, &error);
+    if (shape == "none") {
+        QVERIFY(reply.error != QNetworkReply::NoError);
+        QVERIFY(reply.body.isEmpty());
+    } else if (shape == "error") {
+        QVERIFY(!reply.errors().isEmpty());
+    } else if (shape == "cut") {
+        // The whole length was announced and half of it came before the connection closed.
+        QVERIFY(reply.error != QNetworkReply::NoError);
+    } else if (shape == "not json") {
+        QVERIFY(error.error != QJsonParseError::NoError);
+    } else if (shape == "list data") {
+        QCOMPARE(reply.data().toArray(), (QJsonArray{1, 2, 3}));
+        QVERIFY(reply.errors().isEmpty());
+    } else if (shape == "empty") {
+        QVERIFY(json.object().value("operations").toArray().isEmpty());
+        QVERIFY(json.object().contains("operations"));
+    } else if (shape == "20 MB") {
+        QCOMPARE(reply.body.size(), qsizetype(20) << 20);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+    }
+
+    // Other operations are not affected, and the operation answers again once cleared.
+    QCOMPARE(send("GET", url("/api/notifications/read?read=false"), {}, "application/json", token)
+                 .status,
+             200);
+    m_server->setFault("getFilters", ServerFault::None);
+    reply = send("GET", url("/api/filters"), {}, "application/json", token);
+    QCOMPARE(reply.status, 200);
+    QVERIFY(reply.data().toObject().contains("filters"));
+}
+
+void TestDemoServer::heldRequestIsAnsweredOnceItsFaultIsCleared() {
+    using jardin::server::ServerFault;
+    // The filters are for staff.
+    const QByteArray token = loginToken("maestra.ana@jardin.demo");
+    m_server->setFault("getFilters", ServerFault::NoAnswer);
+    QNetworkRequest request{QUrl(url("/api/filters"))};
+    request.setRawHeader("Authorization", "Bearer " + token);
+    QNetworkReply* reply = m_network.get(request);
+    QTRY_COMPARE(m_server->receivedRequests().size(), std::size_t{2});  // the login, then this
+    QTest::qWait(300);
+    QVERIFY(!reply->isFinished());
+    m_server->setFault("getFilters", ServerFault::None);
+    QTRY_VERIFY(reply->isFinished());
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    reply->deleteLater();
 }
 
 void TestDemoServer::stopEndsADelayedRequest() {

@@ -4,6 +4,7 @@
 #include "DemoBackend.h"
 #include "LogRecorder.h"
 #include "TestPlatform.h"
+#include "WallScene.h"
 #include "runtime/PictureStore.h"
 #include "runtime/Ticks.h"
 #include "runtime/view/Picture.h"
@@ -12,52 +13,15 @@
 #include "wall/PostObject.h"
 
 using namespace jardin;
+using namespace jardin::test;
 
 namespace {
+
+using Wall = WallScene;
 
 constexpr const char* kFamily = "familia.gomez@jardin.demo";
 // Ticks of the manual clock's start, 2024-03-05 09:00.
 constexpr qint64 kNowTicks = 638452260000000000;
-
-struct Wall {
-    Container postParent;
-    ScrollView postScroll;
-    Picture loadingIcon;
-    ViewObject firstPost;
-    ViewObject panel;
-    PostObject prefab;
-    PostManager manager;
-
-    explicit Wall(int pageSize = 5) {
-        loadingIcon.setActive(false);
-        firstPost.setActive(false);
-        panel.setActive(false);
-        postScroll.setInertia(false);
-        prefab.onlyTextPostSprite = QStringLiteral("qrc:/sprites/only-text.png");
-        manager.setPanelID(QStringLiteral("wall"));
-        manager.setViewObject(&panel);
-        manager.setPostParent(&postParent);
-        manager.setPostScroll(&postScroll);
-        manager.setLoadingIcon(&loadingIcon);
-        manager.setFirstPost(&firstPost);
-        manager.setPostObjetctPrefab(&prefab);
-        manager.postToLoadPerPage = pageSize;
-        manager.complete();
-    }
-    QList<PostObject*> cards() const { return manager.postCards(); }
-    QStringList titles() const {
-        QStringList out;
-        for (auto* card : cards())
-            out << card->postData().title;
-        return out;
-    }
-    // Scrolls so that the bottom of the view is `pastEnd` units beyond the end of the content.
-    void scrollToEnd(qreal pastEnd) {
-        postScroll.setViewportHeight(600);
-        postScroll.setContentHeight(3000);
-        postScroll.setContentY(3000 - 600 + pastEnd);
-    }
-};
 
 QString query(const test::DemoBackend::ReceivedRequest& request) {
     return QString::fromStdString(request.query);

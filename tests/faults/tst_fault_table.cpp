@@ -1,0 +1,312 @@
+// Every operation the app issues, against every fault the demo server can give it: the screen that
+// issues it must not crash, must end in its failure state, must keep what the user typed or
+// picked, and must leave no routine waiting and nothing in flight. The rows are operation × fault;
+// adding an operation is one line in operations(). A summary of the outcomes is printed at the
+// end (and written to fault-table.txt in the test output folder).
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QScopeGuard>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTest>
+#include <memory>
+
+#include "AuthoringProbes.h"
+#include "FamilyProbes.h"
+#include "FaultProbe.h"
+#include "SessionProbes.h"
+#include "StaffProbes.h"
+#include "runtime/Platform.h"
+#include "services/NetworkLimits.h"
+#include "services/SessionExpiry.h"
+#include "services/WebClient.h"
+#include "session/AutoLoginController.h"
+
+using namespace jardin;
+using namespace jardin::test;
+
+namespace {
+
+// One operation of the app and the screen component that issues it.
+struct OperationRow {
+    QString operation;
+    QString component;
+    ProbeFactory make;
+};
+
+// One line per operation the app issues: its name in the catalogue, the component that issues it
+// and the probe that drives that component (FamilyProbes.h, AuthoringProbes.h, StaffProbes.h,
+// SessionProbes.h). An operation of a component that has a probe is only its line; a new
+// component also needs its probe: a FaultProbe with arrange (the screen up to the moment before
+// the request), act (the request as the user makes it), verify (the screen after each fault),
+// owners (whose routines must end) and failureState (its line in the summary).
+// clang-format off
+const QList<OperationRow>& operations() {
+    static const QList<OperationRow> rows = {
+        {"login",                       "LoginManager",                   probe<LoginProbe>()},
+        {"login",                       "LoginManager (renewal)",         probe<RenewalProbe>()},
+        {"firebaseFCM",                 "FirebaseController",             probe<PushUploadProbe>()},
+        {"post",                        "PostManager",                    probe<WallPageProbe>()},
+        {"gallery",                     "GaleryManager",                  probe<GalleryProbe>()},
+        {"calendar",                    "CalendarManager",                probe<CalendarProbe>()},
+        {"conversation",                "MessagesManager",                probe<ConversationListProbe>()},
+        {"openConversation",            "ConversationMessagesPanel",      probe<ThreadRefreshProbe>()},
+        {"sendMessage",                 "SendMessageButton",              probe<SendMessageProbe>()},
+        {"deleteMessage",               "LocalMessagePrefab",             probe<DeleteMessageProbe>()},
+        {"getNotificationsRead",        "NotificationsManager",           probe<NotificationsProbe>()},
+        {"parent",                      "ProfileManager",                 probe<ProfileProbe>()},
+        {"getCategoryWithID",           "ContentManager",                 probe<CategoryProbe>()},
+        {"getSubcategoryCatalogWithID", "ContentManager",                 probe<SubcategoryProbe>()},
+        {"getCatalogDocumentsWithID",   "ContentManager",                 probe<DocumentsProbe>()},
+        {"addToFavorites",              "ContentManager",                 probe<AddFavouriteProbe>()},
+        {"removeFromFavorites",         "ContentManager",                 probe<RemoveFavouriteProbe>()},
+        {"createParentPost",            "CreateParentPostManager",        probe<FamilyCreateProbe>()},
+        {"addMultimediaToPost",         "CreateParentPostManager",        probe<FamilyUploadProbe>()},
+        {"getFilters",                  "TeacherFiltersManager",          probe<FiltersProbe>()},
+        {"getReceiversByFilter",        "TeacherFiltersManager",          probe<ReceiversProbe>()},
+        {"createTeacherPost",           "CreatePostManager",              probe<StaffCreateProbe>()},
+        {"addMultimediaToPost",         "CreatePostManager",              probe<StaffUploadProbe>()},
+        {"postCalendarEvent",           "CreateEventManager",             probe<EventProbe>()},
+        {"createConversation",          "CreateConversationManager",      probe<ConversationCreationProbe>()},
+        {"getTeacherPost",              "TeacherPostManager",             probe<PostHistoryProbe>()},
+        {"getSinglePostData",           "TeacherPostManager",             probe<PostDetailsProbe>()},
+        {"deletePost",                  "DeleteManagementElementManager", probe<DeletePostProbe>()},
+        {"getEventListManagement",      "TeacherCalendarManager",         probe<EventHistoryProbe>()},
+        {"getEventByID",                "TeacherCalendarManager",         probe<EventDetailsProbe>()},
+        {"deleteEvent",                 "DeleteManagementElementManager", probe<DeleteEventProbe>()},
+        {"getMessageListManagement",    "NotificationsTeachersManager",   probe<StaffUnreadProbe>()},
+        {"createUser",                  "AddUserManager",                 probe<CreateUserProbe>()},
+    };
+    return rows;
+}
+// clang-format on
+
+const QList<ServerFault> kFaults = {
+    ServerFault::RefuseConnection, ServerFault::NoAnswer,        ServerFault::Unauthorized,
+    ServerFault::ServerError,      ServerFault::TruncatedBody,   ServerFault::MalformedJson,
+    ServerFault::WrongShapeJson,   ServerFault::EmptyOperations, ServerFault::OversizedBody,
+};
+
+// Short column titles of the summary, in the order of kFaults.
+const QStringList kFaultColumns = {"refused",   "no answer", "401",   "500",  "truncated",
+                                   "malformed", "shape",     "empty", "20 MB"};
+
+// The whole request's time-out in the table: a request the server never answers ends this soon.
+constexpr int kTimeoutMs = 400;
+
+struct Outcome {
+    int operation;
+    int fault;
+    bool passed;
+    QString state;
+};
+
+}  // namespace
+
+class TestFaultTable : public QObject {
+    Q_OBJECT
+
+    QList<Outcome> outcomes_;
+
+    void runRow(const OperationRow& row, ServerFault fault, Outcome& outcome);
+    void sharedChecks(FaultBench& bench, FaultProbe& probe, const QString& operation,
+                      ServerFault fault);
+    QString summary() const;
+
+  private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanupTestCase();
+    void row_data();
+    void row();
+};
+
+void TestFaultTable::row_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("fault");
+    for (int o = 0; o < operations().size(); ++o)
+        for (int f = 0; f < kFaults.size(); ++f)
+            QTest::addRow("%s %s %s", qPrintable(operations()[o].operation),
+                          qPrintable(operations()[o].component), server::faultName(kFaults[f]))
+                << o << f;
+}
+
+void TestFaultTable::row() {
+    QFETCH(int, operation);
+    QFETCH(int, fault);
+    Outcome outcome{operation, fault, false, {}};
+    auto record = qScopeGuard([&] {
+        outcome.passed = !QTest::currentTestFailed();
+        outcomes_.append(outcome);
+    });
+    runRow(operations()[operation], kFaults[fault], outcome);
+}
+
+void TestFaultTable::runRow(const OperationRow& row, ServerFault fault, Outcome& outcome) {
+    FaultBench bench;
+    bench.platform = std::make_unique<TestPlatform>();
+    bench.platform->clock().setNow(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    Platform::instance().settings().setValue(NetworkLimits::kTimeoutKey, kTimeoutMs);
+    Platform::instance().settings().setValue(NetworkLimits::kUploadTimeoutKey, kTimeoutMs);
+    bench.backend = std::make_unique<DemoBackend>();
+    QVERIFY(bench.backend->start());
+
+    std::unique_ptr<FaultProbe> probe;
+    auto end = qScopeGuard([&] {
+        probe.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bench.backend.reset();
+        bench.platform.reset();
+        AutoLoginController::setUserID(0);
+    });
+    {
+        const auto account = row.make()->account();
+        if (!account.isEmpty()) {
+            QVERIFY(bench.backend->signIn(account));
+            AutoLoginController::setUserID(row.make()->userId());
+        }
+    }
+    probe = row.make();
+    outcome.state = probe->failureState(fault);
+
+    probe->arrange(bench);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(bench.waitFor([] { return WebClient::inFlight() == 0; }));
+    bench.platform->tick(2);
+
+    bench.log = std::make_unique<LogRecorder>();
+    bench.servicesLog = std::make_unique<LogRecorder>(QStringLiteral("jardin.services"));
+    QObject expiryListener;
+    QObject::connect(&SessionExpiry::instance(), &SessionExpiry::expired, &expiryListener,
+                     [&] { ++bench.expiries; });
+    const int before = bench.received(row.operation);
+    bench.backend->server().setFault(row.operation.toStdString(), fault);
+
+    probe->act(bench);
+    QVERIFY2(bench.waitFor([&] {
+        return bench.received(row.operation) > before && WebClient::inFlight() == 0 &&
+               probe->settled(bench);
+    }),
+             "the screen did not settle after the fault");
+    // Queued deliveries (the session expiry) and a few frames of whatever follows the answer.
+    bench.platform->tick(3);
+    QTest::qWait(20);
+    bench.platform->tick(2);
+
+    probe->verify(bench, fault);
+    if (QTest::currentTestFailed())
+        return;
+    sharedChecks(bench, *probe, row.operation, fault);
+}
+
+void TestFaultTable::sharedChecks(FaultBench& bench, FaultProbe& probe, const QString& operation,
+                                  ServerFault fault) {
+    QCOMPARE(WebClient::inFlight(), 0);
+    for (const RoutineOwner& owner : probe.owners())
+        QVERIFY2(owner.running() == owner.keeps,
+                 qPrintable(QStringLiteral("%1 still runs %2 routines (keeps %3)")
+                                .arg(owner.name)
+                                .arg(owner.running())
+                                .arg(owner.keeps)));
+    QCOMPARE(bench.platform->frames().waiting(), 0);
+
+    // Each failure is logged as its kind.
+    const LogRecorder& log = *bench.log;
+    if (fault == ServerFault::NoAnswer)
+        QVERIFY(log.contains(QStringLiteral("no answer within %1 ms").arg(kTimeoutMs)));
+    if (fault == ServerFault::OversizedBody)
+        QVERIFY(log.contains("is larger than"));
+    if (requestFailed(fault))
+        QVERIFY2(!bench.servicesLog->lines().isEmpty(), "the failed request was not logged");
+    if (fault == ServerFault::MalformedJson)
+        QVERIFY(log.contains("could not decode the answer of " + operation));
+    // A refused session ends it for every operation but login (once per refused request).
+    if (fault == ServerFault::Unauthorized && operation != "login")
+        QVERIFY(bench.expiries >= 1);
+    else
+        QCOMPARE(bench.expiries, 0);
+}
+
+namespace {
+// How many different values a column of operations() holds.
+int distinct(QString OperationRow::*column) {
+    QSet<QString> values;
+    for (const OperationRow& row : operations())
+        values.insert(row.*column);
+    return values.size();
+}
+}  // namespace
+
+QString TestFaultTable::summary() const {
+    QString out;
+    int passed = 0;
+    for (const Outcome& outcome : outcomes_)
+        passed += outcome.passed;
+    out += QStringLiteral(
+               "Fault table: %1 operations issued by %2 components (%3 lines) x %4 faults = "
+               "%5 rows run; %6 as required, %7 not\n")
+               .arg(distinct(&OperationRow::operation))
+               .arg(distinct(&OperationRow::component))
+               .arg(operations().size())
+               .arg(kFaults.size())
+               .arg(outcomes_.size())
+               .arg(passed)
+               .arg(outcomes_.size() - passed);
+    out +=
+        QStringLiteral(
+            "Faults: refused = connection shut unanswered, no answer = held past the %1 ms "
+            "time-out, "
+            "truncated = connection closed halfway through the body, 20 MB = over the 16 MB limit "
+            "(these four reach the screens as network errors); 401, 500 = HTTP errors; malformed = "
+            "cut JSON, shape = data of the wrong type, empty = {\"operations\":[]} (these three "
+            "answer 200)\n")
+            .arg(kTimeoutMs);
+    out += QStringLiteral("%1 %2").arg("operation", -28).arg("component", -31);
+    for (const QString& column : kFaultColumns)
+        out += QStringLiteral(" %1").arg(column, -9);
+    out += '\n';
+    for (int o = 0; o < operations().size(); ++o) {
+        QString line = QStringLiteral("%1 %2")
+                           .arg(operations()[o].operation, -28)
+                           .arg(operations()[o].component, -31);
+        QStringList order;                    // the failure states, in fault order
+        QMap<QString, QStringList> faultsOf;  // the faults that leave each state
+        for (int f = 0; f < kFaults.size(); ++f) {
+            QString cell = QStringLiteral("-");
+            for (const Outcome& outcome : outcomes_) {
+                if (outcome.operation != o || outcome.fault != f)
+                    continue;
+                cell = outcome.passed ? QStringLiteral("ok") : QStringLiteral("FAILED");
+                if (!order.contains(outcome.state))
+                    order << outcome.state;
+                faultsOf[outcome.state] << kFaultColumns[f];
+            }
+            line += QStringLiteral(" %1").arg(cell, -9);
+        }
+        if (order.isEmpty())
+            continue;  // not run (a selection of rows)
+        out += line.trimmed() + '\n';
+        QStringList states;
+        for (const QString& state : order)
+            states << (order.size() == 1 ? state : state + " (" + faultsOf[state].join(", ") + ")");
+        if (!states.isEmpty())
+            out += QStringLiteral("    %1\n").arg(states.join("; "));
+    }
+    return out;
+}
+
+void TestFaultTable::cleanupTestCase() {
+    const QString text = summary();
+    std::fputs(qPrintable(text), stdout);
+    std::fflush(stdout);
+    const QString folder = qEnvironmentVariable("JARDIN_TEST_OUTPUT", QDir::tempPath());
+    QDir().mkpath(folder);
+    QFile file(folder + "/fault-table.txt");
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text.toUtf8());
+}
+
+QTEST_MAIN(TestFaultTable)
+#include "tst_fault_table.moc"
