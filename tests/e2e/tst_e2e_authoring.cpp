@@ -4,7 +4,6 @@
 // families signs in and sees all three, then writes a post of its own in the family post editor
 // and comes back to the wall signed in. Each form and result is a screenshot.
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -12,12 +11,6 @@
 
 #include "AppDriver.h"
 #include "ScriptedFilePicker.h"
-
-Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_GalleryPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_MessagingPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_AuthoringPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_AudiencePlugin)
 
 using namespace jardin;
 

@@ -1,16 +1,16 @@
-#include <QtQml/qqmlextensionplugin.h>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QTest>
 
 #include "QmlScene.h"
 #include "TestPlatform.h"
+#include "runtime/QmlModule.h"
 #include "runtime/view/TextInput.h"
 #include "ui/AlertPanel.h"
 #include "ui/KeyboardScript.h"
 
-Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
+JARDIN_IMPORT_QML_MODULE(Jardin_Runtime)
+JARDIN_IMPORT_QML_MODULE(Jardin_Ui)
 
 using namespace jardin;
 
