@@ -4,8 +4,10 @@
 #include <QQmlComponent>
 #include <QQuickWindow>
 
+#include "app/AppSetup.h"
 #include "app/ImageProviders.h"
 #include "runtime/Log.h"
+#include "runtime/SceneLoader.h"
 
 namespace jardin {
 
@@ -16,8 +18,14 @@ MainWindow::MainWindow(const QVariantMap& initialProperties) {
                      Qt::QueuedConnection);
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
     registerImageProviders(engine_);
-    QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/qt/qml/Jardin/App/Main.qml")),
-                            QQmlComponent::PreferSynchronous);
+    // The engine's thread reads the window's and the first scene's QML and registers the types of
+    // the modules they import while this thread loads the fonts; then the window waits for it.
+    const QUrl url(QStringLiteral("qrc:/qt/qml/Jardin/App/Main.qml"));
+    QQmlComponent windowTypes(&engine_, url, QQmlComponent::Asynchronous);
+    QQmlComponent sceneTypes(&engine_, SceneLoader::instance()->sceneUrl(),
+                             QQmlComponent::Asynchronous);
+    AppSetup::loadFonts();
+    QQmlComponent component(&engine_, url, QQmlComponent::PreferSynchronous);
     QObject* root = component.createWithInitialProperties(initialProperties);
     window_.reset(qobject_cast<QQuickWindow*>(root));
     if (!window_) {

@@ -41,7 +41,6 @@ int main(int argc, char* argv[]) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QQuickStyle::setStyle("Material");
-    jardin::AppSetup::loadFonts();
     jardin::AppSetup::registerScenes();
     jardin::AppSetup::holdCredentialStore();
     jardin::SceneLoader::instance()->loadNow("AppScene");

@@ -89,7 +89,6 @@ bool AppBenchSupport::start() {
     AppSetup::setApplicationInfo();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    AppSetup::loadFonts();
     AppSetup::registerScenes();
     AppSetup::holdCredentialStore();
     SceneLoader::instance()->loadNow(QStringLiteral("AppScene"));

@@ -39,7 +39,6 @@ void AppDriver::start(const QString& credentialService, const QString& outputNam
     AppSetup::setApplicationInfo();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickStyle::setStyle("Material");
-    AppSetup::loadFonts();
     AppSetup::registerScenes();
     AppSetup::holdCredentialStore();
     SceneLoader::instance()->loadNow("AppScene");

@@ -57,7 +57,7 @@ class UiQmlTest : public QObject {
         QCOMPARE(item(scene, "alertPanelText")->property("text").toString(),
                  QString("No se ha podido comunicar con el servidor"));
         platform.clock().advance(2000);
-        QCOMPARE(item(scene, "alertPanelText")->property("text").toString(), QString());
+        QVERIFY(!scene.item("alertPanel"));  // hidden after its time, the card is gone
 
         QVERIFY(item(scene, "loadingIcon")->rotation() > 0);
         QVERIFY(item(scene, "safeArea")->width() > 0);

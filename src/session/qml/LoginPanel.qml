@@ -171,13 +171,15 @@ Flickable {
             font.pixelSize: 16
             onClicked: root.loginButton.click()
             onActiveFocusChanged: if (activeFocus) root.follow(this)
-            BusyIndicator {
-                objectName: "loginBusy"
+            // Made only while the login runs: the first frame lays out no hidden indicator.
+            Loader {
                 anchors.centerIn: parent
-                height: parent.height - 16
-                width: height
-                running: !root.loginButton.interactable
-                visible: running
+                active: !root.loginButton.interactable
+                sourceComponent: BusyIndicator {
+                    objectName: "loginBusy"
+                    height: button.height - 16
+                    width: height
+                }
             }
         }
         VersionLabel {

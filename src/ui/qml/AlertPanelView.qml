@@ -23,39 +23,41 @@ Item {
         panelAnimator: JR.Animator { id: animator }
     }
 
-    Rectangle {
-        id: card
-        objectName: "alertPanel"
+    // The card exists only while it is shown: a scene's first frame lays out no hidden alert.
+    Loader {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.margins: 12
         y: root.height - height - root.bottomInset
-        height: row.implicitHeight + 16
-        radius: Theme.cornerRadius
-        color: Theme.snackbar
-        visible: root.shown
+        active: root.shown
+        sourceComponent: Rectangle {
+            objectName: "alertPanel"
+            height: row.implicitHeight + 16
+            radius: Theme.cornerRadius
+            color: Theme.snackbar
 
-        RowLayout {
-            id: row
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 4
-            spacing: 8
+            RowLayout {
+                id: row
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 4
+                spacing: 8
 
-            Label {
-                objectName: "alertPanelText"
-                Layout.fillWidth: true
-                text: description.text
-                wrapMode: Text.Wrap
-                color: Theme.textOnPrimary
-            }
-            ToolButton {
-                objectName: "alertPanelClose"
-                Accessible.name: "Cerrar aviso"
-                Layout.preferredWidth: Theme.touchTarget
-                Layout.preferredHeight: Theme.touchTarget
-                contentItem: Icon { text: "close"; color: Theme.textOnPrimary }
-                onClicked: component.HideAlertPanel()
+                Label {
+                    objectName: "alertPanelText"
+                    Layout.fillWidth: true
+                    text: description.text
+                    wrapMode: Text.Wrap
+                    color: Theme.textOnPrimary
+                }
+                ToolButton {
+                    objectName: "alertPanelClose"
+                    Accessible.name: "Cerrar aviso"
+                    Layout.preferredWidth: Theme.touchTarget
+                    Layout.preferredHeight: Theme.touchTarget
+                    contentItem: Icon { text: "close"; color: Theme.textOnPrimary }
+                    onClicked: component.HideAlertPanel()
+                }
             }
         }
     }

@@ -23,7 +23,8 @@ Pane {
     x: dragHandler.position.x
     y: dragHandler.position.y
     padding: 4
-    Material.elevation: 8
+    // The shadow's layer only while shown: an enabled layer is built even for a hidden item.
+    Material.elevation: kbObject.active ? 8 : 0
     Component.onCompleted: dragHandler.position = Qt.point(0, parent ? parent.height - height : 0)
 
     JR.ViewObject {
