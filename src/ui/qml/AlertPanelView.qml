@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Jardin.Runtime as JR
 import Jardin.Ui
 
@@ -32,32 +31,30 @@ Item {
         active: root.shown
         sourceComponent: Rectangle {
             objectName: "alertPanel"
-            height: row.implicitHeight + 16
+            height: Math.max(message.implicitHeight, close.height) + 16
             radius: Theme.cornerRadius
             color: Theme.snackbar
 
-            RowLayout {
-                id: row
-                anchors.fill: parent
-                anchors.leftMargin: 16
-                anchors.rightMargin: 4
-                spacing: 8
-
-                Label {
-                    objectName: "alertPanelText"
-                    Layout.fillWidth: true
-                    text: description.text
-                    wrapMode: Text.Wrap
-                    color: Theme.textOnPrimary
-                }
-                ToolButton {
-                    objectName: "alertPanelClose"
-                    Accessible.name: "Cerrar aviso"
-                    Layout.preferredWidth: Theme.touchTarget
-                    Layout.preferredHeight: Theme.touchTarget
-                    contentItem: Icon { text: "close"; color: Theme.textOnPrimary }
-                    onClicked: component.HideAlertPanel()
-                }
+            Label {
+                id: message
+                objectName: "alertPanelText"
+                x: 16
+                y: Math.round((parent.height - height) / 2)  // on whole pixels, as a layout places it
+                width: close.x - 8 - x
+                text: description.text
+                wrapMode: Text.Wrap
+                color: Theme.textOnPrimary
+            }
+            ToolButton {
+                id: close
+                objectName: "alertPanelClose"
+                Accessible.name: "Cerrar aviso"
+                x: parent.width - width - 4
+                y: Math.round((parent.height - height) / 2)
+                width: Theme.touchTarget
+                height: Theme.touchTarget
+                contentItem: Icon { text: "close"; color: Theme.textOnPrimary }
+                onClicked: component.HideAlertPanel()
             }
         }
     }
