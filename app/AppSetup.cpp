@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "app/BundledFonts.h"
+#include "app/FirstFrameFonts.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
@@ -37,14 +38,16 @@ void AppSetup::holdCredentialStore() {
 
 void AppSetup::finishAfterFirstFrame(QQuickWindow* window) {
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
-        QObject::disconnect(*connection);
-        QTimer::singleShot(0, qApp, [] {
-            Platform::instance().credentials().release();
-            if (!BundledFonts::addOtherFonts())
-                qCWarning(lcRuntime) << "could not load the other font weights";
+    *connection =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection, window] {
+            QObject::disconnect(*connection);
+            FirstFrameFonts::remember(window);
+            QTimer::singleShot(0, qApp, [] {
+                Platform::instance().credentials().release();
+                if (!BundledFonts::addOtherFonts())
+                    qCWarning(lcRuntime) << "could not load the other font weights";
+            });
         });
-    });
 }
 
 bool AppSetup::showLogConsole(bool flagGiven) {

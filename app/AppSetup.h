@@ -17,7 +17,8 @@ class AppSetup {
     // Keeps the credential store's jobs waiting (the keychain's libraries and D-Bus connection)
     // until finishAfterFirstFrame releases it. Called before the main window is loaded.
     static void holdCredentialStore();
-    // Once `window` has drawn its first frame: the other Roboto weights and the credential store.
+    // Once `window` has drawn its first frame: remembers its fonts (FirstFrameFonts), then the
+    // other Roboto weights and the credential store.
     static void finishAfterFirstFrame(QQuickWindow* window);
     // Whether the on-screen log console is shown: the command-line flag or the stored setting
     // "showLogConsole"; off otherwise.

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cstdio>
@@ -116,9 +115,8 @@ Routine demoRoutine(QQuickWindow* window, QDir folder) {
 
 }  // namespace
 
-void DemoScreenshots::start(QQmlApplicationEngine& engine, const QString& folder) {
+void DemoScreenshots::start(QQuickWindow* window, const QString& folder) {
     static auto* routines = new Routines;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     QDir dir(folder);
     if (!window || !dir.mkpath(".")) {
         std::fprintf(stderr, "demo screenshots: cannot use %s\n", qPrintable(folder));

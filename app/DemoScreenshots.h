@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class QQmlApplicationEngine;
+class QQuickWindow;
 
 namespace jardin {
 
@@ -10,7 +10,7 @@ namespace jardin {
 // into a folder, then quits: 0 when every step was reached, 1 on time-out.
 class DemoScreenshots {
   public:
-    static void start(QQmlApplicationEngine& engine, const QString& folder);
+    static void start(QQuickWindow* window, const QString& folder);
 };
 
 }  // namespace jardin

@@ -26,11 +26,11 @@ ApplicationWindow {
         source: SceneLoader.sceneUrl
     }
 
+    // Loaded by URL: a component declared here would load the console's QML before the first frame.
     Loader {
         objectName: "logConsoleLoader"
         anchors.fill: parent
         z: 1
-        active: window.showLogConsole
-        sourceComponent: ZzzLogView {}
+        source: window.showLogConsole ? "qrc:/qt/qml/Jardin/Ui/qml/ZzzLogView.qml" : ""
     }
 }

@@ -1,7 +1,6 @@
 #include "StartupProbe.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -9,10 +8,7 @@
 
 namespace jardin {
 
-void StartupProbe::start(QQmlApplicationEngine& engine) {
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
-    if (!window)
-        return;
+void StartupProbe::start(QQuickWindow* window) {
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
         auto* button = window->findChild<QQuickItem*>("loginButton");
         if (!button || !button->isVisible())

@@ -1,6 +1,6 @@
 #pragma once
 
-class QQmlApplicationEngine;
+class QQuickWindow;
 
 namespace jardin {
 
@@ -8,7 +8,7 @@ namespace jardin {
 // panel, then quits.
 class StartupProbe {
   public:
-    static void start(QQmlApplicationEngine& engine);
+    static void start(QQuickWindow* window);
 };
 
 }  // namespace jardin

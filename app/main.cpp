@@ -1,12 +1,11 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 
 #include "app/AppSetup.h"
 #include "app/DemoScreenshots.h"
-#include "app/ImageProviders.h"
+#include "app/MainWindow.h"
 #include "app/StartupProbe.h"
 #include "runtime/ApplicationState.h"
 #include "runtime/Log.h"
@@ -42,26 +41,21 @@ int main(int argc, char* argv[]) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QQuickStyle::setStyle("Material");
-    jardin::AppSetup::loadFonts();
     jardin::AppSetup::registerScenes();
     jardin::AppSetup::holdCredentialStore();
     jardin::SceneLoader::instance()->loadNow("AppScene");
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath("qrc:/qt/qml");
-    jardin::registerImageProviders(engine);
-    engine.setInitialProperties(
+    jardin::MainWindow mainWindow(
         {{"showLogConsole", jardin::AppSetup::showLogConsole(parser.isSet("log-console"))}});
-    engine.load(QUrl("qrc:/qt/qml/Jardin/App/Main.qml"));
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    QQuickWindow* window = mainWindow.window();
     if (!window)
         return 1;
     // Routines waiting on frames run on the window's rendered frames.
     jardin::Platform::instance().frameClock().setWindow(window);
     jardin::AppSetup::finishAfterFirstFrame(window);
     if (!shots.isEmpty())
-        jardin::DemoScreenshots::start(engine, shots);
+        jardin::DemoScreenshots::start(window, shots);
     if (parser.isSet("startup-probe"))
-        jardin::StartupProbe::start(engine);
+        jardin::StartupProbe::start(window);
     return app.exec();
 }

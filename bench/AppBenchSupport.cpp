@@ -11,7 +11,6 @@
 #include <QtTest/QTest>
 
 #include "app/AppSetup.h"
-#include "app/ImageProviders.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
 #include "runtime/SceneLoader.h"
@@ -78,7 +77,7 @@ AppBenchSupport::AppBenchSupport(server::DemoServer::Options options)
 AppBenchSupport::AppBenchSupport(QString baseUrl) : externalBaseUrl_(std::move(baseUrl)) {}
 
 AppBenchSupport::~AppBenchSupport() {
-    engine_.reset();
+    mainWindow_.reset();
     if (server_)
         server_->stop();
 }
@@ -97,21 +96,16 @@ bool AppBenchSupport::start() {
     AppSetup::setApplicationInfo();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    AppSetup::loadFonts();
     AppSetup::registerScenes();
     AppSetup::holdCredentialStore();
     SceneLoader::instance()->loadNow(QStringLiteral("AppScene"));
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    registerImageProviders(*engine_);
-    engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Jardin/App/Main.qml")));
-    if (engine_->rootObjects().isEmpty())
+    mainWindow_ = std::make_unique<MainWindow>();
+    window_ = mainWindow_->window();
+    if (!window_)
         return false;
-    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     Platform::instance().frameClock().setWindow(window_);
-    if (window_)
-        AppSetup::finishAfterFirstFrame(window_);
-    return window_ && QTest::qWaitForWindowExposed(window_) && waitShown("loginPanel");
+    AppSetup::finishAfterFirstFrame(window_);
+    return QTest::qWaitForWindowExposed(window_) && waitShown("loginPanel");
 }
 
 bool AppBenchSupport::signIn() {

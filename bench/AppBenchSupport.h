@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <functional>
 #include <memory>
 
 #include "DemoServer.h"
+#include "app/MainWindow.h"
 
 namespace jardin {
 
@@ -66,7 +66,7 @@ class AppBenchSupport {
   private:
     std::unique_ptr<server::DemoServer> server_;
     QString externalBaseUrl_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<MainWindow> mainWindow_;
     QQuickWindow* window_ = nullptr;
 };
 

@@ -1,4 +1,5 @@
-# One subsystem = one static library that is also the QML module Jardin.<Name>.
+# One subsystem = one static library that is also the QML module Jardin.<Name>, without a plugin:
+# a program names the modules it loads with JARDIN_IMPORT_QML_MODULE (runtime/QmlModule.h).
 #   jardin_add_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [DEPENDS ...])
 function(jardin_add_module target)
   cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;DEPENDS;RESOURCES" ${ARGN})
@@ -7,6 +8,7 @@ function(jardin_add_module target)
   qt_add_qml_module(${target}
     URI ${ARG_URI}
     VERSION 1.0
+    NO_PLUGIN
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${module_path}
     SOURCES ${ARG_SOURCES}

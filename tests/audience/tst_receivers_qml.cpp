@@ -1,7 +1,6 @@
 // The receivers sheet loaded offscreen against the demo server: a filter is picked, receivers are
 // fetched, highlighted and moved with the sheet's controls; the drop-down mode lists the filters.
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <QDir>
 #include <QFontDatabase>
 #include <QQuickItem>
@@ -13,10 +12,11 @@
 #include "QmlScene.h"
 #include "TestPlatform.h"
 #include "audience/TeacherFiltersManager.h"
+#include "runtime/QmlModule.h"
 
-Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_AudiencePlugin)
+JARDIN_IMPORT_QML_MODULE(Jardin_Runtime)
+JARDIN_IMPORT_QML_MODULE(Jardin_Ui)
+JARDIN_IMPORT_QML_MODULE(Jardin_Audience)
 
 using namespace jardin;
 

@@ -7,7 +7,6 @@
 
 #include "ServicesTestConfig.h"
 #include "app/AppSetup.h"
-#include "app/ImageProviders.h"
 #include "runtime/Platform.h"
 #include "runtime/Routine.h"
 #include "runtime/SceneLoader.h"
@@ -40,16 +39,11 @@ void AppDriver::start(const QString& credentialService, const QString& outputNam
     AppSetup::setApplicationInfo();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickStyle::setStyle("Material");
-    AppSetup::loadFonts();
     AppSetup::registerScenes();
     AppSetup::holdCredentialStore();
     SceneLoader::instance()->loadNow("AppScene");
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath("qrc:/qt/qml");
-    registerImageProviders(*engine_);
-    engine_->load(QUrl("qrc:/qt/qml/Jardin/App/Main.qml"));
-    QVERIFY(!engine_->rootObjects().isEmpty());
-    auto* window = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
+    mainWindow_ = std::make_unique<MainWindow>();
+    QQuickWindow* window = mainWindow_->window();
     QVERIFY(window);
     AppSetup::finishAfterFirstFrame(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -58,7 +52,7 @@ void AppDriver::start(const QString& credentialService, const QString& outputNam
 
 void AppDriver::stop() {
     window_ = nullptr;
-    engine_.reset();
+    mainWindow_.reset();
     platform_.reset();
 }
 

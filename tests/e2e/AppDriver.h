@@ -4,12 +4,12 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
-#include <QQmlApplicationEngine>
 #include <QString>
 #include <memory>
 
 #include "DemoServer.h"
 #include "TestPlatform.h"
+#include "app/MainWindow.h"
 
 class QQuickItem;
 class QQuickWindow;
@@ -53,7 +53,7 @@ class AppDriver {
   private:
     std::unique_ptr<server::DemoServer> server_;
     std::unique_ptr<TestPlatform> platform_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<MainWindow> mainWindow_;
     QQuickWindow* window_ = nullptr;
     QDir output_;
 };

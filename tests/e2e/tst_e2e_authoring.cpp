@@ -5,7 +5,6 @@
 // of its own in the family post editor and comes back to the wall signed in. Each form and result
 // is a screenshot.
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -14,12 +13,6 @@
 #include "AppDriver.h"
 #include "ScriptedFilePicker.h"
 #include "SlowPickedFile.h"
-
-Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_GalleryPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_MessagingPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_AuthoringPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_AudiencePlugin)
 
 using namespace jardin;
 

@@ -3,7 +3,6 @@
 // picker, sees both after the next refresh, opens the picture in the viewer and deletes an own
 // message; a send the server fails keeps the text and the picture. Each step is a screenshot.
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -13,11 +12,6 @@
 #include "ScriptedFilePicker.h"
 #include "messaging/ConversationMessagesPanel.h"
 #include "runtime/Scene.h"
-
-Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_GalleryPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_MessagingPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_AuthoringPlugin)
 
 using namespace jardin;
 

@@ -1,6 +1,7 @@
-// The family frame offscreen against the demo backend: the demo family signs in with unread
-// news, the bell's dot, the bell list's sentences and the side-menu marks show them, and an entry
-// leads to its panel. Screenshots of the frame, the open bell list and the open side menu.
+// The family frame offscreen against the demo backend: the login panel's fonts are remembered for
+// the next start; the demo family signs in with unread news, the bell's dot, the bell list's
+// sentences and the side-menu marks show them, and an entry leads to its panel. Screenshots of the
+// frame, the open bell list and the open side menu.
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -9,6 +10,7 @@
 
 #include "AppDriver.h"
 #include "notifications/NotificationsManager.h"
+#include "runtime/Platform.h"
 #include "runtime/Scene.h"
 
 using namespace jardin;
@@ -19,6 +21,7 @@ class TestE2EShell : public QObject {
   private slots:
     void initTestCase();
     void cleanupTestCase();
+    void firstFrameFontsAreRemembered();
     void familyWithNewsSeesTheDot();
     void bellListTellsWhatIsNew();
     void sideMenuMarksPostsAndMessages();
@@ -60,6 +63,20 @@ int TestE2EShell::notificationRequests(const std::string& query) {
         if (request.operation == "getNotificationsRead" && request.query == query)
             ++count;
     return count;
+}
+
+// Once the first frame is drawn, the fonts of its shown texts are kept for the next start.
+void TestE2EShell::firstFrameFontsAreRemembered() {
+    QVERIFY(app_.waitShown("loginButton"));
+    const QString buttonFont =
+        app_.shown("loginButton")->property("font").value<QFont>().toString();
+    QVERIFY(app_.platform().waitFor([&] {
+        return Platform::instance()
+            .settings()
+            .value("firstFrameFonts")
+            .toStringList()
+            .contains(buttonFont);
+    }));
 }
 
 void TestE2EShell::familyWithNewsSeesTheDot() {

@@ -1,6 +1,5 @@
 // The gallery panel's QML against the demo server: leaving it while its cells are being created
 // and their pictures downloaded leaves the views without errors.
-#include <QtQml/qqmlextensionplugin.h>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -11,11 +10,12 @@
 #include "TestPlatform.h"
 #include "gallery/GaleryManager.h"
 #include "runtime/PictureStore.h"
+#include "runtime/QmlModule.h"
 
-Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_GalleryPlugin)
+JARDIN_IMPORT_QML_MODULE(Jardin_Runtime)
+JARDIN_IMPORT_QML_MODULE(Jardin_Ui)
+JARDIN_IMPORT_QML_MODULE(Jardin_Wall)
+JARDIN_IMPORT_QML_MODULE(Jardin_Gallery)
 
 using namespace jardin;
 

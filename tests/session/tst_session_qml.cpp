@@ -1,16 +1,16 @@
-#include <QtQml/qqmlextensionplugin.h>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QTest>
 
 #include "QmlScene.h"
 #include "TestPlatform.h"
+#include "runtime/QmlModule.h"
 #include "runtime/view/TextInput.h"
 #include "session/PanelNavigationManager.h"
 
-Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
+JARDIN_IMPORT_QML_MODULE(Jardin_Runtime)
+JARDIN_IMPORT_QML_MODULE(Jardin_Session)
+JARDIN_IMPORT_QML_MODULE(Jardin_Ui)
 
 using namespace jardin;
 

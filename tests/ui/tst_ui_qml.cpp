@@ -1,16 +1,16 @@
-#include <QtQml/qqmlextensionplugin.h>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QTest>
 
 #include "QmlScene.h"
 #include "TestPlatform.h"
+#include "runtime/QmlModule.h"
 #include "runtime/view/TextInput.h"
 #include "ui/AlertPanel.h"
 #include "ui/KeyboardScript.h"
 
-Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
+JARDIN_IMPORT_QML_MODULE(Jardin_Runtime)
+JARDIN_IMPORT_QML_MODULE(Jardin_Ui)
 
 using namespace jardin;
 
@@ -57,7 +57,7 @@ class UiQmlTest : public QObject {
         QCOMPARE(item(scene, "alertPanelText")->property("text").toString(),
                  QString("No se ha podido comunicar con el servidor"));
         platform.clock().advance(2000);
-        QCOMPARE(item(scene, "alertPanelText")->property("text").toString(), QString());
+        QVERIFY(!scene.item("alertPanel"));  // hidden after its time, the card is gone
 
         QVERIFY(item(scene, "loadingIcon")->rotation() > 0);
         QVERIFY(item(scene, "safeArea")->width() > 0);

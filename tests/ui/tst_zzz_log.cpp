@@ -1,7 +1,6 @@
 // The on-screen log console: its queue, the severity names, the lines it takes from the log and
 // its view.
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QTest>
@@ -9,12 +8,13 @@
 
 #include "QmlScene.h"
 #include "TestPlatform.h"
+#include "runtime/QmlModule.h"
 #include "runtime/view/ViewObject.h"
 #include "ui/UiLog.h"
 #include "ui/ZzzLog.h"
 
-Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
+JARDIN_IMPORT_QML_MODULE(Jardin_Runtime)
+JARDIN_IMPORT_QML_MODULE(Jardin_Ui)
 
 using namespace jardin;
 using LogType = ZzzLog::LogType;

@@ -1,4 +1,3 @@
-#include <QtQml/qqmlextensionplugin.h>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -11,15 +10,16 @@
 #include "QmlScene.h"
 #include "TestPlatform.h"
 #include "runtime/PictureStore.h"
+#include "runtime/QmlModule.h"
 #include "wall/MultimediaPanelManager.h"
 #include "wall/PostManager.h"
 #include "wall/PostMultimediaObject.h"
 
-Q_IMPORT_QML_PLUGIN(Jardin_RuntimePlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_WallPlugin)
-Q_IMPORT_QML_PLUGIN(Jardin_ViewerPlugin)
+JARDIN_IMPORT_QML_MODULE(Jardin_Runtime)
+JARDIN_IMPORT_QML_MODULE(Jardin_Ui)
+JARDIN_IMPORT_QML_MODULE(Jardin_Session)
+JARDIN_IMPORT_QML_MODULE(Jardin_Wall)
+JARDIN_IMPORT_QML_MODULE(Jardin_Viewer)
 
 using namespace jardin;
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Jardin.Runtime as JR
 import Jardin.Ui
 
@@ -39,7 +38,7 @@ Flickable {
     MobileKeyboardActivator { viewObject: root.emailInput }
     MobileKeyboardActivator { viewObject: root.passInput }
 
-    ColumnLayout {
+    Column {
         id: column
         x: 24
         y: 32
@@ -47,7 +46,7 @@ Flickable {
         spacing: 12
 
         Rectangle {
-            Layout.alignment: Qt.AlignHCenter
+            anchors.horizontalCenter: parent.horizontalCenter
             width: 88
             height: 88
             radius: 44
@@ -60,15 +59,15 @@ Flickable {
             }
         }
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            x: Math.round((parent.width - width) / 2)  // on whole pixels, as a layout places it
             text: "Jardín"
             font.pixelSize: 30
             font.weight: Font.Bold
             color: Theme.textStrong
         }
         Label {
-            Layout.fillWidth: true
-            Layout.bottomMargin: 12
+            width: parent.width
+            bottomPadding: 12
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: "La comunicación entre el jardín y las familias"
@@ -78,7 +77,7 @@ Flickable {
         TextField {
             objectName: "emailInput"
             Accessible.name: "Correo electrónico"
-            Layout.fillWidth: true
+            width: parent.width
             placeholderText: "Correo electrónico"
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             maximumLength: Theme.emailLength
@@ -102,7 +101,7 @@ Flickable {
         TextField {
             objectName: "passInput"
             Accessible.name: "Contraseña"
-            Layout.fillWidth: true
+            width: parent.width
             placeholderText: "Contraseña"
             echoMode: showPass.checked ? TextInput.Normal : TextInput.Password
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
@@ -140,14 +139,14 @@ Flickable {
         Switch {
             objectName: "rememberToggle"
             Accessible.name: "Recordar mis datos"
-            Layout.fillWidth: true
+            width: parent.width
             text: "Recordar mis datos"
             checked: root.rememberToggle.isOn
             onToggled: root.rememberToggle.isOn = checked
         }
         Label {
             objectName: "alertLabel"
-            Layout.fillWidth: true
+            width: parent.width
             visible: root.alertLabel.active && text.length > 0
             text: root.alertLabel.text
             color: Theme.error
@@ -158,8 +157,8 @@ Flickable {
             id: button
             objectName: "loginButton"
             Accessible.name: "Iniciar sesión"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 56
+            width: parent.width
+            height: 56
             Material.foreground: Theme.textOnPrimary
             background: Rectangle {
                 radius: Theme.cornerRadius
@@ -171,18 +170,20 @@ Flickable {
             font.pixelSize: 16
             onClicked: root.loginButton.click()
             onActiveFocusChanged: if (activeFocus) root.follow(this)
-            BusyIndicator {
-                objectName: "loginBusy"
+            // Made only while the login runs: the first frame lays out no hidden indicator.
+            Loader {
                 anchors.centerIn: parent
-                height: parent.height - 16
-                width: height
-                running: !root.loginButton.interactable
-                visible: running
+                active: !root.loginButton.interactable
+                sourceComponent: BusyIndicator {
+                    objectName: "loginBusy"
+                    height: button.height - 16
+                    width: height
+                }
             }
         }
         VersionLabel {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 24
+            x: Math.round((parent.width - width) / 2)
+            topPadding: 24
         }
     }
 }

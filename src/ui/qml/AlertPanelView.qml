@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Jardin.Runtime as JR
 import Jardin.Ui
 
@@ -23,37 +22,37 @@ Item {
         panelAnimator: JR.Animator { id: animator }
     }
 
-    Rectangle {
-        id: card
-        objectName: "alertPanel"
+    // The card exists only while it is shown: a scene's first frame lays out no hidden alert.
+    Loader {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.margins: 12
         y: root.height - height - root.bottomInset
-        height: row.implicitHeight + 16
-        radius: Theme.cornerRadius
-        color: Theme.snackbar
-        visible: root.shown
-
-        RowLayout {
-            id: row
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 4
-            spacing: 8
+        active: root.shown
+        sourceComponent: Rectangle {
+            objectName: "alertPanel"
+            height: Math.max(message.implicitHeight, close.height) + 16
+            radius: Theme.cornerRadius
+            color: Theme.snackbar
 
             Label {
+                id: message
                 objectName: "alertPanelText"
-                Layout.fillWidth: true
+                x: 16
+                y: Math.round((parent.height - height) / 2)  // on whole pixels, as a layout places it
+                width: close.x - 8 - x
                 text: description.text
                 wrapMode: Text.Wrap
                 color: Theme.textOnPrimary
             }
             ToolButton {
+                id: close
                 objectName: "alertPanelClose"
                 Accessible.name: "Cerrar aviso"
-                Layout.preferredWidth: Theme.touchTarget
-                Layout.preferredHeight: Theme.touchTarget
+                x: parent.width - width - 4
+                y: Math.round((parent.height - height) / 2)
+                width: Theme.touchTarget
+                height: Theme.touchTarget
                 contentItem: Icon { text: "close"; color: Theme.textOnPrimary }
                 onClicked: component.HideAlertPanel()
             }
