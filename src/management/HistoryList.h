@@ -20,9 +20,15 @@ class HistoryList : public QObject {
     Q_INVOKABLE void DeselectAllHistoryElements();
     // The entries still alive, in the order they were handed over.
     QList<HistoryListElementPrefab*> GetInstatiatedHistoryElements() const;
+    // Whether its screen has handed it entries yet (possibly none).
+    bool isHandedOver() const { return handedOver_; }
+
+  signals:
+    void elementsHandedOver();
 
   private:
     QList<QPointer<HistoryListElementPrefab>> instantiatedHistoryElements_;
+    bool handedOver_ = false;
 };
 
 }  // namespace jardin
