@@ -7,6 +7,8 @@ import Jardin.Ui
 import Jardin.Management
 import Jardin.Audience
 import Jardin.Authoring
+import Jardin.Profiles
+import Jardin.Viewer
 
 // The staff frame: the top bar, one place per panel and the bottom navigation between authoring
 // ("Publicación", "Evento", "Conversación") and management ("Historial", "Cursos"); administrators
@@ -40,7 +42,7 @@ Item {
         id: navigation
         panelObjects: [postPanel.panelObject, eventPanel.panelObject,
             conversationPanel.panelObject, historyPanel.panelObject, coursesPanel.panelObject,
-            newUserPanel.panelObject]
+            studentPanel.panelObject, newUserPanel.panelObject]
     }
 
     ColumnLayout {
@@ -53,7 +55,8 @@ Item {
             titleObjectName: "teacherTitle"
             title: ({ post: "Crear publicación", event: "Crear evento",
                       conversation: "Nueva conversación", history: "Historial",
-                      courses: "Cursos", newUser: "Nueva cuenta" })[frame.activePanel] || "Jardín"
+                      courses: "Cursos", info: "Ficha", newUser: "Nueva cuenta" })[frame.activePanel]
+                   || "Jardín"
             trailing: TopBarButton {
                 objectName: "teacherLogoutButton"
                 Accessible.name: "Cerrar sesión"
@@ -99,14 +102,18 @@ Item {
                 anchors.fill: parent
                 panelID: "history"
             }
-            PlaceholderPanel {
+            CoursesPanelView {
                 id: coursesPanel
                 objectName: "staffCoursesPanel"
                 anchors.fill: parent
                 panelID: "courses"
-                icon: "groups"
-                title: "Cursos"
-                hint: "Aquí verás los cursos y sus alumnos."
+            }
+            StudentInfoPanelView {
+                id: studentPanel
+                objectName: "staffStudentPanel"
+                anchors.fill: parent
+                panelID: "info"
+                onBackRequested: frame.show("courses")
             }
             NewUserPanel {
                 id: newUserPanel
@@ -142,7 +149,7 @@ Item {
             }
             NavigationTab {
                 objectName: "staffTab_courses"; glyph: "groups"; label: "Cursos"
-                current: frame.activePanel === "courses"
+                current: frame.activePanel === "courses" || frame.activePanel === "info"
                 onClicked: frame.show("courses")
             }
             NavigationTab {
@@ -199,5 +206,12 @@ Item {
                 onClicked: frame.receiversOpen = false
             }
         }
+    }
+
+    // The scene's picture downloader and viewer (the children's pictures come through it).
+    MultimediaViewer {
+        objectName: "multimediaViewer"
+        anchors.fill: parent
+        z: 50
     }
 }

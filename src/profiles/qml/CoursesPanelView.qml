@@ -1,0 +1,187 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Jardin.Runtime as JR
+import Jardin.Session
+import Jardin.Ui
+import Jardin.Audience
+import Jardin.Management
+import Jardin.Profiles
+
+// "Cursos": the course drop-down and the children of the chosen course, each with the red circle
+// of unread messages from their guardian; a tap opens the child's information.
+Item {
+    id: root
+
+    readonly property PanelObject panelObject: panel
+    property alias panelID: panel.panelID
+    // The staff message history's list, whose unread marks the entries mirror.
+    property HistoryList historyList
+    readonly property GetAlumni students: alumni
+    readonly property TeacherFiltersManager courseFilters: filters
+
+    visible: panelRoot.active
+
+    JR.ViewObject { id: panelRoot; active: false }
+    PanelObject { id: panel; viewObject: panelRoot }
+
+    // The drop-down's filters and the receivers their refresh yields (not shown here).
+    JR.Dropdown { id: courseDropdown }
+    JR.Container { id: receiverEntries }
+    JR.Container { id: chosenReceiverEntries }
+    ReceiversList { id: courseReceivers; receiverElementsParent: receiverEntries }
+    ReceiversList { id: chosenReceivers; receiverElementsParent: chosenReceiverEntries }
+    TeacherFiltersManager {
+        id: filters
+        filterType: TeacherFiltersManager.DROPDOWN
+        dropdown: courseDropdown
+        receiversListDeselected: courseReceivers
+        receiversListSelected: chosenReceivers
+    }
+    Connections {
+        target: courseDropdown
+        function onValueChanged() { filters.OnRefreshListClicked() }
+    }
+
+    JR.Container { id: studentEntries }
+    GetAlumni {
+        id: alumni
+        viewObject: panelRoot
+        filtersManager: filters
+        historyList: root.historyList
+        contentTransform: studentEntries
+        loadingIcon: loading.viewObject
+    }
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: Theme.touchTarget + 24
+            color: Theme.surface
+            ComboBox {
+                id: courseChoice
+                objectName: "courseDropdown"
+                Accessible.name: "Curso"
+                anchors.fill: parent
+                anchors.margins: 12
+                implicitHeight: Theme.touchTarget
+                model: courseDropdown.options
+                currentIndex: courseDropdown.value
+                displayText: courseDropdown.options.length > 0 ? currentText : "Cargando cursos…"
+                onActivated: index => courseDropdown.value = index
+                delegate: ItemDelegate {
+                    objectName: "courseOption" + index
+                    Accessible.name: modelData
+                    width: courseChoice.width
+                    height: Theme.touchTarget
+                    text: modelData
+                    highlighted: courseChoice.highlightedIndex === index
+                }
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.divider
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "studentList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: studentEntries.model
+            ScrollBar.vertical: ScrollBar {}
+            // Hidden entries take no room; only shown ones get their row.
+            delegate: Item {
+                required property var object
+                required property int index
+                width: list.width
+                height: object.active ? Theme.touchTarget + 16 : 0
+                visible: object.active
+                Loader {
+                    anchors.fill: parent
+                    active: parent.visible
+                    sourceComponent: ItemDelegate {
+                        objectName: "studentEntry" + index
+                        Accessible.name: "Ver ficha de " + object.text.text
+                        padding: 16
+                        onClicked: object.LoadData()
+                        contentItem: RowLayout {
+                            spacing: 14
+                            Rectangle {
+                                Layout.preferredWidth: 40
+                                Layout.preferredHeight: 40
+                                radius: 20
+                                color: Theme.primaryCircle
+                                Label {
+                                    anchors.centerIn: parent
+                                    text: "child_care"
+                                    font.family: Theme.iconFont
+                                    font.pixelSize: 22
+                                    color: Theme.primary
+                                }
+                                AlertDot {
+                                    objectName: "studentUnread" + index
+                                    anchors.right: parent.right
+                                    anchors.top: parent.top
+                                    model: object.redCircle
+                                }
+                            }
+                            Label {
+                                objectName: "studentName" + index
+                                Layout.fillWidth: true
+                                text: object.text.text
+                                color: Theme.textBody
+                                font.pixelSize: 16
+                                elide: Text.ElideRight
+                            }
+                            Label {
+                                text: "chevron_right"
+                                font.family: Theme.iconFont
+                                font.pixelSize: Theme.iconSize
+                                color: Theme.iconMuted
+                            }
+                        }
+                        background: Rectangle {
+                            color: parent.down ? Theme.surfacePressed : Theme.surface
+                            Rectangle {
+                                anchors.bottom: parent.bottom
+                                x: 70
+                                width: parent.width - 70
+                                height: 1
+                                color: Theme.dividerSoft
+                            }
+                        }
+                    }
+                }
+            }
+
+            Label {
+                objectName: "studentListEmpty"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                visible: alumni.loaded && alumni.shownCount === 0 && !loading.active
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: studentEntries.count > 0 ? "No hay niños ni niñas en este curso."
+                                               : "No hay cursos para mostrar."
+                color: Theme.textSecondary
+            }
+        }
+    }
+
+    LoadingIconView {
+        id: loading
+        anchors.centerIn: parent
+    }
+}
