@@ -67,7 +67,7 @@ cmd_test() {
   build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   say "Test suite"
   run_tests "$ROOT/build"
-  build "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DJARDIN_SANITIZE=ON
+  build "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DJARDIN_SANITIZE=ON -DJARDIN_BUILD_BENCH=OFF
   say "Test suite under AddressSanitizer + UndefinedBehaviorSanitizer"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_tests "$ROOT/build-sanitize"

@@ -99,69 +99,62 @@ Item {
             Layout.fillHeight: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: studentEntries.model
+            // Only the shown entries get a row.
+            model: JR.ShownChildrenModel { container: studentEntries }
             ScrollBar.vertical: ScrollBar {}
-            // Hidden entries take no room; only shown ones get their row.
-            delegate: Item {
+            delegate: ItemDelegate {
                 required property var object
                 required property int index
+                objectName: "studentEntry" + index
+                Accessible.name: "Ver ficha de " + object.text.text
                 width: list.width
-                height: object.active ? Theme.touchTarget + 16 : 0
-                visible: object.active
-                Loader {
-                    anchors.fill: parent
-                    active: parent.visible
-                    sourceComponent: ItemDelegate {
-                        objectName: "studentEntry" + index
-                        Accessible.name: "Ver ficha de " + object.text.text
-                        padding: 16
-                        onClicked: object.LoadData()
-                        contentItem: RowLayout {
-                            spacing: 14
-                            Rectangle {
-                                Layout.preferredWidth: 40
-                                Layout.preferredHeight: 40
-                                radius: 20
-                                color: Theme.primaryCircle
-                                Label {
-                                    anchors.centerIn: parent
-                                    text: "child_care"
-                                    font.family: Theme.iconFont
-                                    font.pixelSize: 22
-                                    color: Theme.primary
-                                }
-                                AlertDot {
-                                    objectName: "studentUnread" + index
-                                    anchors.right: parent.right
-                                    anchors.top: parent.top
-                                    model: object.redCircle
-                                }
-                            }
-                            Label {
-                                objectName: "studentName" + index
-                                Layout.fillWidth: true
-                                text: object.text.text
-                                color: Theme.textBody
-                                font.pixelSize: 16
-                                elide: Text.ElideRight
-                            }
-                            Label {
-                                text: "chevron_right"
-                                font.family: Theme.iconFont
-                                font.pixelSize: Theme.iconSize
-                                color: Theme.iconMuted
-                            }
+                height: Theme.touchTarget + 16
+                padding: 16
+                onClicked: object.LoadData()
+                contentItem: RowLayout {
+                    spacing: 14
+                    Rectangle {
+                        Layout.preferredWidth: 40
+                        Layout.preferredHeight: 40
+                        radius: 20
+                        color: Theme.primaryCircle
+                        Label {
+                            anchors.centerIn: parent
+                            text: "child_care"
+                            font.family: Theme.iconFont
+                            font.pixelSize: 22
+                            color: Theme.primary
                         }
-                        background: Rectangle {
-                            color: parent.down ? Theme.surfacePressed : Theme.surface
-                            Rectangle {
-                                anchors.bottom: parent.bottom
-                                x: 70
-                                width: parent.width - 70
-                                height: 1
-                                color: Theme.dividerSoft
-                            }
+                        AlertDot {
+                            objectName: "studentUnread" + index
+                            anchors.right: parent.right
+                            anchors.top: parent.top
+                            model: object.redCircle
                         }
+                    }
+                    Label {
+                        objectName: "studentName" + index
+                        Layout.fillWidth: true
+                        text: object.text.text
+                        color: Theme.textBody
+                        font.pixelSize: 16
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        text: "chevron_right"
+                        font.family: Theme.iconFont
+                        font.pixelSize: Theme.iconSize
+                        color: Theme.iconMuted
+                    }
+                }
+                background: Rectangle {
+                    color: parent.down ? Theme.surfacePressed : Theme.surface
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        x: 70
+                        width: parent.width - 70
+                        height: 1
+                        color: Theme.dividerSoft
                     }
                 }
             }
