@@ -66,7 +66,16 @@ void createConversationSchema(Database& db) {
         "  seen INTEGER NOT NULL DEFAULT 0,"
         "  deleted INTEGER NOT NULL DEFAULT 0);"
         "CREATE INDEX IF NOT EXISTS conversation_messages_by_conversation"
-        "  ON conversation_messages (conversation_id, sent_at);");
+        "  ON conversation_messages (conversation_id, sent_at);"
+        "CREATE TABLE IF NOT EXISTS conversation_groups ("
+        "  conversation_id INTEGER PRIMARY KEY REFERENCES conversations(id),"
+        "  group_id INTEGER NOT NULL,"
+        "  is_default INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE IF NOT EXISTS conversation_group_receivers ("
+        "  group_id INTEGER NOT NULL,"
+        "  type TEXT NOT NULL,"
+        "  receiver_id INTEGER NOT NULL,"
+        "  name TEXT NOT NULL);");
 }
 
 std::optional<ConversationRecord> findConversationFor(Database& db, std::int64_t conversationId,
@@ -89,6 +98,23 @@ std::int64_t addConversation(Database& db, std::int64_t familyId, std::int64_t s
     insert.bind(1, familyId).bind(2, staffId).bind(3, title).bind(4, createdAt);
     insert.run();
     return db.lastInsertId();
+}
+
+void addToGroup(Database& db, std::int64_t conversationId, std::int64_t groupId, bool isDefault) {
+    auto insert = db.prepare(
+        "INSERT OR REPLACE INTO conversation_groups (conversation_id, group_id, is_default) "
+        "VALUES (?1, ?2, ?3)");
+    insert.bind(1, conversationId).bind(2, groupId).bind(3, isDefault ? 1 : 0);
+    insert.run();
+}
+
+void addGroupReceiver(Database& db, std::int64_t groupId, const std::string& type,
+                      std::int64_t receiverId, const std::string& name) {
+    auto insert = db.prepare(
+        "INSERT INTO conversation_group_receivers (group_id, type, receiver_id, name) "
+        "VALUES (?1, ?2, ?3, ?4)");
+    insert.bind(1, groupId).bind(2, type).bind(3, receiverId).bind(4, name);
+    insert.run();
 }
 
 std::int64_t addMessage(Database& db, std::int64_t conversationId, std::int64_t senderId,
@@ -128,6 +154,10 @@ Json messageJson(Database& db, const std::string& mediaBase, std::int64_t messag
                              " ON c.id = m.conversation_id WHERE m.id = ?1");
     select.bind(1, messageId);
     return select.step() ? rowJson(db, mediaBase, select, viewerId) : Json();
+}
+
+std::string userDisplayName(Database& db, std::int64_t userId) {
+    return displayName(db, userId);
 }
 
 std::optional<std::int64_t> parseCount(const std::string& text) {

@@ -33,6 +33,14 @@ std::optional<ConversationRecord> findConversationFor(Database& db, std::int64_t
 
 std::int64_t addConversation(Database& db, std::int64_t familyId, std::int64_t staffId,
                              const std::string& title, std::int64_t createdAt);
+
+// A staff conversation sent to several families is a group of conversations, one per family,
+// named by its first conversation's id; a conversation in no group is a group of its own. A
+// default conversation is a family's standing conversation with a member of staff.
+void addToGroup(Database& db, std::int64_t conversationId, std::int64_t groupId, bool isDefault);
+// One receiver group the staff conversation `groupId` was addressed to, in order.
+void addGroupReceiver(Database& db, std::int64_t groupId, const std::string& type,
+                      std::int64_t receiverId, const std::string& name);
 // Adds a message; `attachedName` is a media name ("" for none). Returns its id.
 std::int64_t addMessage(Database& db, std::int64_t conversationId, std::int64_t senderId,
                         const std::string& text, std::int64_t sentAt, bool seen,
@@ -45,6 +53,9 @@ Json messagesJson(Database& db, const std::string& mediaBase, std::int64_t conve
 // One message record; null when there is no such message.
 Json messageJson(Database& db, const std::string& mediaBase, std::int64_t messageId,
                  std::int64_t viewerId);
+
+// "Name Surname" of a user; empty for an unknown one.
+std::string userDisplayName(Database& db, std::int64_t userId);
 
 // A decimal number without sign, or nothing.
 std::optional<std::int64_t> parseCount(const std::string& text);

@@ -26,6 +26,25 @@ struct SeedConversation {
     const char* title;
     bool lastSeen;                      // whether the receiver read the newest message
     std::vector<SeedMessage> messages;  // oldest first
+    bool isDefault = false;             // the family's standing conversation with that staff
+};
+
+// A conversation the staff sent to several families at once: one conversation per family, each
+// opened by the staff's message; some families answered.
+struct SeedReply {
+    const char* familyEmail;
+    const char* text;
+    std::int64_t minutesAgo;
+    bool seenByStaff;
+};
+struct SeedGroupConversation {
+    const char* staffEmail;
+    const char* title;
+    const char* text;
+    std::int64_t minutesAgo;
+    std::vector<const char*> courses;                    // the receiver groups it was addressed to
+    std::vector<std::pair<const char*, bool>> families;  // and whether each read it
+    std::vector<SeedReply> replies;
 };
 
 std::vector<SeedConversation> demoConversations() {
@@ -50,7 +69,8 @@ std::vector<SeedConversation> demoConversations() {
          {{true, "Hola Ana, ¿cómo le fue a Mateo en la salida al parque?", 2 * day + 5 * hour},
           {false, "¡Muy bien! Mire qué contento estaba con sus compañeros.", 2 * day + 4 * hour,
            pictureName(3), "image/jpeg"},
-          {true, "¡Qué lindo! Gracias por la foto.", 2 * day + 3 * hour}}},
+          {true, "¡Qué lindo! Gracias por la foto.", 2 * day + 3 * hour}},
+         true},
         {"familia.gomez@jardin.demo",
          "director.luis@jardin.demo",
          "Horario de invierno",
@@ -68,7 +88,8 @@ std::vector<SeedConversation> demoConversations() {
          "",
          true,
          {{false, "Bienvenidos al jardín. Cualquier duda nos escriben por aquí.", 8 * day},
-          {true, "Muchas gracias.", 8 * day - hour}}},
+          {true, "Muchas gracias.", 8 * day - hour}},
+         true},
         // Unread by the staff: the newest message is the family's and nobody read it yet.
         {"familia.rojas@jardin.demo",
          "maestra.ana@jardin.demo",
@@ -81,7 +102,71 @@ std::vector<SeedConversation> demoConversations() {
          false,
          {{true, "Buenos días, ¿podrían enviarme el certificado de alumno regular de Emilia?",
            50}}},
+        {"familia.rojas.verde@jardin.demo",
+         "maestra.ana@jardin.demo",
+         "",
+         true,
+         {{false, "Hola, soy Ana, la maestra de Emilia. Por aquí pueden escribirme.", 9 * day}},
+         true},
+        {"familia.rojas@jardin.demo",
+         "director.luis@jardin.demo",
+         "",
+         false,
+         {{false, "Bienvenidos al jardín, familia Rojas. Cualquier duda nos escriben por aquí.",
+           9 * day}},
+         true},
     };
+}
+
+std::vector<SeedGroupConversation> demoGroupConversations() {
+    constexpr std::int64_t hour = 60;
+    constexpr std::int64_t day = 24 * hour;
+    return {
+        {"maestra.ana@jardin.demo",
+         "Salida al museo",
+         "El martes visitamos el museo de historia natural. Por favor envíen la autorización "
+         "firmada.",
+         4 * day,
+         {"Sala Amarilla", "Sala Verde"},
+         {{"familia.rojas@jardin.demo", false}, {"familia.rojas.verde@jardin.demo", true}},
+         {{"familia.rojas.verde@jardin.demo", "Autorización firmada, gracias.", 3 * day, false}}},
+        {"director.luis@jardin.demo",
+         "Vacaciones de invierno",
+         "Les recordamos que el jardín cierra del 8 al 19 de julio por vacaciones de invierno.",
+         5 * day,
+         {"Sala Amarilla", "Sala Verde"},
+         {{"familia.rojas@jardin.demo", true}, {"familia.rojas.verde@jardin.demo", true}},
+         {{"familia.rojas@jardin.demo", "¿El jardín abre el lunes 22?", 4 * day, false}}},
+    };
+}
+
+void seedGroupConversation(Database& db, const SeedGroupConversation& seed, std::int64_t now) {
+    const auto staff = findUserByEmail(db, seed.staffEmail);
+    if (!staff)
+        return;
+    const std::int64_t sentAt = now - seed.minutesAgo * 60;
+    std::int64_t groupId = 0;
+    for (const auto& [email, read] : seed.families) {
+        const auto family = findUserByEmail(db, email);
+        if (!family)
+            continue;
+        const std::int64_t id = addConversation(db, family->id, staff->id, seed.title, sentAt);
+        groupId = groupId == 0 ? id : groupId;
+        addToGroup(db, id, groupId, false);
+        addMessage(db, id, staff->id, seed.text, sentAt, read);
+        for (const SeedReply& reply : seed.replies)
+            if (std::string(reply.familyEmail) == email)
+                addMessage(db, id, family->id, reply.text, now - reply.minutesAgo * 60,
+                           reply.seenByStaff);
+    }
+    if (groupId == 0)
+        return;
+    auto course = db.prepare("SELECT id FROM courses WHERE name = ?1");
+    for (const char* name : seed.courses) {
+        course.reset();
+        course.bind(1, name);
+        addGroupReceiver(db, groupId, "course", course.step() ? course.columnInt(0) : 0, name);
+    }
 }
 
 }  // namespace
@@ -96,6 +181,8 @@ void seedConversations(Database& db, std::int64_t now) {
         const std::int64_t created = now - conversation.messages.front().minutesAgo * 60 - 60;
         const std::int64_t id =
             addConversation(db, family->id, staff->id, conversation.title, created);
+        if (conversation.isDefault)
+            addToGroup(db, id, id, true);
         for (std::size_t i = 0; i < conversation.messages.size(); ++i) {
             const SeedMessage& message = conversation.messages[i];
             const bool newest = i + 1 == conversation.messages.size();
@@ -104,6 +191,8 @@ void seedConversations(Database& db, std::int64_t now) {
                        message.attachedName, message.contentType);
         }
     }
+    for (const auto& group : demoGroupConversations())
+        seedGroupConversation(db, group, now);
 }
 
 }  // namespace jardin::server

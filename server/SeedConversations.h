@@ -9,7 +9,12 @@ class Database;
 // Conversations of the demo families with the staff, newest last message first:
 // familia.gomez has an unread one with its teacher (first in the list), one with a picture and
 // one with the PDF circular, and a read one with the director; familia.perez has an unread and a
-// read one. Needs the seeded users; dates go back from `now` (Unix seconds).
+// read one. Each member of staff also has default conversations (a family's standing one: the
+// untitled ones, and one with familia.rojas.verde or familia.rojas) and a conversation sent to the
+// families of Sala Amarilla and Sala Verde at once (maestra.ana: "Salida al museo",
+// director.luis: "Vacaciones de invierno", each to familia.rojas and familia.rojas.verde), with
+// an unread answer; familia.gomez and familia.perez are in none of them. Needs the seeded users and
+// courses; dates go back from `now` (Unix seconds).
 void seedConversations(Database& db, std::int64_t now);
 
 }  // namespace jardin::server

@@ -8,7 +8,9 @@
 // and optionally "MessageFile" (a file part, stored once and attached to every first message).
 // Conversations join a family and one member of staff, so each family among the receivers gets
 // its own conversation with the sender; staff receivers are left out, and receivers without a
-// family answer 400. Answer data: true.
+// family answer 400. The conversations made together form one group, addressed to the groups and
+// users the receivers JSON names (the staff history shows it as one conversation with several
+// receiving users). Answer data: true.
 
 #include <httplib.h>
 
@@ -26,6 +28,26 @@ namespace jardin::server {
 namespace {
 
 constexpr const char* kDataType = "Boolean";
+
+// What the receivers JSON addressed, as the history lists it: each group by its name, each user by
+// its display name. `addressees` are the users it names, found before.
+void addAddressedGroups(Database& db, std::int64_t groupId, const std::string& receiversJson,
+                        const std::vector<Addressee>& addressees) {
+    const Json document = Json::parse(receiversJson, nullptr, false);
+    for (const Json& entry : document.value("Recievers", Json::array())) {
+        if (!entry.is_object())
+            continue;
+        const std::string group = entry.value("GroupName", std::string());
+        const std::string user = entry.value("UserId", std::string());
+        if (!user.empty()) {
+            for (const Addressee& a : addressees)
+                if (a.role == kRoleParent && std::to_string(a.id) == user)
+                    addGroupReceiver(db, groupId, "user", a.id, a.name);
+        } else if (!group.empty()) {
+            addGroupReceiver(db, groupId, "group", 0, group);
+        }
+    }
+}
 
 OperationResult createConversation(OperationContext& context) {
     const auto& args = context.args;
@@ -57,12 +79,17 @@ OperationResult createConversation(OperationContext& context) {
     Transaction transaction(context.db);
     createConversationSchema(context.db);
     createNotificationSchema(context.db);
+    std::int64_t groupId = 0;
     for (const std::int64_t family : families) {
         const std::int64_t id = addConversation(context.db, family, context.user->id,
                                                 args.text("ConversationTitle"), now);
+        if (groupId == 0)
+            groupId = id;
+        addToGroup(context.db, id, groupId, false);
         addMessage(context.db, id, context.user->id, text, now, false, attachedName, contentType);
         addNotification(context.db, family, "Messages", text);
     }
+    addAddressedGroups(context.db, groupId, args.text("RecieversJson"), *addressees);
     transaction.commit();
     return dataResult(kDataType, true);
 }

@@ -9,8 +9,15 @@
 // getEventByID           GET    /api/event?id=<event id>: one event of the caller's
 //                        kindergarten. Data: {"events":[CalendarEventData]}; unknown: 404.
 // getMessageListManagement GET /api/teacher/conversations, no parameters: the caller's
-//                        conversations. Data: {"generalConversations":[Conversation...]} (the
-//                        records of the conversation answer; `newMessage` tells unread ones).
+//                        conversations, one record per conversation sent together to several
+//                        families, and the families' default conversations (`isDefault`). Data:
+//                        {"generalConversations":[Conversation...]} (the records of the
+//                        conversation answer; `newMessage` tells unread ones; the initial
+//                        message's receiverId/receiverName name the receiving family).
+// getSingleConversationInfo GET /api/teacher/conversation?id=<conversation id>: one conversation
+//                        the caller takes part in. Data: {"details":[ConversationDetails]} with
+//                        its messages, receiver groups and receiving users (each with that
+//                        family's own conversation id); another's or unknown id answers 404.
 // deletePost             DELETE /api/post/delete?id=<post id>: removes a post the caller sent.
 // deleteEvent            DELETE /api/event/delete?id=<event id>: removes an event the caller
 //                        created.
@@ -24,8 +31,8 @@
 #include "../Database.h"
 #include "../SeedCalendar.h"
 #include "../SeedPosts.h"
+#include "../StaffConversations.h"
 #include "BuiltinOperations.h"
-#include "ConversationList.h"
 #include "Operation.h"
 #include "PostRecord.h"
 
@@ -111,9 +118,21 @@ OperationResult singleEvent(OperationContext& context) {
 }
 
 OperationResult teacherConversations(OperationContext& context) {
-    constexpr std::int64_t kAll = 1000;
-    return dataResult("GeneralConversations",
-                      Json{{"generalConversations", conversationList(context, kAll)}});
+    const auto lock = context.db.lock();
+    return dataResult(
+        "GeneralConversations",
+        Json{{"generalConversations",
+              staffConversationList(context.db, context.mediaBase, context.user->id)}});
+}
+
+OperationResult singleConversation(OperationContext& context) {
+    constexpr const char* kDetailsType = "ConversationDetailsData";
+    const auto lock = context.db.lock();
+    Json details = staffConversationDetails(context.db, context.mediaBase, context.user->id,
+                                            context.args.number("id"));
+    if (details.is_null())
+        return notFound(kDetailsType, "Conversación no encontrada");
+    return dataResult(kDetailsType, Json{{"details", Json::array({std::move(details)})}});
 }
 
 // Runs `statements` (each with ?1 = the id) once the caller is found to be the author.
@@ -174,6 +193,10 @@ void registerManagementOperations(OperationRegistry& registry) {
     registry.add(
         "getMessageListManagement",
         OperationSpec{.method = "GET", .access = Access::Staff, .handler = teacherConversations});
+    registry.add("getSingleConversationInfo", OperationSpec{.method = "GET",
+                                                            .query = {{"id", Value::Number}},
+                                                            .access = Access::Staff,
+                                                            .handler = singleConversation});
     registry.add("deletePost", OperationSpec{.method = "DELETE",
                                              .query = {{"id", Value::Number}},
                                              .access = Access::Staff,

@@ -2,12 +2,33 @@
 
 namespace jardin {
 
-QList<HistoryListElementPrefab*> GenericTeacherPanelManager::historyListElementPrefabs() const {
+namespace {
+
+QList<HistoryListElementPrefab*> alive(const QList<QPointer<HistoryListElementPrefab>>& entries) {
     QList<HistoryListElementPrefab*> out;
-    for (const auto& entry : historyListElementPrefabs_)
+    for (const auto& entry : entries)
         if (entry)
             out.append(entry);
     return out;
+}
+
+// Destroys an entry's view object: through its container when it sits in one.
+void destroyEntry(HistoryListElementPrefab* entry) {
+    if (auto* container = qobject_cast<Container*>(entry->parent());
+        container && container->siblingIndex(entry) >= 0)
+        container->destroy(entry);
+    else
+        entry->deleteLater();
+}
+
+}  // namespace
+
+QList<HistoryListElementPrefab*> GenericTeacherPanelManager::historyListElementPrefabs() const {
+    return alive(historyListElementPrefabs_);
+}
+
+QList<HistoryListElementPrefab*> GenericTeacherPanelManager::defaultListElementPrefabs() const {
+    return alive(defaultListElementPrefabs_);
 }
 
 void GenericTeacherPanelManager::start() {
@@ -15,13 +36,12 @@ void GenericTeacherPanelManager::start() {
 }
 
 void GenericTeacherPanelManager::ClearInstantiatedHistoryElements() {
-    for (HistoryListElementPrefab* entry : historyListElementPrefabs()) {
-        if (listElementParent_ && listElementParent_->siblingIndex(entry) >= 0)
-            listElementParent_->destroy(entry);
-        else
-            entry->deleteLater();
-    }
+    for (HistoryListElementPrefab* entry : historyListElementPrefabs())
+        destroyEntry(entry);
     historyListElementPrefabs_.clear();
+    for (HistoryListElementPrefab* entry : defaultListElementPrefabs())
+        destroyEntry(entry);
+    defaultListElementPrefabs_.clear();
 }
 
 QString GenericTeacherPanelManager::receiversText(const QList<ReceiversData>& receivers) {
@@ -32,10 +52,10 @@ QString GenericTeacherPanelManager::receiversText(const QList<ReceiversData>& re
 }
 
 HistoryListElementPrefab* GenericTeacherPanelManager::addEntry(const QString& title,
-                                                               qint32 elementID) {
+                                                               qint32 elementID, qint32 Id) {
     auto* entry = listElementParent_ ? listElementParent_->instantiate<HistoryListElementPrefab>()
                                      : new HistoryListElementPrefab(this);
-    entry->InitHistoryElement(historyList_, title, elementID, this);
+    entry->InitHistoryElement(historyList_, title, elementID, Id, this);
     historyListElementPrefabs_.append(entry);
     return entry;
 }
@@ -43,6 +63,8 @@ HistoryListElementPrefab* GenericTeacherPanelManager::addEntry(const QString& ti
 void GenericTeacherPanelManager::handEntriesToList() {
     if (historyList_)
         historyList_->InitHistoryList(historyListElementPrefabs());
+    if (defaultList_)
+        defaultList_->InitHistoryList(defaultListElementPrefabs());
 }
 
 }  // namespace jardin

@@ -21,14 +21,23 @@ class GenericTeacherPanelManager : public PanelObject {
     Q_PROPERTY(jardin::HistoryList* defaultList MEMBER defaultList_ NOTIFY bindingsChanged)
     Q_PROPERTY(
         jardin::Container* listElementParent MEMBER listElementParent_ NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::HistoryListElementPrefab* listElementPrefabVariant MEMBER
+                   listElementPrefabVariant_ NOTIFY bindingsChanged)
   public:
     explicit GenericTeacherPanelManager(QObject* parent = nullptr) : PanelObject(parent) {}
 
     HistoryList* historyList() const { return historyList_; }
     void setHistoryList(HistoryList* list) { historyList_ = list; }
+    HistoryList* defaultList() const { return defaultList_; }
+    void setDefaultList(HistoryList* list) { defaultList_ = list; }
     Container* listElementParent() const { return listElementParent_; }
     void setListElementParent(Container* parent) { listElementParent_ = parent; }
+    HistoryListElementPrefab* listElementPrefabVariant() const { return listElementPrefabVariant_; }
+    void setListElementPrefabVariant(HistoryListElementPrefab* prefab) {
+        listElementPrefabVariant_ = prefab;
+    }
     QList<HistoryListElementPrefab*> historyListElementPrefabs() const;
+    QList<HistoryListElementPrefab*> defaultListElementPrefabs() const;
 
     // Shows one item's details; each history screen supplies it.
     Q_INVOKABLE virtual void ShowInfoPanelData(int elementID) = 0;
@@ -45,13 +54,16 @@ class GenericTeacherPanelManager : public PanelObject {
     // Builds the screen's list; run on the first frame and again whenever the screen wants.
     virtual void buildHistory() = 0;
     // One entry under listElementParent, owned by this screen's entries.
-    HistoryListElementPrefab* addEntry(const QString& title, qint32 elementID);
+    HistoryListElementPrefab* addEntry(const QString& title, qint32 elementID, qint32 Id = 0);
+    // Hands the entries made to their lists (each list when bound).
     void handEntriesToList();
 
     QPointer<HistoryList> historyList_;
     QPointer<HistoryList> defaultList_;
     QPointer<Container> listElementParent_;
+    QPointer<HistoryListElementPrefab> listElementPrefabVariant_;
     QList<QPointer<HistoryListElementPrefab>> historyListElementPrefabs_;
+    QList<QPointer<HistoryListElementPrefab>> defaultListElementPrefabs_;
 };
 
 }  // namespace jardin

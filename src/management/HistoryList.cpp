@@ -9,7 +9,7 @@ void HistoryList::InitHistoryList(const QList<HistoryListElementPrefab*>& elemen
     for (HistoryListElementPrefab* element : elements)
         instantiatedHistoryElements_.append(element);
     handedOver_ = true;
-    emit elementsHandedOver();
+    emit historyElementsChanged();
 }
 
 void HistoryList::DeselectAllHistoryElements() {

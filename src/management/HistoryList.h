@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "runtime/view/ViewObject.h"
+
 namespace jardin {
 
 class HistoryListElementPrefab;
@@ -13,6 +15,8 @@ class HistoryListElementPrefab;
 class HistoryList : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // Where the list is drawn, when the view binds it: the list counts as shown while it is on.
+    Q_PROPERTY(jardin::ViewObject* viewObject MEMBER viewObject_ NOTIFY viewObjectChanged)
   public:
     explicit HistoryList(QObject* parent = nullptr) : QObject(parent) {}
 
@@ -23,10 +27,17 @@ class HistoryList : public QObject {
     // Whether its screen has handed it entries yet (possibly none).
     bool isHandedOver() const { return handedOver_; }
 
+    void setViewObject(ViewObject* object) { viewObject_ = object; }
+    // True while the list's view object is on (never when none is bound).
+    bool isShown() const { return viewObject_ && viewObject_->activeInHierarchy(); }
+
   signals:
-    void elementsHandedOver();
+    // A screen handed over its entries (also an empty list).
+    void historyElementsChanged();
+    void viewObjectChanged();
 
   private:
+    QPointer<ViewObject> viewObject_;
     QList<QPointer<HistoryListElementPrefab>> instantiatedHistoryElements_;
     bool handedOver_ = false;
 };

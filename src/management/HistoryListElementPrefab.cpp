@@ -2,6 +2,7 @@
 
 #include "management/GenericTeacherPanelManager.h"
 #include "management/HistoryList.h"
+#include "management/MessageUserReceiverObject.h"
 
 namespace jardin {
 
@@ -18,6 +19,7 @@ void HistoryListElementPrefab::InitHistoryElement(HistoryList* list, const QStri
     elementID_ = elementID;
     id_ = Id;
     genericTeacherPanel_ = owner;
+    userReceiverObject_ = findUserReceiverObject();
     emit filled();
 }
 
@@ -33,6 +35,42 @@ HistoryList* HistoryListElementPrefab::historyList() const {
 
 GenericTeacherPanelManager* HistoryListElementPrefab::genericTeacherPanel() const {
     return static_cast<GenericTeacherPanelManager*>(genericTeacherPanel_.data());
+}
+
+MessageUserReceiverObject* HistoryListElementPrefab::userReceiverObject() const {
+    return userReceiverObject_;
+}
+
+MessageUserReceiverObject* HistoryListElementPrefab::findUserReceiverObject() const {
+    return findChild<MessageUserReceiverObject*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void HistoryListElementPrefab::configureFrom(const HistoryListElementPrefab* prefab) {
+    if (!prefab)
+        return;
+    colorIdle_ = prefab->colorIdle_;
+    colorSelected_ = prefab->colorSelected_;
+    emit backgroundChanged();
+}
+
+namespace {
+
+// What the view declares inside an entry becomes part of it (a child object).
+void appendPart(QQmlListProperty<QObject>* list, QObject* object) {
+    if (object)
+        object->setParent(list->object);
+}
+qsizetype partCount(QQmlListProperty<QObject>* list) {
+    return list->object->children().size();
+}
+QObject* partAt(QQmlListProperty<QObject>* list, qsizetype index) {
+    return list->object->children().value(index);
+}
+
+}  // namespace
+
+QQmlListProperty<QObject> HistoryListElementPrefab::data() {
+    return QQmlListProperty<QObject>(this, nullptr, &appendPart, &partCount, &partAt, nullptr);
 }
 
 void HistoryListElementPrefab::OnElementClicked() {

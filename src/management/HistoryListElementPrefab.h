@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QQmlListProperty>
 
+#include "management/MessageUserReceiverObject.h"
 #include "runtime/view/TextLabel.h"
 #include "runtime/view/ViewObject.h"
 
@@ -11,17 +13,23 @@ namespace jardin {
 class GenericTeacherPanelManager;
 class HistoryList;
 
-// One entry of a history list: its title, its highlight and its unread mark.
+// One entry of a history list: its title, its highlight and its unread mark. The view may declare
+// one as a template (its colours, and the components it carries, such as a receiver component);
+// the screens create the entries themselves.
 class HistoryListElementPrefab : public ViewObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Entries are created by their history screen")
+    Q_CLASSINFO("DefaultProperty", "data")
+    Q_PROPERTY(QQmlListProperty<QObject> data READ data CONSTANT)
     Q_PROPERTY(jardin::TextLabel* elementTitle READ elementTitle CONSTANT)
     Q_PROPERTY(QColor colorIdle MEMBER colorIdle_ NOTIFY backgroundChanged)
     Q_PROPERTY(QColor colorSelected MEMBER colorSelected_ NOTIFY backgroundChanged)
     Q_PROPERTY(bool selected READ selected NOTIFY backgroundChanged)
     Q_PROPERTY(jardin::ViewObject* redCircle READ redCircle CONSTANT)
     Q_PROPERTY(int elementID READ elementID NOTIFY filled)
+    Q_PROPERTY(int Id READ Id NOTIFY filled)
+    Q_PROPERTY(
+        jardin::MessageUserReceiverObject* userReceiverObject READ userReceiverObject NOTIFY filled)
   public:
     explicit HistoryListElementPrefab(QObject* parent = nullptr);
 
@@ -33,6 +41,12 @@ class HistoryListElementPrefab : public ViewObject {
     qint32 Id() const { return id_; }
     HistoryList* historyList() const;
     GenericTeacherPanelManager* genericTeacherPanel() const;
+    MessageUserReceiverObject* userReceiverObject() const;
+    // The colours of a template entry.
+    void configureFrom(const HistoryListElementPrefab* prefab);
+    // The receiver component on this entry's own view object, or null.
+    MessageUserReceiverObject* findUserReceiverObject() const;
+    QQmlListProperty<QObject> data();
 
     void InitHistoryElement(HistoryList* list, const QString& title, qint32 elementID, qint32 Id,
                             GenericTeacherPanelManager* owner);
@@ -56,6 +70,7 @@ class HistoryListElementPrefab : public ViewObject {
     qint32 elementID_ = 0;
     qint32 id_ = 0;
     QPointer<HistoryList> historyList_;
+    QPointer<MessageUserReceiverObject> userReceiverObject_;
     // The owning screen (a GenericTeacherPanelManager).
     QPointer<QObject> genericTeacherPanel_;
 };

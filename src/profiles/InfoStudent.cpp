@@ -1,5 +1,6 @@
 #include "InfoStudent.h"
 
+#include "management/GetMessagesFromStudentList.h"
 #include "profiles/EditInfoStudent.h"
 #include "profiles/ProfileData.h"
 #include "profiles/ProfileManager.h"
@@ -80,15 +81,9 @@ Routine InfoStudent::GetParentDataWithID(qint32 id) {
 }
 
 void InfoStudent::OpenGuardianConversation(qint32 id) {
-    // The message history's lookup; a scene without one skips this.
-    for (Component* component : Scene::all()) {
-        if (qstrcmp(component->metaObject()->className(), "jardin::GetMessagesFromStudentList") ==
-            0) {
-            QMetaObject::invokeMethod(component, "GetConversationIDFromHistoryList",
-                                      Q_ARG(int, id));
-            return;
-        }
-    }
+    // A scene without the message history's lookup skips this.
+    if (auto* lookup = Scene::find<GetMessagesFromStudentList>())
+        lookup->GetConversationIDFromHistoryList(id);
 }
 
 void InfoStudent::LoadEditData() {

@@ -24,7 +24,7 @@ Suspend<Nothing> handedOver(QPointer<HistoryList> list) {
             return {};
         }
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(list, &HistoryList::elementsHandedOver, [connection, done] {
+        *connection = QObject::connect(list, &HistoryList::historyElementsChanged, [connection, done] {
             QObject::disconnect(*connection);
             done({});
         });

@@ -1,7 +1,9 @@
 // The staff histories against the demo server: the lists of what the signed-in staff member
 // sent, the details, receivers and preview of a tapped entry, the highlight, and the deletion of
 // posts and events (one request, the two-second confirmation, the reload of the active scene, and
-// the item gone from the family's wall and calendar).
+// the item gone from the family's wall and calendar); the message history with its two lists,
+// unread marks, details, receiving users and the threads they open, and the lookup of a parent's
+// conversation.
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -14,11 +16,14 @@
 #include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "calendar/CalendarServiceData.h"
+#include "management/GetMessagesFromStudentList.h"
 #include "management/NotificationsTeachersManager.h"
 #include "management/RedCircle.h"
 #include "management/TeacherCalendarManager.h"
 #include "management/TeacherPostManager.h"
+#include "management/TechaerMessageManager.h"
 #include "runtime/SceneLoader.h"
+#include "runtime/Ticks.h"
 #include "services/Call.h"
 #include "services/GameServices.h"
 #include "services/WebClient.h"
@@ -108,16 +113,91 @@ Routine fetchInto(std::optional<T>* out, bool* done, WebRequest request) {
 
 // One backend answer's data as the signed-in user sees it; none on any failure.
 template <typename T>
-std::optional<T> fetch(test::TestPlatform& platform, GameServices service,
-                       const UrlParams& params = {}) {
+std::optional<T> answer(test::TestPlatform& platform, WebRequest request) {
     std::optional<T> out;
     bool done = false;
     Routines routines;
-    routines.start(
-        fetchInto<T>(&out, &done, WebServicesUtility::GetGetWebRequest(service, params)));
+    routines.start(fetchInto<T>(&out, &done, std::move(request)));
     platform.waitFor([&] { return done; });
     return out;
 }
+
+template <typename T>
+std::optional<T> fetch(test::TestPlatform& platform, GameServices service,
+                       const UrlParams& params = {}) {
+    return answer<T>(platform, WebServicesUtility::GetGetWebRequest(service, params));
+}
+
+// What the view binds for the message history, with the scene's thread and unread check. The
+// second list counts as shown while `defaultListRoot` is on.
+struct MessageScene {
+    ViewObject panelRoot;
+    ViewObject defaultListRoot;
+    Container entries;
+    Container defaultEntries;
+    Container receiverElements;
+    HistoryList list;
+    HistoryList defaultList;
+    TextLabel detailsText;
+    TextLabel receiversText;
+    InfoPanel details;
+    InfoPanel receivers;
+    HistoryListElementPrefab variant;
+    MessageUserReceiverObject* variantReceiver = new MessageUserReceiverObject(&variant);
+    ViewObject threadRoot;
+    Container messages;
+    ConversationMessagesPanel thread;
+    NotificationsTeachersManager unread;
+    TechaerMessageManager manager;
+
+    MessageScene() {
+        defaultListRoot.setActive(false);
+        threadRoot.setActive(false);
+        details.setContent(&detailsText);
+        receivers.setContent(&receiversText);
+        defaultList.setViewObject(&defaultListRoot);
+        thread.setViewObject(&threadRoot);
+        thread.setMessagesParent(&messages);
+        manager.setViewObject(&panelRoot);
+        manager.setHistoryList(&list);
+        manager.setDefaultList(&defaultList);
+        manager.setListElementParent(&entries);
+        manager.setListDefaultElementParent(&defaultEntries);
+        manager.setListElementPrefabVariant(&variant);
+        manager.setMessageInfoPanel(&details);
+        manager.setReceiversInfoPanel(&receivers);
+        manager.setUserReceiverParent(&receiverElements);
+        manager.setConversationMessagesPanel(&thread);
+        details.complete();
+        receivers.complete();
+        thread.complete();
+        unread.complete();
+        manager.complete();
+    }
+    ~MessageScene() {
+        manager.routines.stopAll();
+        thread.ResetMessagesPanel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QStringList titlesOf(const Container& container) {
+        QStringList out;
+        for (auto* entry : container.itemsOf<HistoryListElementPrefab>())
+            out << entry->elementTitle()->text();
+        return out;
+    }
+    HistoryListElementPrefab* entryTitled(const Container& container, const QString& title) const {
+        for (auto* entry : container.itemsOf<HistoryListElementPrefab>())
+            if (entry->elementTitle()->text() == title)
+                return entry;
+        return nullptr;
+    }
+    QStringList receiverNames() const {
+        QStringList out;
+        for (auto* receiver : receiverElements.itemsOf<MessageUserReceiverObject>())
+            out << receiver->receiverNameTMP()->text();
+        return out;
+    }
+};
 
 QStringList postTitles(const PostDataServiceResponse& response) {
     QStringList out;
@@ -152,8 +232,34 @@ class TestManagement : public QObject {
     void everyDotFollowsTheLatestAnswer_data();
     void everyDotFollowsTheLatestAnswer();
     void recreatedDotHearsTheNextAnswerOnce();
+    void messageListsAndMarks_data();
+    void messageListsAndMarks();
+    void messageHistoryListsDefaultsApartWithTheirFamilies();
+    void conversationShowsDetailsReceiversAndTheFirstUsersThread();
+    void receivingUserOpensItsThreadAndRefreshesListsAndDot();
+    void defaultListShownOpensEveryUsersThreadEndingOnTheFirst();
+    void rebuildWithDeleteInfoRemovesDetailsAndUsers();
+    void parentsConversationFoundByTheParentsId_data();
+    void parentsConversationFoundByTheParentsId();
 
   private:
+    bool buildMessages(MessageScene& scene) {
+        QSignalSpy built(&scene.manager, &TechaerMessageManager::historyBuilt);
+        scene.manager.SetPanelStatus(true);
+        return platform_->waitFor([&] { return built.count() > 0; });
+    }
+    bool showDetails(MessageScene& scene, HistoryListElementPrefab* entry) {
+        QSignalSpy shown(&scene.manager, &TechaerMessageManager::detailsShown);
+        entry->OnElementClicked();
+        return platform_->waitFor([&] { return shown.count() > 0; });
+    }
+    int requestsFor(const QString& operation, const QString& query) const {
+        int count = 0;
+        for (const auto& request : backend_->received(operation))
+            count += QString::fromStdString(request.query) == query;
+        return count;
+    }
+
     bool build(auto& scene) {
         scene.manager.SetPanelStatus(true);
         QSignalSpy built(&scene.manager,
@@ -319,6 +425,9 @@ void TestManagement::familiesCannotReadTheHistories() {
     QVERIFY(!fetch<CalendarServiceData>(*platform_, GameServices::getEventListManagement));
     QVERIFY(!fetch<PostDataServiceResponse>(*platform_, GameServices::getSinglePostData,
                                             {{"POSTID", "1"}}));
+    QVERIFY(!fetch<GeneralConversations>(*platform_, GameServices::getMessageListManagement));
+    QVERIFY(!fetch<ConversationDetailsData>(*platform_, GameServices::getSingleConversationInfo,
+                                            {{"CONVERSATIONID", "1"}}));
 }
 
 void TestManagement::nothingIsDeletedBeforeAnItemIsChosen() {
@@ -520,6 +629,262 @@ void TestManagement::recreatedDotHearsTheNextAnswerOnce() {
     emit StaffUnreadEvent::instance()->onNotificationRedCircle(false);
     QCOMPARE(calls, 1);
     QVERIFY(!dot->active());
+}
+
+void TestManagement::messageListsAndMarks_data() {
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<bool>("newMessage");
+    QTest::addColumn<bool>("lastSeen");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<bool>("mark");
+    // The second list reads the last message's `seen` the other way round from the main list.
+    QTest::newRow("default, seen, nothing new: marked") << true << false << true << ""
+                                                        << "Carolina Gómez" << true;
+    QTest::newRow("default, not seen: unmarked") << true << false << false << ""
+                                                 << "Carolina Gómez" << false;
+    QTest::newRow("default, new: marked") << true << true << false << ""
+                                          << "Carolina Gómez" << true;
+    QTest::newRow("default with a title: the family's name") << true << false << false << "Reunión"
+                                                             << "Carolina Gómez" << false;
+    QTest::newRow("main, seen, nothing new: unmarked") << false << false << true << "Reunión"
+                                                       << "Reunión" << false;
+    QTest::newRow("main, not seen: marked") << false << false << false << "Reunión"
+                                            << "Reunión" << true;
+    QTest::newRow("main, new and seen: marked") << false << true << true << "Reunión"
+                                                << "Reunión" << true;
+    QTest::newRow("main, empty title: the first message's text") << false << false << true << ""
+                                                                 << "¿Cómo está Sofía?" << false;
+}
+
+void TestManagement::messageListsAndMarks() {
+    QFETCH(bool, isDefault);
+    QFETCH(bool, newMessage);
+    QFETCH(bool, lastSeen);
+    QFETCH(QString, title);
+    QFETCH(QString, shownTitle);
+    QFETCH(bool, mark);
+    const auto flag = [](bool value) { return value ? QByteArray("true") : QByteArray("false"); };
+    test::StubHttpServer stub;
+    QVERIFY(stub.listen());
+    stub.setReply(200,
+                  conversationsEnvelope(
+                      R"({"generalConversations":[{"id":7,"isDefault":)" + flag(isDefault) +
+                      R"(,"newMessage":)" + flag(newMessage) + R"(,"title":")" + title.toUtf8() +
+                      R"(","initialMessage":{"text":"¿Cómo está Sofía?","receiverId":41,)"
+                      R"("receiverName":"Carolina Gómez"},"lastMessage":{"seen":)" +
+                      flag(lastSeen) + "}}]}"));
+    test::ServicesTestConfig::pointAt(stub.baseUrl());
+    MessageScene scene;
+    QSignalSpy handedOver(&scene.defaultList, &HistoryList::historyElementsChanged);
+    QVERIFY(buildMessages(scene));
+    QCOMPARE(handedOver.count(), 1);
+    const Container& shownIn = isDefault ? scene.defaultEntries : scene.entries;
+    const Container& other = isDefault ? scene.entries : scene.defaultEntries;
+    QCOMPARE(MessageScene::titlesOf(shownIn), QStringList{shownTitle});
+    QCOMPARE(other.count(), 0);
+    HistoryListElementPrefab* entry = shownIn.itemsOf<HistoryListElementPrefab>().first();
+    QCOMPARE(entry->isRedCircleActive(), mark);
+    QCOMPARE(entry->elementID(), 7);
+    QCOMPARE(entry->Id(), 41);
+    QCOMPARE(entry->userReceiverObject() != nullptr, isDefault);
+    const HistoryList& list = isDefault ? scene.defaultList : scene.list;
+    QCOMPARE(list.GetInstatiatedHistoryElements(), QList<HistoryListElementPrefab*>{entry});
+}
+
+void TestManagement::messageHistoryListsDefaultsApartWithTheirFamilies() {
+    MessageScene scene;
+    QVERIFY(buildMessages(scene));
+    QStringList defaults = MessageScene::titlesOf(scene.defaultEntries);
+    defaults.sort();
+    QCOMPARE(defaults, QStringList({"Andrea Rojas", "Carolina Gómez"}));
+    const QStringList main = MessageScene::titlesOf(scene.entries);
+    for (const char* title : {"Salida al museo", "Reunión de apoderados", "Retiro anticipado"})
+        QVERIFY2(main.contains(title), qPrintable(main.join('|')));
+    QVERIFY(!main.contains(QString()));
+    // A family's unread answer marks it; the teacher's own last message does not.
+    QVERIFY(scene.entryTitled(scene.entries, "Retiro anticipado")->isRedCircleActive());
+    QVERIFY(scene.entryTitled(scene.entries, "Salida al museo")->isRedCircleActive());
+    QVERIFY(!scene.entryTitled(scene.entries, "Reunión de apoderados")->isRedCircleActive());
+    // Each default entry carries its family's user id.
+    QSet<int> families;
+    for (HistoryListElementPrefab* entry : scene.defaultList.GetInstatiatedHistoryElements())
+        families.insert(entry->Id());
+    QCOMPARE(families.size(), 2);
+    QVERIFY(!families.contains(0));
+    QCOMPARE(scene.list.GetInstatiatedHistoryElements().size(), main.size());
+}
+
+void TestManagement::conversationShowsDetailsReceiversAndTheFirstUsersThread() {
+    // Sent to a group of two families and one more family: three receiving users.
+    WebForm form;
+    form.addField("FirstMessage", "Mañana pintamos con las manos: traigan ropa vieja.");
+    form.addField("ConversationTitle", "Pintura con las manos");
+    form.addField("CreationTicks", QString::number(Ticks::fromLocal(QDateTime::currentDateTime())));
+    form.addField("RecieversJson", R"({"Recievers":[{"GroupName":"Taller de música","UserId":""},)"
+                                   R"({"GroupName":"","UserId":"1"}]})");
+    QVERIFY(answer<bool>(*platform_, WebServicesUtility::GetFormPostWebRequest(
+                                         GameServices::createConversation, form)));
+
+    MessageScene scene;
+    QVERIFY(buildMessages(scene));
+    HistoryListElementPrefab* entry = scene.entryTitled(scene.entries, "Pintura con las manos");
+    QVERIFY(entry);
+    QVERIFY(showDetails(scene, entry));
+    QVERIFY(entry->selected());
+    const QStringList lines = scene.detailsText.text().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], "ID de la conversacion: " + QString::number(entry->elementID()));
+    QVERIFY2(QDateTime::fromString(lines[1].mid(7), Qt::ISODate).isValid() &&
+                 lines[1].startsWith("Fecha: "),
+             qPrintable(lines[1]));
+    QCOMPARE(lines[2], QStringLiteral("Cantidad de usuarios : 3"));
+    QCOMPARE(scene.receiversText.text(), QStringLiteral("Taller de música\nCarolina Gómez\n"));
+    QStringList names = scene.receiverNames();
+    names.sort();
+    QCOMPARE(names, QStringList({"Andrea Rojas", "Carolina Gómez", "Jorge Pérez"}));
+    const auto users = scene.manager.receiversInstantiated();
+    QCOMPARE(users.size(), 3);
+    QCOMPARE(users, scene.receiverElements.itemsOf<MessageUserReceiverObject>());
+    QCOMPARE(users[0]->conversationId(), entry->elementID());
+    QVERIFY(users[1]->conversationId() != users[0]->conversationId());
+    // The thread shows the first user's conversation.
+    QVERIFY(scene.thread.isOpen());
+    QCOMPARE(scene.thread.ActiveConversation(), users[0]->conversationId());
+    QVERIFY(platform_->waitFor([&] { return scene.thread.instantiatedMessages().size() == 1; }));
+}
+
+void TestManagement::receivingUserOpensItsThreadAndRefreshesListsAndDot() {
+    MessageScene scene;
+    RedCircle dot;
+    dot.setActive(false);
+    QVERIFY(buildMessages(scene));
+    const QStringList titles = MessageScene::titlesOf(scene.entries);
+    QVERIFY(showDetails(scene, scene.entryTitled(scene.entries, "Salida al museo")));
+    const QString details = scene.detailsText.text();
+    QVERIFY(details.endsWith("Cantidad de usuarios : 2"));
+    const auto users = scene.manager.receiversInstantiated();
+    QCOMPARE(users.size(), 2);
+    const int before = backend_->received("getMessageListManagement").size();
+
+    QSignalSpy built(&scene.manager, &TechaerMessageManager::historyBuilt);
+    users[1]->OnClick();
+    QCOMPARE(scene.thread.ActiveConversation(), users[1]->conversationId());
+    // Both lists are rebuilt and the unread check runs: two list requests.
+    QVERIFY(platform_->waitFor([&] {
+        return built.count() == 1 &&
+               backend_->received("getMessageListManagement").size() == before + 2;
+    }));
+    QVERIFY(platform_->waitFor([&] { return dot.active(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(MessageScene::titlesOf(scene.entries), titles);
+    // The details and the receiving users stay.
+    QCOMPARE(scene.detailsText.text(), details);
+    QCOMPARE(scene.manager.receiversInstantiated(), users);
+    QVERIFY(platform_->waitFor([&] {
+        return requestsFor("openConversation",
+                           "conversationID=" + QString::number(users[1]->conversationId())) > 0;
+    }));
+}
+
+void TestManagement::defaultListShownOpensEveryUsersThreadEndingOnTheFirst() {
+    MessageScene scene;
+    QVERIFY(buildMessages(scene));
+    const QStringList titles = MessageScene::titlesOf(scene.entries);
+    HistoryListElementPrefab* museum = scene.entryTitled(scene.entries, "Salida al museo");
+    const auto info =
+        fetch<ConversationDetailsData>(*platform_, GameServices::getSingleConversationInfo,
+                                       {{"CONVERSATIONID", QString::number(museum->elementID())}});
+    QVERIFY(info && info->details.size() == 1 && info->details[0].usersRecievers.size() == 2);
+    const QList<UserRecievers> users = info->details[0].usersRecievers;
+    const int lists = backend_->received("getMessageListManagement").size();
+
+    QList<int> opened;
+    connect(&scene.thread, &ConversationMessagesPanel::activeConversationChanged,
+            [&] { opened << scene.thread.ActiveConversation(); });
+    scene.defaultListRoot.setActive(true);
+    QVERIFY(showDetails(scene, museum));
+    // No element is made: the template's receiver component took each user's tap in turn.
+    QCOMPARE(scene.receiverElements.count(), 0);
+    QCOMPARE(scene.manager.receiversInstantiated(),
+             QList<MessageUserReceiverObject*>({scene.variantReceiver, scene.variantReceiver}));
+    // Each tap opened its user's thread, and the first user's thread was opened last.
+    QCOMPARE(opened, QList<int>({users[0].conversationId, users[1].conversationId,
+                                 users[0].conversationId}));
+    QVERIFY(scene.thread.isOpen());
+    QCOMPARE(scene.thread.ActiveConversation(), users[0].conversationId);
+    // Each tap checked the unread dot and rebuilt the lists (the second build replacing the first).
+    QVERIFY(platform_->waitFor([&] {
+        return backend_->received("getMessageListManagement").size() >= lists + 3 &&
+               WebClient::inFlight() == 0;
+    }));
+    platform_->tick(3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Two rebuilds in a row leave one list.
+    QCOMPARE(MessageScene::titlesOf(scene.entries), titles);
+
+    // A build that drops the details removes the users but keeps the template's component.
+    scene.manager.GenerateMessageHistory(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(scene.manager.receiversInstantiated().isEmpty());
+    QCOMPARE(scene.variant.findUserReceiverObject(), scene.variantReceiver);
+    QVERIFY(scene.detailsText.text().isEmpty());
+}
+
+void TestManagement::rebuildWithDeleteInfoRemovesDetailsAndUsers() {
+    MessageScene scene;
+    QVERIFY(buildMessages(scene));
+    QVERIFY(showDetails(scene, scene.entryTitled(scene.entries, "Salida al museo")));
+    QVERIFY(!scene.receiversText.text().isEmpty());
+    QCOMPARE(scene.receiverElements.count(), 2);
+    // Without deleteInfo everything shown stays.
+    scene.manager.GenerateMessageHistory(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(scene.receiverElements.count(), 2);
+    scene.manager.GenerateMessageHistory(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(scene.receiverElements.count(), 0);
+    QVERIFY(scene.detailsText.text().isEmpty());
+    QVERIFY(scene.receiversText.text().isEmpty());
+    QSignalSpy built(&scene.manager, &TechaerMessageManager::historyBuilt);
+    QVERIFY(platform_->waitFor([&] { return built.count() == 1; }));
+    QCOMPARE(built.count(), 1);
+}
+
+void TestManagement::parentsConversationFoundByTheParentsId_data() {
+    QTest::addColumn<bool>("known");
+    QTest::newRow("a family of the list") << true;
+    QTest::newRow("no entry carries the id") << false;
+}
+
+void TestManagement::parentsConversationFoundByTheParentsId() {
+    QFETCH(bool, known);
+    MessageScene scene;
+    GetMessagesFromStudentList lookup;
+    lookup.setHistoryList(&scene.defaultList);
+    lookup.complete();
+    // Nothing to walk before the history is built.
+    lookup.GetConversationIDFromHistoryList(1);
+    QVERIFY(buildMessages(scene));
+    HistoryListElementPrefab* family = scene.entryTitled(scene.defaultEntries, "Andrea Rojas");
+    QVERIFY(family && family->Id() > 0);
+    lookup.GetConversationIDFromHistoryList(known ? family->Id() : 999999);
+    QSignalSpy shown(&scene.manager, &TechaerMessageManager::detailsShown);
+    if (known) {
+        QVERIFY(platform_->waitFor([&] { return shown.count() == 1; }));
+        QCOMPARE(backend_->received("getSingleConversationInfo").size(), 1);
+        QCOMPARE(
+            requestsFor("getSingleConversationInfo", "id=" + QString::number(family->elementID())),
+            1);
+        QVERIFY(scene.detailsText.text().endsWith("Cantidad de usuarios : 1"));
+        QCOMPARE(scene.receiverNames(), QStringList{"Andrea Rojas"});
+        QCOMPARE(scene.thread.ActiveConversation(), family->elementID());
+    } else {
+        QTest::qWait(100);
+        platform_->tick(3);
+        QVERIFY(backend_->received("getSingleConversationInfo").isEmpty());
+        QVERIFY(!scene.thread.isOpen());
+    }
 }
 
 QTEST_MAIN(TestManagement)

@@ -169,6 +169,9 @@ class TestDemoServer : public QObject {
     void operationsAcceptExactlyTheirDeclaration();
     void undeclaredOperationsAnswer501();
     void staffOnlyOperationsCheckTheRole();
+    void staffConversationsListGroupsAndDefaults();
+    void singleConversationInfoRefuses_data();
+    void singleConversationInfoRefuses();
     void sessionsEndByLifetimeAndByRevocation();
     void createUserAnswers_data();
     void createUserAnswers();
@@ -699,6 +702,106 @@ void TestDemoServer::staffOnlyOperationsCheckTheRole() {
     QCOMPARE(teacher.status, 200);
     QCOMPARE(teacher.data().toString(), QString("maestra.ana@jardin.demo"));
     QCOMPARE(send("GET", path).status, 401);
+}
+
+namespace {
+// The staff list's record titled `title`, or an empty object.
+QJsonObject conversationTitled(const QJsonArray& list, const QString& title) {
+    for (const QJsonValue& value : list)
+        if (value.toObject().value("title").toString() == title)
+            return value.toObject();
+    return {};
+}
+}  // namespace
+
+void TestDemoServer::staffConversationsListGroupsAndDefaults() {
+    const QByteArray ana = loginToken("maestra.ana@jardin.demo");
+    const HttpReply list =
+        send("GET", url("/api/teacher/conversations"), {}, "application/json", ana);
+    QCOMPARE(list.status, 200);
+    const QJsonArray conversations = list.data().toObject().value("generalConversations").toArray();
+    QStringList defaults;
+    for (const QJsonValue& value : conversations) {
+        const QJsonObject conversation = value.toObject();
+        QVERIFY(conversation.value("lastMessage").toObject().contains("seen"));
+        if (conversation.value("isDefault").toBool())
+            defaults
+                << conversation.value("initialMessage").toObject().value("receiverName").toString();
+    }
+    // The families' standing conversations name the family, whoever wrote first.
+    QCOMPARE(defaults.size(), 2);
+    QVERIFY2(defaults.contains("Carolina Gómez"), qPrintable(defaults.join('|')));
+    // Sent to two families at once: one record, answered by one of them and not yet read.
+    const QJsonObject museum = conversationTitled(conversations, "Salida al museo");
+    QVERIFY(!museum.isEmpty());
+    QVERIFY(!museum.value("isDefault").toBool());
+    QVERIFY(museum.value("newMessage").toBool());
+    QCOMPARE(museum.value("lastMessage").toObject().value("text").toString(),
+             QString("Autorización firmada, gracias."));
+    QVERIFY(!museum.value("lastMessage").toObject().value("seen").toBool());
+    QVERIFY(museum.value("initialMessage").toObject().value("receiverId").toInt() > 0);
+
+    const QString id = QString::number(museum.value("id").toInt());
+    const HttpReply info =
+        send("GET", url("/api/teacher/conversation?id=" + id), {}, "application/json", ana);
+    QCOMPARE(info.status, 200);
+    const QJsonObject details = info.data().toObject().value("details").toArray().at(0).toObject();
+    QCOMPARE(details.value("id").toInt(), museum.value("id").toInt());
+    QCOMPARE(details.value("creationDate").toString(), museum.value("creationDate").toString());
+    QStringList groups;
+    for (const QJsonValue& receiver : details.value("recievers").toArray())
+        groups << receiver.toObject().value("name").toString();
+    QCOMPARE(groups, QStringList({"Sala Amarilla", "Sala Verde"}));
+    const QJsonArray users = details.value("usersRecievers").toArray();
+    QCOMPARE(users.size(), 2);
+    QCOMPARE(users.at(0).toObject().value("conversationId").toInt(), museum.value("id").toInt());
+    QVERIFY(users.at(1).toObject().value("conversationId").toInt() != museum.value("id").toInt());
+    // One family has read the teacher's message, the other not.
+    QVERIFY(users.at(0).toObject().value("seen").toBool() !=
+            users.at(1).toObject().value("seen").toBool());
+    // Asked by a member's conversation, the whole conversation answers.
+    const QString member = QString::number(users.at(1).toObject().value("conversationId").toInt());
+    const HttpReply byMember =
+        send("GET", url("/api/teacher/conversation?id=" + member), {}, "application/json", ana);
+    QCOMPARE(byMember.data().toObject().value("details").toArray().at(0).toObject().value("id"),
+             details.value("id"));
+}
+
+void TestDemoServer::singleConversationInfoRefuses_data() {
+    QTest::addColumn<QString>("caller");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("status");
+    // The teacher's "Salida al museo" stands for the id (ID below).
+    QTest::newRow("wrong parameter name") << "maestra.ana@jardin.demo"
+                                          << "conversationID=ID" << 400;
+    QTest::newRow("id not a number") << "maestra.ana@jardin.demo"
+                                     << "id=museo" << 400;
+    QTest::newRow("no parameter") << "maestra.ana@jardin.demo"
+                                  << "" << 400;
+    QTest::newRow("family token") << "familia.rojas@jardin.demo"
+                                  << "id=ID" << 403;
+    QTest::newRow("another staff member's") << "director.luis@jardin.demo"
+                                            << "id=ID" << 404;
+    QTest::newRow("unknown id") << "maestra.ana@jardin.demo"
+                                << "id=999999" << 404;
+}
+
+void TestDemoServer::singleConversationInfoRefuses() {
+    QFETCH(QString, caller);
+    QFETCH(QString, query);
+    QFETCH(int, status);
+    const HttpReply list = send("GET", url("/api/teacher/conversations"), {}, "application/json",
+                                loginToken("maestra.ana@jardin.demo"));
+    const QJsonObject museum = conversationTitled(
+        list.data().toObject().value("generalConversations").toArray(), "Salida al museo");
+    QVERIFY(!museum.isEmpty());
+    query.replace("ID", QString::number(museum.value("id").toInt()));
+    const HttpReply reply = send("GET", url("/api/teacher/conversation?" + query), {},
+                                 "application/json", loginToken(caller));
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.errors().size(), 1);
+    QVERIFY(!reply.errors().at(0).toObject().value("message").toString().isEmpty());
+    QVERIFY(reply.data().isNull());
 }
 
 void TestDemoServer::createUserAnswers_data() {
