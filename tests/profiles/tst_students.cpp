@@ -17,7 +17,9 @@
 #include "TestPlatform.h"
 #include "audience/TeacherFiltersManager.h"
 #include "management/HistoryList.h"
+#include "management/GetMessagesFromStudentList.h"
 #include "management/HistoryListElementPrefab.h"
+#include "management/TechaerMessageManager.h"
 #include "profiles/EditInfoStudent.h"
 #include "profiles/GetAlumni.h"
 #include "profiles/InfoStudent.h"
@@ -174,6 +176,7 @@ class TestStudents : public QObject {
     void saveBody();
     void savedValuesReachTheFamily();
     void failedSaveKeepsTheFormAndTheBackendValues();
+    void guardianConversationOpensInTheMessageHistory();
     void tabsSwitchTheAreas();
     void parentFullInfoTitlesTheMessages();
     void parentFullInfoWithoutChildrenKeepsTheTitle();
@@ -626,6 +629,42 @@ void TestStudents::failedSaveKeepsTheFormAndTheBackendValues() {
     QCOMPARE(valentina->allergies, QString("Lactosa y gluten"));
     QCOMPARE(scene.info.alergiesText()->text(), QString("Lactosa y gluten"));
     QCOMPARE(scene.info.withdrawText()->text(), QString("Solo su madre"));
+}
+
+void TestStudents::guardianConversationOpensInTheMessageHistory() {
+    StudentsScene scene;
+    // The staff message history next to the list: its default conversations (one per family)
+    // are the list the entries and the lookup read.
+    HistoryList mainList;
+    Container mainEntries;
+    Container defaultEntries;
+    TechaerMessageManager history;
+    history.setHistoryList(&mainList);
+    history.setProperty("defaultList", QVariant::fromValue(&scene.history));
+    history.setListElementParent(&mainEntries);
+    history.setListDefaultElementParent(&defaultEntries);
+    GetMessagesFromStudentList lookup;
+    lookup.setHistoryList(&scene.history);
+    history.complete();
+    lookup.complete();
+    QVERIFY(platform_->waitFor([&] { return scene.history.isHandedOver(); }));
+    const QList<HistoryListElementPrefab*> families = scene.history.GetInstatiatedHistoryElements();
+    const auto gomez = std::find_if(families.cbegin(), families.cend(),
+                                    [](const auto* entry) { return entry->Id() == kGomezId; });
+    QVERIFY(gomez != families.cend());
+    const qint32 conversation = (*gomez)->elementID();
+
+    openChild(scene, "Sala Amarilla", "Sofía Gómez");
+    QVERIFY(platform_->waitFor([&] {
+        const auto details = backend_->received("getSingleConversationInfo");
+        return !details.isEmpty() &&
+               details.last().query == "id=" + std::to_string(conversation);
+    }));
+    QVERIFY2((*gomez)->isRedCircleActive(), "the demo Gómez conversation has unread messages");
+    // The entry mirrors the family's mark once the history is there.
+    Student* sofia = scene.entry("Sofía Gómez");
+    QVERIFY(platform_->waitFor(
+        [&] { return sofia->redCircle()->active(); }));
 }
 
 void TestStudents::tabsSwitchTheAreas() {
