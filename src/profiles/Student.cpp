@@ -24,10 +24,11 @@ Suspend<Nothing> handedOver(QPointer<HistoryList> list) {
             return {};
         }
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(list, &HistoryList::historyElementsChanged, [connection, done] {
-            QObject::disconnect(*connection);
-            done({});
-        });
+        *connection =
+            QObject::connect(list, &HistoryList::historyElementsChanged, [connection, done] {
+                QObject::disconnect(*connection);
+                done({});
+            });
         return [connection] { QObject::disconnect(*connection); };
     });
 }

@@ -16,8 +16,8 @@
 #include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "audience/TeacherFiltersManager.h"
-#include "management/HistoryList.h"
 #include "management/GetMessagesFromStudentList.h"
+#include "management/HistoryList.h"
 #include "management/HistoryListElementPrefab.h"
 #include "management/TechaerMessageManager.h"
 #include "profiles/EditInfoStudent.h"
@@ -657,14 +657,12 @@ void TestStudents::guardianConversationOpensInTheMessageHistory() {
     openChild(scene, "Sala Amarilla", "Sofía Gómez");
     QVERIFY(platform_->waitFor([&] {
         const auto details = backend_->received("getSingleConversationInfo");
-        return !details.isEmpty() &&
-               details.last().query == "id=" + std::to_string(conversation);
+        return !details.isEmpty() && details.last().query == "id=" + std::to_string(conversation);
     }));
     QVERIFY2((*gomez)->isRedCircleActive(), "the demo Gómez conversation has unread messages");
     // The entry mirrors the family's mark once the history is there.
     Student* sofia = scene.entry("Sofía Gómez");
-    QVERIFY(platform_->waitFor(
-        [&] { return sofia->redCircle()->active(); }));
+    QVERIFY(platform_->waitFor([&] { return sofia->redCircle()->active(); }));
 }
 
 void TestStudents::tabsSwitchTheAreas() {
