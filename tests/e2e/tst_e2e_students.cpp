@@ -104,9 +104,9 @@ void TestE2EStudents::courseAndChild() {
     app_.screenshot("courses.png");
 
     app_.click("courseDropdown");
-    QVERIFY(app_.waitShown("courseOption1"));
+    QVERIFY(app_.waitShown("dropdownRow_1"));
     app_.screenshot("course_dropdown.png");
-    app_.click("courseOption1");
+    app_.click("dropdownRow_1");
     QVERIFY(app_.platform().waitFor([&] {
         return shownStudents() == QStringList({"Mateo Gómez", "Emilia Rojas"});
     }));

@@ -28,6 +28,7 @@ Item {
 
     // The drop-down's filters and the receivers their refresh yields (not shown here).
     JR.Dropdown { id: courseDropdown }
+    JR.Container { id: courseDropdownRows }
     JR.Container { id: receiverEntries }
     JR.Container { id: chosenReceiverEntries }
     ReceiversList { id: courseReceivers; receiverElementsParent: receiverEntries }
@@ -36,6 +37,7 @@ Item {
         id: filters
         filterType: TeacherFiltersManager.DROPDOWN
         dropdown: courseDropdown
+        contentDropdown: courseDropdownRows
         receiversListDeselected: courseReceivers
         receiversListSelected: chosenReceivers
     }
@@ -64,25 +66,15 @@ Item {
             Layout.fillWidth: true
             implicitHeight: Theme.touchTarget + 24
             color: Theme.surface
-            ComboBox {
-                id: courseChoice
+            FilterDropdownView {
                 objectName: "courseDropdown"
                 Accessible.name: "Curso"
                 anchors.fill: parent
                 anchors.margins: 12
-                implicitHeight: Theme.touchTarget
-                model: courseDropdown.options
-                currentIndex: courseDropdown.value
-                displayText: courseDropdown.options.length > 0 ? currentText : "Cargando cursos…"
-                onActivated: index => courseDropdown.value = index
-                delegate: ItemDelegate {
-                    objectName: "courseOption" + index
-                    Accessible.name: modelData
-                    width: courseChoice.width
-                    height: Theme.touchTarget
-                    text: modelData
-                    highlighted: courseChoice.highlightedIndex === index
-                }
+                manager: filters
+                dropdown: courseDropdown
+                rows: courseDropdownRows
+                placeholder: "Cargando cursos…"
             }
             Rectangle {
                 anchors.bottom: parent.bottom
