@@ -12,6 +12,7 @@ Page {
     Material.background: Theme.background
 
     SystemManagers {
+        deletePanel: staffFrame.item ? staffFrame.item.deletePanel : null
         mobileAttachFile: staffFrame.item ? staffFrame.item.mobileAttachFile : null
     }
     TeacherTopBarManager { id: teacherTopBar }

@@ -7,6 +7,7 @@ import Jardin.Ui
 import Jardin.Management
 import Jardin.Audience
 import Jardin.Authoring
+import Jardin.Messaging
 import Jardin.Profiles
 import Jardin.Viewer
 
@@ -21,10 +22,19 @@ Item {
     readonly property string activePanel: navigation.activePanelID
     // The receivers sheet over the panels; the three authoring forms share its chosen receivers.
     property bool receiversOpen: false
-    // The scene's attachment area for the file-type pop-up (the conversation form's).
-    readonly property var mobileAttachFile: conversationPanel.attachmentArea
+    // The scene's attachment area for the file-type pop-up: the open thread's composer while a
+    // thread is shown, otherwise the conversation form's; each keeps its own picked file.
+    readonly property var mobileAttachFile: staffThread.visible ? staffThread.attachmentArea
+                                                                : conversationPanel.attachmentArea
+    // The scene's message-deletion panel (the thread's).
+    readonly property var deletePanel: staffThread.deletionPanel
+    // The conversation thread of the staff scene, over the panels.
+    readonly property ConversationMessagesPanel conversationMessagesPanel: staffThread.panelObject
+    // The message history's list of families (entry Id: the parent's user id).
+    readonly property var familyConversationList: historyPanel.familyConversationList
 
     function show(panel) {
+        staffThread.panelObject.CloseConversation()
         navigation.ShowPanel(panel)
     }
 
@@ -35,6 +45,8 @@ Item {
         Component.onCompleted: GenerateMessageHistory()
     }
     RedCircle { id: historyUnread; active: false }
+    // How a child's information opens the guardian's conversation in the message history.
+    GetMessagesFromStudentList { historyList: frame.familyConversationList }
     onActivePanelChanged: if (activePanel === "history" || activePanel === "courses")
                               staffUnread.GenerateMessageHistory()
 
@@ -101,12 +113,14 @@ Item {
                 objectName: "staffHistoryPanel"
                 anchors.fill: parent
                 panelID: "history"
+                conversationMessagesPanel: staffThread.panelObject
             }
             CoursesPanelView {
                 id: coursesPanel
                 objectName: "staffCoursesPanel"
                 anchors.fill: parent
                 panelID: "courses"
+                historyList: frame.familyConversationList
             }
             StudentInfoPanelView {
                 id: studentPanel
@@ -120,6 +134,20 @@ Item {
                 objectName: "staffNewUserPanel"
                 anchors.fill: parent
                 panelID: "newUser"
+            }
+            // A receiving user's conversation, opened from the message history; its back
+            // button returns to where it was opened.
+            // On a child's screen it is the messages tab, under the screen's tabs.
+            ConversationThreadView {
+                id: staffThread
+                objectName: "staffConversationThread"
+                anchors.fill: parent
+                anchors.topMargin: frame.activePanel === "info" ? studentPanel.tabsHeight : 0
+                visible: panelObject.viewObject.active
+                         && (frame.activePanel !== "info" || studentPanel.messagesShown)
+                title: "Conversación con la familia"
+                backName: frame.activePanel === "info" ? "Cerrar la conversación"
+                                                       : "Volver al historial"
             }
         }
 

@@ -1,11 +1,16 @@
-// The staff post history with many posts, and the staff scene's reload after a deletion.
-//   bench-management-history [posts=500] [runs=5]
-// The demo server answers getTeacherPost with `posts` generated posts. Signed in as the demo
-// teacher, each run opens "Historial" and measures the time from the tap to the frame that shows
-// the first entry, the longest frame in between and the peak memory, against the bare request
+// The staff post and message histories with many entries, and the staff scene's reload after a
+// deletion.
+//   bench-management-history [posts=500] [runs=5] [conversations=500]
+// The demo server answers getTeacherPost with `posts` generated posts and getMessageListManagement
+// with `conversations` generated conversations (a fifth of them default ones). Signed in as the
+// demo teacher, each run opens "Historial" and measures the time from the tap to the frame that
+// shows the first entry, the longest frame in between and the peak memory, against the bare request
 // (the same GET over Qt Network). Then the staff scene is reloaded as a deletion does and the time
 // to its first frame and to the history drawn again is compared with the scene's cold start
-// (from the login press).
+// (from the login press). For the message history each run reloads the scene, opens "Historial"
+// and measures from the tap on its conversations tab (which rebuilds both lists) to the frame
+// that shows the first entry, the time from the answer handled to that frame and the longest
+// frame while the entries are created.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -17,6 +22,7 @@
 
 #include "AppBenchSupport.h"
 #include "management/TeacherPostManager.h"
+#include "management/TechaerMessageManager.h"
 #include "operations/Operation.h"
 #include "runtime/Scene.h"
 #include "runtime/SceneLoader.h"
@@ -50,9 +56,33 @@ server::Json generatedPosts(int count) {
     return server::Json{{"posts", std::move(posts)}};
 }
 
-double bareRequestMs(const QString& baseUrl, const QByteArray& token) {
+server::Json generatedConversations(int count) {
+    server::Json conversations = server::Json::array();
+    for (int i = 0; i < count; ++i) {
+        const bool isDefault = i % 5 == 0;
+        const std::string n = std::to_string(i + 1);
+        const server::Json message{{"senderId", 3},
+                                   {"seen", i % 3 != 0},
+                                   {"text", "Mensaje de la conversación número " + n},
+                                   {"date", "2024-03-04T16:30:00"},
+                                   {"senderName", "Ana Fernández"},
+                                   {"receiverId", 100 + i},
+                                   {"receiverName", "Familia " + n},
+                                   {"messageId", i + 1}};
+        conversations.push_back(server::Json{{"creationDate", "2024-03-04T16:30:00"},
+                                             {"id", i + 1},
+                                             {"initialMessage", message},
+                                             {"isDefault", isDefault},
+                                             {"newMessage", i % 7 == 0},
+                                             {"lastMessage", message},
+                                             {"title", i % 4 == 0 ? "" : "Conversación " + n}});
+    }
+    return server::Json{{"generalConversations", std::move(conversations)}};
+}
+
+double bareRequestMs(const QString& baseUrl, const QByteArray& token, const char* path) {
     QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/api/teacher/posts")));
+    QNetworkRequest request(QUrl(baseUrl + QLatin1String(path)));
     request.setRawHeader("Authorization", "Bearer " + token);
     QElapsedTimer timer;
     timer.start();
@@ -90,16 +120,25 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const int postCount = argc > 1 ? std::atoi(argv[1]) : 500;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int conversationCount = argc > 3 ? std::atoi(argv[3]) : 500;
 
     server::DemoServer::Options options;
     const server::Json answer = generatedPosts(postCount);
-    options.moreOperations = [answer](server::OperationRegistry& registry) {
+    const server::Json conversations = generatedConversations(conversationCount);
+    options.moreOperations = [answer, conversations](server::OperationRegistry& registry) {
         registry.add("getTeacherPost",
                      server::OperationSpec{.method = "GET",
                                            .access = server::Access::Staff,
                                            .handler = [answer](server::OperationContext&) {
                                                return server::dataResult("PostDataServiceResponse",
                                                                          answer);
+                                           }});
+        registry.add("getMessageListManagement",
+                     server::OperationSpec{.method = "GET",
+                                           .access = server::Access::Staff,
+                                           .handler = [conversations](server::OperationContext&) {
+                                               return server::dataResult("GeneralConversations",
+                                                                         conversations);
                                            }});
     };
     AppBenchSupport app(options);
@@ -121,7 +160,10 @@ int main(int argc, char** argv) {
         QByteArray::fromStdString(app.server().issueTokenFor("maestra.ana@jardin.demo"));
     std::vector<double> bare;
     for (int i = 0; i < runs; ++i)
-        bare.push_back(bareRequestMs(baseUrl, token));
+        bare.push_back(bareRequestMs(baseUrl, token, "/api/teacher/posts"));
+    std::vector<double> bareConversations;
+    for (int i = 0; i < runs; ++i)
+        bareConversations.push_back(bareRequestMs(baseUrl, token, "/api/teacher/conversations"));
 
     std::vector<double> shown, longest, answerToDrawn;
     long peakBefore = AppBenchSupport::peakResidentKiB();
@@ -156,6 +198,41 @@ int main(int argc, char** argv) {
         peakAfter = AppBenchSupport::peakResidentKiB();
     }
 
+    // The message history: reloaded each run, its lists built once when the frame came.
+    std::vector<double> messagesShown, messagesLongest, messagesAnswerToDrawn;
+    for (int run = 0; run < runs; ++run) {
+        SceneLoader::instance()->load(SceneLoader::instance()->sceneName());
+        app.waitFor([] { return Scene::find<TechaerMessageManager>() == nullptr; }, 2000);
+        app.waitShown(QStringLiteral("teacherTopBar"));
+        app.waitFor([] {
+            auto* history = Scene::find<TechaerMessageManager>();
+            return history && !history->historyListElementPrefabs().isEmpty() &&
+                   !history->loading();
+        });
+        app.click(QStringLiteral("staffTab_history"));
+        app.waitShown(QStringLiteral("historyTabs"));
+        FrameWatch frames(app.window());
+        QElapsedTimer timer;
+        timer.start();
+        qint64 builtAt = -1;
+        QObject::connect(Scene::find<TechaerMessageManager>(), &TechaerMessageManager::historyBuilt,
+                         [&] { builtAt = timer.nsecsElapsed(); });
+        app.click(QStringLiteral("historyTab_conversations"));
+        if (!app.waitFor([&] { return builtAt >= 0; }) ||
+            !app.waitShown(QStringLiteral("messageHistoryEntry0")))
+            return 1;
+        bool swapped = false;
+        auto c =
+            QObject::connect(&app.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        app.waitFor([&] { return swapped; }, 1000);
+        QObject::disconnect(c);
+        const double drawn = timer.nsecsElapsed() / 1e6;
+        messagesShown.push_back(drawn);
+        messagesAnswerToDrawn.push_back(drawn - builtAt / 1e6);
+        messagesLongest.push_back(frames.longest);
+        peakAfter = std::max(peakAfter, AppBenchSupport::peakResidentKiB());
+    }
+
     // The reload as a deletion does it: load the active scene, then open the history.
     QElapsedTimer reload;
     reload.start();
@@ -175,6 +252,13 @@ int main(int argc, char** argv) {
     std::printf("  longest frame while building    %8.1f ms\n",
                 *std::max_element(longest.begin(), longest.end()));
     std::printf("  peak RSS before / after         %8ld / %ld KiB\n", peakBefore, peakAfter);
+    std::printf("message history, %d conversations, %d runs (median; longest frame: worst run)\n",
+                conversationCount, runs);
+    std::printf("  bare getMessageListManagement   %8.1f ms\n", median(bareConversations));
+    std::printf("  tab tap to first entry drawn    %8.1f ms\n", median(messagesShown));
+    std::printf("  lists built to entry drawn      %8.1f ms\n", median(messagesAnswerToDrawn));
+    std::printf("  longest frame while building    %8.1f ms\n",
+                *std::max_element(messagesLongest.begin(), messagesLongest.end()));
     std::printf("staff scene\n");
     std::printf("  cold start (login press to bar) %8.1f ms\n", coldSceneMs);
     std::printf("  reload to bar                   %8.1f ms\n", reloadSceneMs);

@@ -80,7 +80,12 @@ HistoryListElementPrefab* TechaerMessageManager::addDefaultEntry(const Conversat
 }
 
 void TechaerMessageManager::ShowInfoPanelData(int elementID) {
+    // The lists were emptied when their build started: an abandoned build is asked again, so its
+    // late answer is never applied and the lists do not stay empty.
+    const bool building = routines.isRunning(listBuild_);
     routines.stopAll();
+    if (building)
+        listBuild_ = routines.start(GetAllMessagesData());
     details_ = routines.start(GetSingleConversationInfo(elementID));
     emitLoading();
 }

@@ -1,12 +1,19 @@
 // The staff history as a teacher uses it: the posts and events they sent, an entry's details
 // with its receivers and preview, and deleting a post and an event after confirming (the
-// feedback, the reload of the staff scene and the lists without the deleted item), and the red
-// dot of unread conversations.
+// feedback, the reload of the staff scene and the lists without the deleted item), the red
+// dot of unread conversations, and the conversations: the two lists, a conversation's details
+// and receiving users, the thread a user opens and a message with a picture sent from it, which
+// leaves the file picked in the conversation form where it was.
 
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "AppDriver.h"
+#include "ScriptedFilePicker.h"
+#include "management/TechaerMessageManager.h"
+#include "messaging/ConversationMessagesPanel.h"
+#include "runtime/Scene.h"
 #include "runtime/SceneLoader.h"
 
 using namespace jardin;
@@ -19,6 +26,8 @@ class TestE2EManagement : public QObject {
     void cleanupTestCase();
     void postHistoryDetailsAndDeletion();
     void eventHistoryDetailsAndDeletion();
+    void conversationHistoryDetailsAndThread();
+    void messageWithAPictureFromTheStaffThread();
 
   private:
     // The shown entries' titles of one history list.
@@ -29,7 +38,21 @@ class TestE2EManagement : public QObject {
     void deleteAndReload(const QString& history, const QString& screenshotPrefix);
     void openHistory(const QString& tab);
 
+    // The bubble whose text is `text`, or null.
+    QQuickItem* bubbleWithText(const QString& text) const;
+    QString shownText(const QString& name) const {
+        QQuickItem* item = app_.shown(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    ConversationMessagesPanel* thread() const { return Scene::find<ConversationMessagesPanel>(); }
+
     test::AppDriver app_;
+    test::ScriptedFilePicker* picker_ = nullptr;
+    QTemporaryDir files_;
+    QString picture_;
+    QString pdf_;
+    // The receiving users' conversations of "Salida al museo", in the order shown.
+    QList<int> museumUsers_;
 };
 
 void TestE2EManagement::initTestCase() {
@@ -39,6 +62,24 @@ void TestE2EManagement::initTestCase() {
     QVERIFY(app_.waitShown("teacherTopBar"));
     // The teacher has an unread conversation: the staff check on entering the scene marks it.
     QVERIFY(app_.waitShown("staffTab_historyAlert"));
+    picker_ = test::ScriptedFilePicker::install();
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(QColor(46, 125, 91));
+    picture_ = files_.filePath("IMG_0002.jpg");
+    QVERIFY(image.save(picture_, "JPEG"));
+    pdf_ = files_.filePath("autorizacion.pdf");
+    QFile pdf(pdf_);
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n");
+}
+
+QQuickItem* TestE2EManagement::bubbleWithText(const QString& text) const {
+    QList<QQuickItem*> labels;
+    test::AppDriver::collectVisible(app_.window()->contentItem(), "message_", labels);
+    for (QQuickItem* label : labels)
+        if (label->objectName().endsWith("_text") && label->property("text").toString() == text)
+            return label;
+    return nullptr;
 }
 
 void TestE2EManagement::cleanupTestCase() {
@@ -50,12 +91,8 @@ QStringList TestE2EManagement::titles(const QString& history) {
     test::AppDriver::collectVisible(app_.window()->contentItem(), history + "Entry", entries);
     QStringList out;
     for (QQuickItem* entry : entries)
-        out << entry->property("object")
-                   .value<QObject*>()
-                   ->property("elementTitle")
-                   .value<QObject*>()
-                   ->property("text")
-                   .toString();
+        if (auto* object = entry->property("object").value<QObject*>())
+            out << object->property("elementTitle").value<QObject*>()->property("text").toString();
     return out;
 }
 
@@ -136,6 +173,115 @@ void TestE2EManagement::eventHistoryDetailsAndDeletion() {
     QVERIFY(app_.waitShown("eventHistoryEntry0"));
     QVERIFY(!titles("eventHistory").contains(description));
     app_.screenshot("event_history_after_delete.png");
+}
+
+void TestE2EManagement::conversationHistoryDetailsAndThread() {
+    openHistory("historyTab_conversations");
+    QVERIFY(app_.waitShown("messageHistoryEntry0"));
+    QVERIFY(app_.platform().waitFor([&] { return titles("messageHistory").size() == 4; }));
+    const QStringList sent = titles("messageHistory");
+    QVERIFY2(sent.contains("Salida al museo"), qPrintable(sent.join('|')));
+    QVERIFY(sent.contains("Retiro anticipado"));
+    QVERIFY(app_.waitShown("messageHistoryEntry" +
+                           QString::number(sent.indexOf("Retiro anticipado")) + "Unread"));
+    app_.screenshot("message_history.png");
+
+    app_.click("messageHistoryList_families");
+    QVERIFY(app_.waitShown("familyHistoryEntry0"));
+    QStringList families = titles("familyHistory");
+    families.sort();
+    QCOMPARE(families, QStringList({"Andrea Rojas", "Carolina Gómez"}));
+    app_.screenshot("message_history_families.png");
+    app_.click("messageHistoryList_sent");
+    QVERIFY(app_.waitShown("messageHistoryEntry0"));
+
+    // A conversation opens on its first receiving user's thread; back shows its details.
+    QVERIFY(tapEntry("messageHistory", "Salida al museo"));
+    QVERIFY(app_.waitShown("staffConversationThread"));
+    QVERIFY(app_.platform().waitFor([&] {
+        return bubbleWithText(
+            "El martes visitamos el museo de historia natural. Por favor envíen "
+            "la autorización firmada.");
+    }));
+    app_.screenshot("message_thread_first_user.png");
+    app_.click("closeConversation");
+    QVERIFY(app_.waitHidden("staffConversationThread"));
+    QVERIFY(app_.waitShown("messageHistoryDetails"));
+    QVERIFY(app_.platform().waitFor([&] {
+        return shownText("messageHistoryDetailsText").endsWith("Cantidad de usuarios : 2");
+    }));
+    QVERIFY(shownText("messageHistoryDetailsText").startsWith("ID de la conversacion: "));
+    QCOMPARE(shownText("messageHistoryReceivers"), QString("Sala Amarilla\nSala Verde"));
+    QVERIFY(app_.waitShown("messageHistoryUser1"));
+    auto* history = Scene::find<TechaerMessageManager>();
+    QVERIFY(history);
+    for (MessageUserReceiverObject* user : history->receiversInstantiated())
+        museumUsers_ << user->conversationId();
+    QCOMPARE(museumUsers_.size(), 2);
+    app_.screenshot("message_details.png");
+
+    // The second family's thread, with its answer.
+    app_.click("messageHistoryUser1");
+    QVERIFY(app_.waitShown("staffConversationThread"));
+    QCOMPARE(thread()->ActiveConversation(), museumUsers_[1]);
+    QVERIFY(
+        app_.platform().waitFor([&] { return bubbleWithText("Autorización firmada, gracias."); }));
+    app_.screenshot("message_thread.png");
+}
+
+void TestE2EManagement::messageWithAPictureFromTheStaffThread() {
+    // A file waits in the conversation form meanwhile.
+    app_.click("closeConversation");
+    QVERIFY(app_.waitHidden("staffConversationThread"));
+    app_.click("staffTab_conversation");
+    QVERIFY(app_.waitShown("conversationAttachButton"));
+    picker_->queue(pdf_);
+    app_.click("conversationAttachButton");
+    QVERIFY(app_.waitShown("chooseDocument"));
+    app_.click("chooseDocument");
+    QVERIFY(app_.waitShown("attachedFile_0"));
+    QVERIFY(app_.waitHidden("conversationFileTypePopUp"));
+
+    app_.click("staffTab_history");
+    QVERIFY(app_.waitShown("messageHistoryUser1"));
+    app_.click("messageHistoryUser1");
+    QVERIFY(app_.waitShown("staffConversationThread"));
+    QVERIFY(
+        app_.platform().waitFor([&] { return bubbleWithText("Autorización firmada, gracias."); }));
+    picker_->queue(picture_);
+    app_.click("attachButton");
+    QVERIFY(app_.waitShown("chooseMedia"));
+    app_.click("chooseMedia");
+    QVERIFY(app_.waitShown("attachedFile_0"));
+    QVERIFY(app_.waitHidden("fileTypePopUp"));
+    app_.type("messageInput", "Gracias, ya la recibimos.");
+    app_.screenshot("message_thread_composer.png");
+    app_.click("sendButton");
+    QVERIFY(app_.platform().waitFor([&] { return bubbleWithText("Gracias, ya la recibimos."); }));
+    QVERIFY(app_.waitHidden("attachedFile_0"));
+    const auto sent = app_.server().receivedRequests();
+    const auto send = std::find_if(sent.rbegin(), sent.rend(), [](const auto& request) {
+        return request.operation == "sendMessage";
+    });
+    QVERIFY(send != sent.rend());
+    QVERIFY(std::find(send->fields.begin(), send->fields.end(), "File") != send->fields.end());
+    QVERIFY(QString::fromStdString(send->contentType).startsWith("multipart/form-data"));
+    QVERIFY(app_.platform().waitFor([&] {
+        QList<QQuickItem*> files;
+        test::AppDriver::collectVisible(app_.window()->contentItem(), "message_", files);
+        for (QQuickItem* item : files)
+            if (item->objectName().endsWith("_file"))
+                return true;
+        return false;
+    }));
+    app_.screenshot("message_thread_sent.png");
+
+    // The conversation form still holds its own file.
+    app_.click("closeConversation");
+    QVERIFY(app_.waitHidden("staffConversationThread"));
+    app_.click("staffTab_conversation");
+    QVERIFY(app_.waitShown("attachedFile_0"));
+    app_.screenshot("message_form_keeps_its_file.png");
 }
 
 QTEST_MAIN(TestE2EManagement)

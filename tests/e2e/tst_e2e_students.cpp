@@ -29,6 +29,7 @@ class TestE2EStudents : public QObject {
     void courseAndChild();
     void editAndSaveTheAllergies();
     void failedSaveKeepsWhatWasTyped();
+    void guardianConversationFromTheChild();
 
   private:
     // The names of the shown entries of the student list.
@@ -38,6 +39,7 @@ class TestE2EStudents : public QObject {
     QString shownValue(const QString& row);
     // What the family reads of its second child (Mateo) through its own profile.
     QString familyReadsAllergies();
+    bool bubbleWithText(const QString& text) const;
 
     test::AppDriver app_;
 };
@@ -94,6 +96,14 @@ QString TestE2EStudents::familyReadsAllergies() {
     const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
     reply->deleteLater();
     return envelope.value("operations")[0]["data"]["students"][1]["allergies"].toString();
+}
+
+bool TestE2EStudents::bubbleWithText(const QString& text) const {
+    QList<QQuickItem*> labels;
+    test::AppDriver::collectVisible(app_.window()->contentItem(), "message_", labels);
+    return std::any_of(labels.cbegin(), labels.cend(), [&](const QQuickItem* label) {
+        return label->objectName().endsWith("_text") && label->property("text").toString() == text;
+    });
 }
 
 void TestE2EStudents::courseAndChild() {
@@ -178,6 +188,26 @@ void TestE2EStudents::failedSaveKeepsWhatWasTyped() {
     QCOMPARE(familyReadsAllergies(), QString("Polen y ácaros"));
     app_.screenshot("student_after_failed_save.png");
     app_.server().clearHooks();
+}
+
+void TestE2EStudents::guardianConversationFromTheChild() {
+    // Opening the child looked the guardian's conversation up in the message history: the
+    // messages tab shows it.
+    QVERIFY(app_.shown("studentInfo"));
+    QVERIFY(!app_.shown("staffConversationThread"));
+    app_.click("studentTab_messages");
+    QVERIFY(app_.waitShown("staffConversationThread"));
+    QVERIFY(app_.platform().waitFor(
+        [&] { return bubbleWithText("Hola Ana, ¿cómo le fue a Mateo en la salida al parque?"); }));
+    app_.screenshot("student_guardian_conversation.png");
+    app_.click("studentTab_data");
+    QVERIFY(app_.waitHidden("staffConversationThread"));
+    QVERIFY(app_.waitShown("studentInfo"));
+    // Back to the courses: the conversation closes.
+    app_.click("studentBackButton");
+    QVERIFY(app_.waitShown("courseDropdown"));
+    app_.click("staffTab_courses");
+    QVERIFY(!app_.shown("staffConversationThread"));
 }
 
 QTEST_MAIN(TestE2EStudents)

@@ -239,6 +239,7 @@ class TestManagement : public QObject {
     void receivingUserOpensItsThreadAndRefreshesListsAndDot();
     void defaultListShownOpensEveryUsersThreadEndingOnTheFirst();
     void rebuildWithDeleteInfoRemovesDetailsAndUsers();
+    void detailsDuringABuildLeaveTheListsFilled();
     void parentsConversationFoundByTheParentsId_data();
     void parentsConversationFoundByTheParentsId();
 
@@ -849,6 +850,25 @@ void TestManagement::rebuildWithDeleteInfoRemovesDetailsAndUsers() {
     QSignalSpy built(&scene.manager, &TechaerMessageManager::historyBuilt);
     QVERIFY(platform_->waitFor([&] { return built.count() == 1; }));
     QCOMPARE(built.count(), 1);
+}
+
+void TestManagement::detailsDuringABuildLeaveTheListsFilled() {
+    MessageScene scene;
+    QVERIFY(buildMessages(scene));
+    const QStringList titles = MessageScene::titlesOf(scene.entries);
+    const int museum = scene.entryTitled(scene.entries, "Salida al museo")->elementID();
+    backend_->server().setDelay("getMessageListManagement", 300);
+    QSignalSpy built(&scene.manager, &TechaerMessageManager::historyBuilt);
+    scene.manager.GenerateMessageHistory(false);
+    scene.manager.ShowInfoPanelData(museum);
+    backend_->server().setDelay("getMessageListManagement", 0);
+    QVERIFY(platform_->waitFor([&] { return built.count() == 1 && !scene.manager.loading(); }));
+    QTest::qWait(400);
+    platform_->tick(3);
+    QCOMPARE(built.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(MessageScene::titlesOf(scene.entries), titles);
+    QVERIFY(scene.detailsText.text().endsWith("Cantidad de usuarios : 2"));
 }
 
 void TestManagement::parentsConversationFoundByTheParentsId_data() {

@@ -7,10 +7,12 @@ import Jardin.Session
 import Jardin.Ui
 import Jardin.Wall
 import Jardin.Calendar
+import Jardin.Messaging
 import Jardin.Management
 
-// The staff member's history: what they sent, as tabs (posts, events), each with its details
-// sheet and its delete control.
+// The staff member's history: what they sent, as tabs (posts, events, conversations), each with
+// its details sheet; posts and events with their delete control, conversations with the threads
+// of their receiving users (opened in `conversationMessagesPanel`).
 Item {
     id: root
 
@@ -18,6 +20,13 @@ Item {
     property alias panelID: panel.panelID
     readonly property TeacherPostManager postHistory: postManager
     readonly property TeacherCalendarManager eventHistory: eventManager
+    readonly property TechaerMessageManager messageHistory: messageManager
+    // The message history's lists: the conversations sent, and one entry per family (its Id the
+    // parent's user id), which the student list and the child's data look into.
+    readonly property HistoryList messageList: conversationList
+    readonly property HistoryList familyConversationList: familyList
+    // The thread a receiving user opens; bound by the frame.
+    property ConversationMessagesPanel conversationMessagesPanel
 
     visible: panelRoot.active
 
@@ -98,6 +107,39 @@ Item {
         onHistoryBuilt: eventTab.loaded = true
     }
 
+    // Conversations. The lists are built when the frame is created, whichever tab is shown, so
+    // the student list finds them.
+    JR.ViewObject { id: familyListRoot; active: panelRoot.active && tabs.currentIndex === 2 && messageTab.showingFamilies }
+    JR.Container { id: conversationEntries }
+    JR.Container { id: familyEntries }
+    JR.Container { id: receivingUsers }
+    JR.TextLabel { id: messageDetailsText }
+    JR.TextLabel { id: messageReceiversText }
+    InfoPanel { id: messageDetails; content: messageDetailsText }
+    InfoPanel { id: messageReceivers; content: messageReceiversText }
+    HistoryList { id: conversationList }
+    RedCircle { id: conversationsUnread; active: false }
+    HistoryList { id: familyList; viewObject: familyListRoot }
+    // The families' entries carry a receiver component: with their list shown, a conversation's
+    // users open their threads through it.
+    HistoryListElementPrefab {
+        id: familyEntryTemplate
+        MessageUserReceiverObject {}
+    }
+    TechaerMessageManager {
+        id: messageManager
+        historyList: conversationList
+        defaultList: familyList
+        listElementParent: conversationEntries
+        listDefaultElementParent: familyEntries
+        listElementPrefabVariant: familyEntryTemplate
+        messageInfoPanel: messageDetails
+        receiversInfoPanel: messageReceivers
+        userReceiverParent: receivingUsers
+        conversationMessagesPanel: root.conversationMessagesPanel
+        onHistoryBuilt: messageTab.loaded = true
+    }
+
     Rectangle { anchors.fill: parent; color: Theme.background }
 
     ColumnLayout {
@@ -114,13 +156,32 @@ Item {
                 Accessible.name: "Publicaciones enviadas"
                 text: "Publicaciones"
                 height: Theme.touchTarget
+                font.capitalization: Font.MixedCase
             }
             TabButton {
                 objectName: "historyTab_events"
                 Accessible.name: "Eventos creados"
                 text: "Eventos"
                 height: Theme.touchTarget
+                font.capitalization: Font.MixedCase
             }
+            TabButton {
+                objectName: "historyTab_conversations"
+                Accessible.name: "Conversaciones enviadas y con las familias"
+                text: "Mensajes"
+                height: Theme.touchTarget
+                font.capitalization: Font.MixedCase
+                AlertDot {
+                    objectName: "historyTab_conversationsAlert"
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 8
+                    model: conversationsUnread
+                }
+            }
+            // Showing the conversations again brings their marks up to date.
+            onCurrentIndexChanged: if (currentIndex === 2 && messageTab.loaded)
+                                       messageManager.GenerateMessageHistory(false)
         }
 
         StackLayout {
@@ -171,6 +232,16 @@ Item {
                         width: parent ? parent.width : 0
                     }
                 }
+            }
+            MessageHistoryTab {
+                id: messageTab
+                objectName: "messageHistory"
+                history: messageManager
+                entries: conversationEntries
+                defaultEntries: familyEntries
+                users: receivingUsers
+                detailsText: messageDetailsText
+                receiversText: messageReceiversText
             }
         }
     }

@@ -23,6 +23,9 @@ Item {
     // The scene's shared tools live here; the scene's SystemManagers points at them.
     readonly property DeleteMessage deletionPanel: deletePanel
     readonly property var attachmentArea: composerView.attachment
+    // The header and the back button's name.
+    property string title: "Conversación con el jardín"
+    property string backName: "Volver a las conversaciones"
 
     visible: threadRoot.active
 
@@ -59,7 +62,7 @@ Item {
                 spacing: 4
                 ToolButton {
                     objectName: "closeConversation"
-                    Accessible.name: "Volver a las conversaciones"
+                    Accessible.name: root.backName
                     implicitWidth: Theme.touchTarget
                     implicitHeight: Theme.touchTarget
                     contentItem: Label {
@@ -74,7 +77,7 @@ Item {
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: "Conversación con el jardín"
+                    text: root.title
                     font.pixelSize: 16
                     font.weight: Font.Medium
                     color: Theme.textStrong

@@ -16,9 +16,10 @@ Item {
     property alias panelID: panel.panelID
     readonly property InfoStudent information: info
     readonly property EditInfoStudent editForm: edit
-    // What the messages tab shows (the conversation with the guardian).
-    default property alias messagesContent: messagesHolder.data
     signal backRequested
+    // Whether the messages tab is the one shown, and how tall the tabs are above it.
+    readonly property bool messagesShown: panelRoot.active && messagesArea.active
+    readonly property real tabsHeight: studentTabs.height
 
     visible: panelRoot.active
 
@@ -163,6 +164,7 @@ Item {
         spacing: 0
 
         RowLayout {
+            id: studentTabs
             objectName: "studentTabs"
             Layout.fillWidth: true
             spacing: 0
@@ -200,6 +202,16 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: messagesArea.active
+
+            Label {
+                objectName: "studentMessagesHint"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: "Aún no hay una conversación con el apoderado de " + info.studentTitle.text + "."
+                color: Theme.textSecondary
+            }
         }
 
         Rectangle {
