@@ -111,6 +111,10 @@ void TestE2EStudents::courseAndChild() {
     QVERIFY(app_.waitShown("courseDropdown"));
     QVERIFY(app_.platform().waitFor([&] { return shownStudents().size() == 3; }));
     QCOMPARE(shownStudents(), QStringList({"Sofía Gómez", "Valentina Pérez", "Tomás Rojas"}));
+    // The Gómez family's conversation is marked in the message history; the others have none.
+    QVERIFY(app_.waitShown("studentUnread0"));
+    QVERIFY(!app_.shown("studentUnread1"));
+    QVERIFY(!app_.shown("studentUnread2"));
     app_.screenshot("courses.png");
 
     app_.click("courseDropdown");
