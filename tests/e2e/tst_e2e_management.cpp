@@ -192,6 +192,22 @@ void TestE2EManagement::conversationHistoryDetailsAndThread() {
     families.sort();
     QCOMPARE(families, QStringList({"Andrea Rojas", "Carolina Gómez"}));
     app_.screenshot("message_history_families.png");
+    // With the families' list shown, a family's conversation opens its thread at once.
+    QVERIFY(tapEntry("familyHistory", "Andrea Rojas"));
+    QVERIFY(app_.waitShown("staffConversationThread"));
+    QVERIFY(app_.platform().waitFor([&] {
+        return bubbleWithText("Hola, soy Ana, la maestra de Emilia. Por aquí pueden escribirme.");
+    }));
+    app_.screenshot("message_family_thread.png");
+    app_.click("closeConversation");
+    QVERIFY(app_.waitHidden("staffConversationThread"));
+    QVERIFY(app_.platform().waitFor([&] {
+        return shownText("messageHistoryDetailsText").endsWith("Cantidad de usuarios : 1");
+    }));
+    // Its user went through the list's template: no user element was made.
+    QVERIFY(!app_.shown("messageHistoryUser0"));
+    app_.click("messageHistoryCloseDetails");
+    QVERIFY(app_.waitHidden("messageHistoryDetails"));
     app_.click("messageHistoryList_sent");
     QVERIFY(app_.waitShown("messageHistoryEntry0"));
 
