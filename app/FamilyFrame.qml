@@ -99,6 +99,10 @@ Item {
                 anchors.fill: parent
                 panelID: "messages"
                 conversationMessagesPanel: threadPanel.panelObject
+                MessagesCourseTitle {
+                    width: messagesPanel.width
+                    active: frame.activePanel === "messages"
+                }
             }
             ConversationThreadView {
                 id: threadPanel

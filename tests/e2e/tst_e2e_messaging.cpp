@@ -104,6 +104,10 @@ void TestE2EMessaging::conversationListShowsTheFamilysConversations() {
     app_.click("tab_messages");
     QVERIFY(app_.waitShown("conversationList"));
     QCOMPARE(app_.shown("panelTitle")->property("text").toString(), QString("Mensajes"));
+    // Titled with the course of the family's first child once the full profile answers.
+    QVERIFY(app_.waitShown("messagesCourseTitle"));
+    QCOMPARE(app_.shown("messagesCourseTitle")->property("text").toString(),
+             QString("Mensajes Sala Amarilla"));
     QVERIFY(app_.waitShown("firstConversation"));
     QVERIFY(app_.waitHidden("conversationsLoading"));
     QVERIFY(app_.shown("firstConversation")->property("unread").toBool());

@@ -17,6 +17,8 @@ Item {
     // The thread's composer and its backdrop, hidden with this panel.
     property alias messageInput: messageInputModel
     property alias backgroundMessage: backgroundMessageModel
+    // Items placed above the tabs (a title given by the frame).
+    default property alias headerItems: headerSlot.data
 
     visible: panelRoot.active
 
@@ -57,6 +59,11 @@ Item {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+
+        Column {
+            id: headerSlot
+            Layout.fillWidth: true
+        }
 
         TabBar {
             Layout.fillWidth: true
