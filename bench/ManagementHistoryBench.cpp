@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -234,10 +235,11 @@ int main(int argc, char** argv) {
     }
 
     // The reload as a deletion does it: load the active scene, then open the history.
+    QPointer<QQuickItem> oldScene = app.shown(QStringLiteral("createPostScene"));
     QElapsedTimer reload;
     reload.start();
     SceneLoader::instance()->load(SceneLoader::instance()->sceneName());
-    app.waitFor([] { return Scene::find<TeacherPostManager>() == nullptr; }, 2000);
+    app.waitFor([&] { return oldScene.isNull(); }, 5000);
     app.waitShown(QStringLiteral("teacherTopBar"));
     const double reloadSceneMs = reload.nsecsElapsed() / 1e6;
     app.click(QStringLiteral("staffTab_history"));
