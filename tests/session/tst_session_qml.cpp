@@ -5,6 +5,7 @@
 #include "QmlScene.h"
 #include "TestPlatform.h"
 #include "runtime/QmlModule.h"
+#include "runtime/view/Button.h"
 #include "runtime/view/TextInput.h"
 #include "session/PanelNavigationManager.h"
 
@@ -28,7 +29,7 @@ Item {
     R.TextInput { id: email; objectName: "emailModel" }
     R.TextInput { id: pass }
     R.Toggle { id: remember; isOn: true }
-    R.Button { id: button; onClicked: clicks++ }
+    R.Button { id: button; objectName: "buttonModel"; onClicked: clicks++ }
     R.TextLabel { id: alert; text: "Contraseña incorrecta"; active: false }
     PlaceholderPanel { id: login; objectName: "loginPanelView"; anchors.fill: parent; panelID: "login"; active: true }
     PlaceholderPanel { id: wall; objectName: "wallPanel"; anchors.fill: parent; panelID: "wall" }
@@ -96,6 +97,15 @@ class SessionQmlTest : public QObject {
         QVERIFY(!alertLabel->isVisible());  // its label is not active
         QMetaObject::invokeMethod(loginButton, "clicked");
         QCOMPARE(root->property("clicks").toInt(), 1);
+        // The busy indicator is made only while the login runs, centred on the button.
+        QVERIFY(!root->findChild<QQuickItem*>("loginBusy"));
+        root->findChild<Button*>("buttonModel")->setInteractable(false);
+        auto* busy = root->findChild<QQuickItem*>("loginBusy");
+        QVERIFY(busy && busy->isVisible());
+        QCOMPARE(busy->height(), loginButton->height() - 16);
+        QCOMPARE(busy->width(), busy->height());
+        QCOMPARE(busy->mapToItem(loginButton, QPointF(busy->width() / 2, busy->height() / 2)),
+                 QPointF(loginButton->width() / 2, loginButton->height() / 2));
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.firstWarning()));
         scene.destroyRoot();
     }

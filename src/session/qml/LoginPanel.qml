@@ -173,12 +173,10 @@ Flickable {
             // Made only while the login runs: the first frame lays out no hidden indicator.
             Loader {
                 anchors.centerIn: parent
+                width: height
+                height: button.height - 16
                 active: !root.loginButton.interactable
-                sourceComponent: BusyIndicator {
-                    objectName: "loginBusy"
-                    height: button.height - 16
-                    width: height
-                }
+                source: "LoginBusyIndicator.qml"
             }
         }
         VersionLabel {
