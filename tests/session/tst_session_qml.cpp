@@ -91,6 +91,10 @@ class SessionQmlTest : public QObject {
         auto* loginButton = root->findChild<QQuickItem*>("loginButton");
         auto* alertLabel = root->findChild<QQuickItem*>("alertLabel");
         QVERIFY(emailField && loginButton && alertLabel);
+        QCOMPARE(emailField->property("inputMethodHints").toInt(),
+                 int(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase));
+        QCOMPARE(root->findChild<QQuickItem*>("passInput")->property("inputMethodHints").toInt(),
+                 int(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText));
         auto* email = root->findChild<TextInput*>("emailModel");
         email->setText("familia.gomez@jardin.demo");
         QCOMPARE(emailField->property("text").toString(), QString("familia.gomez@jardin.demo"));
