@@ -9,10 +9,17 @@ import Jardin.Notifications
 // The family scene. The login panel is drawn first; the family frame (bars, panels, menus, viewer)
 // is created, asynchronously, when the family enters. The components that live longer than either
 // view (the login, the navigation, the polling and its indicators, the alert panel) are here.
-Page {
+FocusScope {
     id: scene
     objectName: "appScene"
     Material.background: Theme.background
+
+    // The scene's ground, drawn as a page would draw it: a Page's own QML would be read before
+    // the first frame for this rectangle alone.
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
 
     SystemManagers {
         deletePanel: familyFrame.item ? familyFrame.item.deletePanel : null

@@ -5,6 +5,7 @@
 #include "QmlScene.h"
 #include "TestPlatform.h"
 #include "runtime/QmlModule.h"
+#include "runtime/view/Button.h"
 #include "runtime/view/TextInput.h"
 #include "session/PanelNavigationManager.h"
 
@@ -28,7 +29,7 @@ Item {
     R.TextInput { id: email; objectName: "emailModel" }
     R.TextInput { id: pass }
     R.Toggle { id: remember; isOn: true }
-    R.Button { id: button; onClicked: clicks++ }
+    R.Button { id: button; objectName: "buttonModel"; onClicked: clicks++ }
     R.TextLabel { id: alert; text: "Contraseña incorrecta"; active: false }
     PlaceholderPanel { id: login; objectName: "loginPanelView"; anchors.fill: parent; panelID: "login"; active: true }
     PlaceholderPanel { id: wall; objectName: "wallPanel"; anchors.fill: parent; panelID: "wall" }
@@ -90,12 +91,25 @@ class SessionQmlTest : public QObject {
         auto* loginButton = root->findChild<QQuickItem*>("loginButton");
         auto* alertLabel = root->findChild<QQuickItem*>("alertLabel");
         QVERIFY(emailField && loginButton && alertLabel);
+        QCOMPARE(emailField->property("inputMethodHints").toInt(),
+                 int(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase));
+        QCOMPARE(root->findChild<QQuickItem*>("passInput")->property("inputMethodHints").toInt(),
+                 int(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText));
         auto* email = root->findChild<TextInput*>("emailModel");
         email->setText("familia.gomez@jardin.demo");
         QCOMPARE(emailField->property("text").toString(), QString("familia.gomez@jardin.demo"));
         QVERIFY(!alertLabel->isVisible());  // its label is not active
         QMetaObject::invokeMethod(loginButton, "clicked");
         QCOMPARE(root->property("clicks").toInt(), 1);
+        // The busy indicator is made only while the login runs, centred on the button.
+        QVERIFY(!root->findChild<QQuickItem*>("loginBusy"));
+        root->findChild<Button*>("buttonModel")->setInteractable(false);
+        auto* busy = root->findChild<QQuickItem*>("loginBusy");
+        QVERIFY(busy && busy->isVisible());
+        QCOMPARE(busy->height(), loginButton->height() - 16);
+        QCOMPARE(busy->width(), busy->height());
+        QCOMPARE(busy->mapToItem(loginButton, QPointF(busy->width() / 2, busy->height() / 2)),
+                 QPointF(loginButton->width() / 2, loginButton->height() / 2));
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.firstWarning()));
         scene.destroyRoot();
     }

@@ -66,7 +66,12 @@ class UiQmlTest : public QObject {
         QVERIFY(keyboard);
         TextInput input;
         keyboard->setTextField(&input);
+        QVERIFY(!scene.item("key_q"));            // no keys while it is hidden
         keyboard->viewObject()->setActive(true);  // its keys exist while it is shown
+        // It first shows along the bottom of its parent, on its pane.
+        QQuickItem* keyboardView = item(scene, "keyboardView");
+        QVERIFY(keyboardView->isVisible() && keyboardView->height() > 200);
+        QCOMPARE(keyboardView->y() + keyboardView->height(), 640.0);
         QMetaObject::invokeMethod(item(scene, "key_q"), "clicked");
         QMetaObject::invokeMethod(item(scene, "keyShift"), "clicked");
         QMetaObject::invokeMethod(item(scene, "key_Q"), "clicked");

@@ -106,7 +106,7 @@ Flickable {
             objectName: "newUserEmail"
             Accessible.name: "Correo electrónico"
             placeholderText: "Correo electrónico"
-            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            inputMethodHints: InputHints.email
             maximumLength: Theme.emailLength
             model: emailModel
         }

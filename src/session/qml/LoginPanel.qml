@@ -79,7 +79,7 @@ Flickable {
             Accessible.name: "Correo electrónico"
             width: parent.width
             placeholderText: "Correo electrónico"
-            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            inputMethodHints: InputHints.email
             maximumLength: Theme.emailLength
             text: root.emailInput.text
             enabled: root.emailInput.interactable
@@ -104,7 +104,7 @@ Flickable {
             width: parent.width
             placeholderText: "Contraseña"
             echoMode: showPass.checked ? TextInput.Normal : TextInput.Password
-            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            inputMethodHints: InputHints.password
             maximumLength: Theme.passwordLength
             text: root.passInput.text
             enabled: root.passInput.interactable
@@ -173,12 +173,10 @@ Flickable {
             // Made only while the login runs: the first frame lays out no hidden indicator.
             Loader {
                 anchors.centerIn: parent
+                width: height
+                height: button.height - 16
                 active: !root.loginButton.interactable
-                sourceComponent: BusyIndicator {
-                    objectName: "loginBusy"
-                    height: button.height - 16
-                    width: height
-                }
+                source: "LoginBusyIndicator.qml"
             }
         }
         VersionLabel {

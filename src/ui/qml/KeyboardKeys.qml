@@ -5,9 +5,9 @@ import QtQuick.Layouts
 import Jardin.Runtime as JR
 import Jardin.Ui
 
-// The keys of the in-app keyboard in its lower-case, upper-case and symbol layouts, made by
-// KeyboardView while it is shown.
-ColumnLayout {
+// The in-app keyboard's pane with its keys in the lower-case, upper-case and symbol layouts,
+// made by KeyboardView while it is shown.
+Pane {
     id: root
 
     required property KeyboardScript keyboard
@@ -23,8 +23,8 @@ ColumnLayout {
     readonly property var bigRows: ["QWERTYUIOP", "ASDFGHJKLÑ", "ZXCVBNM"]
     readonly property var symbolRows: ["1234567890", "@#$%&-+()/", "*\"':;!?,."]
 
-    width: parent ? parent.width : 0
-    spacing: 0
+    padding: 4
+    Material.elevation: 8
 
     component KeyButton: Button {
         flat: true
@@ -59,84 +59,88 @@ ColumnLayout {
         }
     }
 
-    Rectangle {
-        objectName: "keyboardDragHandle"
-        color: Theme.none
-        Layout.fillWidth: true
-        Layout.preferredHeight: 24
+    contentItem: ColumnLayout {
+        spacing: 0
 
         Rectangle {
-            anchors.centerIn: parent
-            width: 40
-            height: 4
-            radius: 2
-            color: Material.hintTextColor
-        }
-        MouseArea {
-            objectName: "keyboardDragArea"
-            anchors.fill: parent
-            anchors.margins: -12
-            onPositionChanged: mouse => {
-                const p = mapToItem(root.dragArea, mouse.x, mouse.y)
-                root.dragHandler.OnDrag(Qt.point(p.x, p.y))
+            objectName: "keyboardDragHandle"
+            color: Theme.none
+            Layout.fillWidth: true
+            Layout.preferredHeight: 24
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 40
+                height: 4
+                radius: 2
+                color: Material.hintTextColor
+            }
+            MouseArea {
+                objectName: "keyboardDragArea"
+                anchors.fill: parent
+                anchors.margins: -12
+                onPositionChanged: mouse => {
+                    const p = mapToItem(root.dragArea, mouse.x, mouse.y)
+                    root.dragHandler.OnDrag(Qt.point(p.x, p.y))
+                }
             }
         }
-    }
 
-    KeyRows {
-        rows: root.smallRows
-        visible: root.smallLayout.active
-        Layout.fillWidth: true
-        onTyped: key => root.keyboard.alphabetFunction(key)
-    }
-    KeyRows {
-        rows: root.bigRows
-        visible: root.bigLayout.active
-        Layout.fillWidth: true
-        onTyped: key => root.keyboard.alphabetFunction(key)
-    }
-    KeyRows {
-        rows: root.symbolRows
-        visible: root.symbolLayout.active
-        Layout.fillWidth: true
-        onTyped: key => root.keyboard.alphabetFunction(key)
-    }
+        KeyRows {
+            rows: root.smallRows
+            visible: root.smallLayout.active
+            Layout.fillWidth: true
+            onTyped: key => root.keyboard.alphabetFunction(key)
+        }
+        KeyRows {
+            rows: root.bigRows
+            visible: root.bigLayout.active
+            Layout.fillWidth: true
+            onTyped: key => root.keyboard.alphabetFunction(key)
+        }
+        KeyRows {
+            rows: root.symbolRows
+            visible: root.symbolLayout.active
+            Layout.fillWidth: true
+            onTyped: key => root.keyboard.alphabetFunction(key)
+        }
 
-    RowLayout {
-        spacing: 0
-        Layout.fillWidth: true
+        RowLayout {
+            spacing: 0
+            Layout.fillWidth: true
 
-        KeyButton {
-            objectName: "keyShift"
-            text: "\ue5d8"
-            font.family: Theme.iconFont
-            Accessible.name: "Mayúsculas"
-            onClicked: root.keyboard.ShowLayout(root.bigLayout.active ? root.smallLayout : root.bigLayout)
-        }
-        KeyButton {
-            objectName: "keySymbols"
-            text: root.symbolLayout.active ? "abc" : "?123"
-            onClicked: root.keyboard.ShowLayout(root.symbolLayout.active ? root.smallLayout : root.symbolLayout)
-        }
-        KeyButton {
-            objectName: "keySpace"
-            text: "espacio"
-            Layout.preferredWidth: 160
-            onClicked: root.keyboard.alphabetFunction(" ")
-        }
-        KeyButton {
-            objectName: "keyBackspace"
-            text: "\ue14a"
-            font.family: Theme.iconFont
-            Accessible.name: "Borrar"
-            onClicked: root.keyboard.BackSpace()
-        }
-        KeyButton {
-            objectName: "keyClose"
-            text: "\ue31c"
-            font.family: Theme.iconFont
-            Accessible.name: "Cerrar teclado"
-            onClicked: root.keyboardObject.active = false
+            KeyButton {
+                objectName: "keyShift"
+                text: "\ue5d8"
+                font.family: Theme.iconFont
+                Accessible.name: "Mayúsculas"
+                onClicked: root.keyboard.ShowLayout(root.bigLayout.active ? root.smallLayout : root.bigLayout)
+            }
+            KeyButton {
+                objectName: "keySymbols"
+                text: root.symbolLayout.active ? "abc" : "?123"
+                onClicked: root.keyboard.ShowLayout(root.symbolLayout.active ? root.smallLayout : root.symbolLayout)
+            }
+            KeyButton {
+                objectName: "keySpace"
+                text: "espacio"
+                Layout.preferredWidth: 160
+                onClicked: root.keyboard.alphabetFunction(" ")
+            }
+            KeyButton {
+                objectName: "keyBackspace"
+                text: "\ue14a"
+                font.family: Theme.iconFont
+                Accessible.name: "Borrar"
+                onClicked: root.keyboard.BackSpace()
+            }
+            KeyButton {
+                objectName: "keyClose"
+                text: "\ue31c"
+                font.family: Theme.iconFont
+                Accessible.name: "Cerrar teclado"
+                onClicked: root.keyboardObject.active = false
+            }
         }
     }
 }

@@ -1,26 +1,23 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Jardin.Runtime as JR
 import Jardin.Ui
 
 // The in-app on-screen keyboard with its lower-case, upper-case and symbol layouts. The scene
 // hands `keyboardObject` to its AppSceneManager as `mobileKeyboard`.
-Pane {
+Item {
     id: root
 
     readonly property JR.ViewObject keyboardObject: kbObject
     readonly property KeyboardScript keyboard: kbScript
+    // Set once the keyboard has first been placed along the bottom; it stays where it is dragged.
+    property bool placed: false
 
     objectName: "mobileKeyboard"
     visible: kbObject.active
     width: parent ? parent.width : 360
+    height: keys.height
     x: dragHandler.position.x
     y: dragHandler.position.y
-    padding: 4
-    // The shadow's layer only while shown: an enabled layer is built even for a hidden item.
-    Material.elevation: kbObject.active ? 8 : 0
-    Component.onCompleted: dragHandler.position = Qt.point(0, parent ? parent.height - height : 0)
 
     JR.ViewObject {
         id: kbObject
@@ -37,10 +34,11 @@ Pane {
         id: dragHandler
     }
 
-    // The keys exist only while the keyboard is shown. They are loaded by URL: their layouts need
-    // QtQuick.Layouts, which the first frame does without.
-    contentItem: Loader {
+    // The pane and its keys exist only while the keyboard is shown. They are loaded by URL: the
+    // pane's control and the keys' layouts are QML the first frame does without.
+    Loader {
         id: keys
+        width: parent.width
         function follow() {
             if (kbObject.active)
                 setSource("KeyboardKeys.qml", {
@@ -54,6 +52,12 @@ Pane {
                 })
             else
                 source = ""
+        }
+        onLoaded: {
+            if (!root.placed && root.parent) {
+                root.placed = true
+                dragHandler.position = Qt.point(0, root.parent.height - item.height)
+            }
         }
         Component.onCompleted: follow()
         Connections {
