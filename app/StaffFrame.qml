@@ -8,6 +8,8 @@ import Jardin.Management
 import Jardin.Audience
 import Jardin.Authoring
 import Jardin.Messaging
+import Jardin.Profiles
+import Jardin.Viewer
 
 // The staff frame: the top bar, one place per panel and the bottom navigation between authoring
 // ("Publicación", "Evento", "Conversación") and management ("Historial", "Cursos"); administrators
@@ -43,6 +45,8 @@ Item {
         Component.onCompleted: GenerateMessageHistory()
     }
     RedCircle { id: historyUnread; active: false }
+    // How a child's information opens the guardian's conversation in the message history.
+    GetMessagesFromStudentList { historyList: frame.familyConversationList }
     onActivePanelChanged: if (activePanel === "history" || activePanel === "courses")
                               staffUnread.GenerateMessageHistory()
 
@@ -50,7 +54,7 @@ Item {
         id: navigation
         panelObjects: [postPanel.panelObject, eventPanel.panelObject,
             conversationPanel.panelObject, historyPanel.panelObject, coursesPanel.panelObject,
-            newUserPanel.panelObject]
+            studentPanel.panelObject, newUserPanel.panelObject]
     }
 
     ColumnLayout {
@@ -63,7 +67,8 @@ Item {
             titleObjectName: "teacherTitle"
             title: ({ post: "Crear publicación", event: "Crear evento",
                       conversation: "Nueva conversación", history: "Historial",
-                      courses: "Cursos", newUser: "Nueva cuenta" })[frame.activePanel] || "Jardín"
+                      courses: "Cursos", info: "Ficha", newUser: "Nueva cuenta" })[frame.activePanel]
+                   || "Jardín"
             trailing: TopBarButton {
                 objectName: "teacherLogoutButton"
                 Accessible.name: "Cerrar sesión"
@@ -110,14 +115,19 @@ Item {
                 panelID: "history"
                 conversationMessagesPanel: staffThread.panelObject
             }
-            PlaceholderPanel {
+            CoursesPanelView {
                 id: coursesPanel
                 objectName: "staffCoursesPanel"
                 anchors.fill: parent
                 panelID: "courses"
-                icon: "groups"
-                title: "Cursos"
-                hint: "Aquí verás los cursos y sus alumnos."
+                historyList: frame.familyConversationList
+            }
+            StudentInfoPanelView {
+                id: studentPanel
+                objectName: "staffStudentPanel"
+                anchors.fill: parent
+                panelID: "info"
+                onBackRequested: frame.show("courses")
             }
             NewUserPanel {
                 id: newUserPanel
@@ -127,12 +137,17 @@ Item {
             }
             // A receiving user's conversation, opened from the message history; its back
             // button returns to where it was opened.
+            // On a child's screen it is the messages tab, under the screen's tabs.
             ConversationThreadView {
                 id: staffThread
                 objectName: "staffConversationThread"
                 anchors.fill: parent
+                anchors.topMargin: frame.activePanel === "info" ? studentPanel.tabsHeight : 0
+                visible: panelObject.viewObject.active
+                         && (frame.activePanel !== "info" || studentPanel.messagesShown)
                 title: "Conversación con la familia"
-                backName: "Volver al historial"
+                backName: frame.activePanel === "info" ? "Cerrar la conversación"
+                                                       : "Volver al historial"
             }
         }
 
@@ -162,7 +177,7 @@ Item {
             }
             NavigationTab {
                 objectName: "staffTab_courses"; glyph: "groups"; label: "Cursos"
-                current: frame.activePanel === "courses"
+                current: frame.activePanel === "courses" || frame.activePanel === "info"
                 onClicked: frame.show("courses")
             }
             NavigationTab {
@@ -219,5 +234,12 @@ Item {
                 onClicked: frame.receiversOpen = false
             }
         }
+    }
+
+    // The scene's picture downloader and viewer (the children's pictures come through it).
+    MultimediaViewer {
+        objectName: "multimediaViewer"
+        anchors.fill: parent
+        z: 50
     }
 }

@@ -23,6 +23,7 @@
 #include "Media.h"
 #include "OperationPaths.h"
 #include "Seed.h"
+#include "SeedCourses.h"
 #include "SeedGallery.h"
 #include "TokenService.h"
 #include "Uploads.h"
@@ -341,9 +342,14 @@ class DemoServer::Impl {
         auto db = std::make_unique<Database>(options_.dbPath.empty() ? std::string(":memory:")
                                                                      : options_.dbPath);
         createSchema(*db);
-        if (seedIfEmpty(*db) && options_.extraGalleryItems > 0) {
-            if (const auto family = findUserByEmail(*db, "familia.gomez@jardin.demo")) {
-                seedExtraGallery(*db, family->id, options_.extraGalleryItems);
+        if (seedIfEmpty(*db)) {
+            if (options_.extraGalleryItems > 0) {
+                if (const auto family = findUserByEmail(*db, "familia.gomez@jardin.demo")) {
+                    seedExtraGallery(*db, family->id, options_.extraGalleryItems);
+                }
+            }
+            if (options_.extraCourseChildren > 0) {
+                seedExtraChildren(*db, options_.extraCourseChildren);
             }
         }
         db_ = std::move(db);

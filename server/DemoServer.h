@@ -38,6 +38,8 @@ class DemoServer {
         std::string publicBase;
         // That many more pictures shared with familia.gomez, newer than the seeded ones.
         int extraGalleryItems = 0;
+        // That many more children in the first course, each with a family of their own.
+        int extraCourseChildren = 0;
         // Requests kept for receivedRequests(), the most recent ones; 0 keeps none.
         std::size_t recordLimit = 1000;
         ServerLimits limits;

@@ -8,10 +8,11 @@
 #include "Database.h"
 #include "DemoData.h"
 #include "PasswordHasher.h"
+#include "SeedAudience.h"
 #include "SeedCalendar.h"
 #include "SeedContent.h"
-#include "SeedAudience.h"
 #include "SeedConversations.h"
+#include "SeedCourses.h"
 #include "SeedGallery.h"
 #include "SeedNotifications.h"
 #include "SeedPosts.h"
@@ -106,6 +107,7 @@ bool seedIfEmpty(Database& db) {
     seedProfiles(db, userIds);
     seedAudience(db);
     seedConversations(db, static_cast<std::int64_t>(now));
+    seedOtherKindergarten(db);
     transaction.commit();
     return true;
 }

@@ -21,6 +21,7 @@ void registerBuiltinOperations(OperationRegistry& registry) {
     registerCreatePostOperations(registry);
     registerCreateEventOperation(registry);
     registerCreateConversationOperation(registry);
+    registerCoursesOperations(registry);
 }
 
 }  // namespace jardin::server

@@ -26,5 +26,6 @@ void registerCreateUserOperation(OperationRegistry& registry);
 void registerCreatePostOperations(OperationRegistry& registry);
 void registerCreateEventOperation(OperationRegistry& registry);
 void registerCreateConversationOperation(OperationRegistry& registry);
+void registerCoursesOperations(OperationRegistry& registry);
 
 }  // namespace jardin::server

@@ -8,6 +8,7 @@ void HistoryList::InitHistoryList(const QList<HistoryListElementPrefab*>& elemen
     instantiatedHistoryElements_.clear();
     for (HistoryListElementPrefab* element : elements)
         instantiatedHistoryElements_.append(element);
+    handedOver_ = true;
     emit historyElementsChanged();
 }
 

@@ -24,6 +24,8 @@ class HistoryList : public QObject {
     Q_INVOKABLE void DeselectAllHistoryElements();
     // The entries still alive, in the order they were handed over.
     QList<HistoryListElementPrefab*> GetInstatiatedHistoryElements() const;
+    // Whether its screen has handed it entries yet (possibly none).
+    bool isHandedOver() const { return handedOver_; }
 
     void setViewObject(ViewObject* object) { viewObject_ = object; }
     // True while the list's view object is on (never when none is bound).
@@ -37,6 +39,7 @@ class HistoryList : public QObject {
   private:
     QPointer<ViewObject> viewObject_;
     QList<QPointer<HistoryListElementPrefab>> instantiatedHistoryElements_;
+    bool handedOver_ = false;
 };
 
 }  // namespace jardin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "services/Json.h"
 
@@ -32,5 +33,9 @@ struct ProfileStudent {
 JARDIN_RECORD(ProfileStudent, id, name, surname, birthDate, rut, allergies, medecines, diagnosis,
               schoolInsurance, observations, profilePicture, idCourse, jardinId, courseName,
               courseGrade, fatherName, motherName, authorizedGuardian, retiro, fatherId)
+
+// One child's record as the student list, the information panel and the edit form hold it: the
+// same record, not copies.
+using SharedStudent = std::shared_ptr<ProfileStudent>;
 
 }  // namespace jardin

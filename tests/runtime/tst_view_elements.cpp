@@ -7,6 +7,7 @@
 #include "runtime/view/Container.h"
 #include "runtime/view/Dropdown.h"
 #include "runtime/view/Picture.h"
+#include "runtime/view/ShownChildrenModel.h"
 #include "runtime/view/TextInput.h"
 
 using namespace jardin;
@@ -36,6 +37,34 @@ class ViewElementsTest : public QObject {
         dropdown.setValue(2);
         dropdown.setValue(0);
         QCOMPARE(seen, (QList<int>{2, 0}));
+        // Told again even though the value stays.
+        dropdown.setValueAndNotify(0);
+        QCOMPARE(seen, (QList<int>{2, 0, 0}));
+        QCOMPARE(dropdown.value(), 0);
+    }
+
+    void shownChildrenModelListsTheActiveOnesOncePerTurn() {
+        Container container;
+        auto* a = container.instantiate<ViewObject>();
+        auto* b = container.instantiate<ViewObject>();
+        b->setActive(false);
+        ShownChildrenModel shown;
+        QAbstractItemModelTester tester(&shown,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        shown.setContainer(&container);
+        QCOMPARE(shown.rowCount(), 1);
+        QCOMPARE(shown.data(shown.index(0, 0), ContainerModel::ObjectRole).value<QObject*>(), a);
+        // A burst of switches, entries added later included, is applied on the next turn.
+        auto* c = container.instantiate<ViewObject>();
+        QCOMPARE(shown.rowCount(), 2);
+        a->setActive(false);
+        b->setActive(true);
+        c->setActive(false);
+        QCOMPARE(shown.rowCount(), 2);
+        QTRY_COMPARE(shown.rowCount(), 1);
+        QCOMPARE(shown.data(shown.index(0, 0), ContainerModel::ObjectRole).value<QObject*>(), b);
+        container.destroy(b);
+        QCOMPARE(shown.rowCount(), 0);
     }
 
     void textInputKeepsCaretInsideText() {

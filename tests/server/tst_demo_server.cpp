@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -174,6 +175,10 @@ class TestDemoServer : public QObject {
     void sessionsEndByLifetimeAndByRevocation();
     void createUserAnswers_data();
     void createUserAnswers();
+    void coursesAndChildOperations_data();
+    void coursesAndChildOperations();
+    void coursesListTheKindergartensChildren();
+    void savedCareDataIsWhatTheFamilyReads();
     void createdAccountSignsInWithItsHashedPassword();
     void wallPageIncludesItsAnchorSecond();
     void mediaUrlsUseThePublicBase();
@@ -870,6 +875,204 @@ void TestDemoServer::createUserAnswers() {
     QCOMPARE(created.value("password").toString().size(), 12);
     // The same address a second time is refused.
     QCOMPARE(send("POST", url("/api/users/create"), body, contentType, loginToken(as)).status, 409);
+}
+
+namespace {
+
+// A StudentSave body for putInfoChild; `change` edits it before it is written.
+QByteArray studentSave(int id, const std::function<void(QJsonObject&)>& change = {}) {
+    QJsonObject body{{"Id", id},
+                     {"Name", "Emilia"},
+                     {"Surname", "Rojas"},
+                     {"Birdthdate", "2021-07-30"},
+                     {"Rut", ""},
+                     {"Allergies", "Ninguna"},
+                     {"Medecines", ""},
+                     {"Diagnosis", ""},
+                     {"SchoolInsurance", ""},
+                     {"Observations", ""},
+                     {"AuthorizedGuardian", ""},
+                     {"CourseId", 2},
+                     {"JardinId", 1},
+                     {"Retiro", "Andrea Rojas"}};
+    if (change)
+        change(body);
+    return QJsonDocument(body).toJson(QJsonDocument::Indented);
+}
+
+// Children ids follow the order they are seeded in: Sofía 1, Mateo 2, Valentina 3, Tomás 4,
+// Emilia 5; Lucas, of the other kindergarten, 6.
+constexpr int kEmiliaId = 5;
+constexpr int kLucasId = 6;
+constexpr int kGomezId = 1;
+
+}  // namespace
+
+void TestDemoServer::coursesAndChildOperations_data() {
+    QTest::addColumn<QString>("as");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    const QString teacher = "maestra.ana@jardin.demo";
+    const QString family = "familia.gomez@jardin.demo";
+    const QString otherTeacher = "maestra.rosa@encinas.demo";
+    const QByteArray save = studentSave(kEmiliaId);
+    QTest::newRow("courses") << teacher << QByteArray("GET") << "/api/courses" << QByteArray()
+                             << 200;
+    QTest::newRow("courses by POST")
+        << teacher << QByteArray("POST") << "/api/courses" << QByteArray("{}") << 405;
+    QTest::newRow("courses with a parameter")
+        << teacher << QByteArray("GET") << "/api/courses?id=1" << QByteArray() << 400;
+    QTest::newRow("courses for a family")
+        << family << QByteArray("GET") << "/api/courses" << QByteArray() << 403;
+    QTest::newRow("full profile") << family << QByteArray("GET") << "/api/parent/full"
+                                  << QByteArray() << 200;
+    QTest::newRow("full profile with a parameter")
+        << family << QByteArray("GET") << "/api/parent/full?id=1" << QByteArray() << 400;
+    QTest::newRow("full profile by PUT")
+        << family << QByteArray("PUT") << "/api/parent/full" << QByteArray("{}") << 405;
+    QTest::newRow("guardian for staff")
+        << teacher << QByteArray("GET") << "/api/parent?id=1" << QByteArray() << 200;
+    QTest::newRow("guardian of another kindergarten")
+        << otherTeacher << QByteArray("GET") << "/api/parent?id=1" << QByteArray() << 403;
+    QTest::newRow("staff member as guardian")
+        << teacher << QByteArray("GET") << "/api/parent?id=4" << QByteArray() << 403;
+    QTest::newRow("another family")
+        << family << QByteArray("GET") << "/api/parent?id=2" << QByteArray() << 403;
+    QTest::newRow("save") << teacher << QByteArray("PUT") << "/api/child" << save << 200;
+    QTest::newRow("save by POST") << teacher << QByteArray("POST") << "/api/child" << save << 405;
+    QTest::newRow("save by a family") << family << QByteArray("PUT") << "/api/child" << save << 403;
+    QTest::newRow("save another kindergarten's child")
+        << teacher << QByteArray("PUT") << "/api/child" << studentSave(kLucasId) << 403;
+    QTest::newRow("save from another kindergarten")
+        << otherTeacher << QByteArray("PUT") << "/api/child" << save << 403;
+    QTest::newRow("save with a parameter")
+        << teacher << QByteArray("PUT") << "/api/child?id=5" << save << 400;
+    QTest::newRow("save without a key")
+        << teacher << QByteArray("PUT") << "/api/child"
+        << studentSave(kEmiliaId, [](QJsonObject& b) { b.remove("Retiro"); }) << 400;
+    QTest::newRow("save a key spelled right")
+        << teacher << QByteArray("PUT") << "/api/child"
+        << studentSave(kEmiliaId,
+                       [](QJsonObject& b) {
+                           b.remove("Birdthdate");
+                           b.insert("Birthdate", "2021-07-30");
+                       })
+        << 400;
+    QTest::newRow("save an extra key")
+        << teacher << QByteArray("PUT") << "/api/child"
+        << studentSave(kEmiliaId, [](QJsonObject& b) { b.insert("Notes", ""); }) << 400;
+    QTest::newRow("save a null") << teacher << QByteArray("PUT") << "/api/child"
+                                 << studentSave(
+                                        kEmiliaId,
+                                        [](QJsonObject& b) { b.insert("Allergies", QJsonValue()); })
+                                 << 400;
+    QTest::newRow("save the id as text")
+        << teacher << QByteArray("PUT") << "/api/child"
+        << studentSave(kEmiliaId, [](QJsonObject& b) { b.insert("Id", "5"); }) << 400;
+    QTest::newRow("save a text as a number")
+        << teacher << QByteArray("PUT") << "/api/child"
+        << studentSave(kEmiliaId, [](QJsonObject& b) { b.insert("Allergies", 3); }) << 400;
+    QTest::newRow("save a day-first date")
+        << teacher << QByteArray("PUT") << "/api/child"
+        << studentSave(kEmiliaId, [](QJsonObject& b) { b.insert("Birdthdate", "30/07/2021"); })
+        << 400;
+    QTest::newRow("save a day that does not exist")
+        << teacher << QByteArray("PUT") << "/api/child"
+        << studentSave(kEmiliaId, [](QJsonObject& b) { b.insert("Birdthdate", "2021-02-30"); })
+        << 400;
+    QTest::newRow("save as a form")
+        << teacher << QByteArray("PUT") << "/api/child" << QByteArray("Id=5") << 400;
+}
+
+void TestDemoServer::coursesAndChildOperations() {
+    QFETCH(QString, as);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    const QByteArray token = QByteArray::fromStdString(m_server->issueTokenFor(as.toStdString()));
+    QVERIFY(!token.isEmpty());
+    const QByteArray type = body.startsWith('{') || body.isEmpty()
+                                ? "application/json"
+                                : "application/x-www-form-urlencoded";
+    const HttpReply reply = send(method, url(path), body, type, token);
+    QVERIFY2(reply.status == status, reply.body.constData());
+    if (status == 200) {
+        QVERIFY2(reply.errors().isEmpty(), reply.body.constData());
+    } else {
+        QCOMPARE(reply.errors().size(), 1);
+        QVERIFY(reply.data().isNull());
+    }
+}
+
+void TestDemoServer::coursesListTheKindergartensChildren() {
+    const auto courses = [&](const char* email) {
+        const QByteArray token = QByteArray::fromStdString(m_server->issueTokenFor(email));
+        return send("GET", url("/api/courses"), {}, "application/json", token)
+            .data()
+            .toObject()
+            .value("courses")
+            .toArray();
+    };
+    const QJsonArray ours = courses("maestra.ana@jardin.demo");
+    QCOMPARE(ours.size(), 2);
+    QCOMPARE(ours[0].toObject().value("name").toString(), QString("Sala Amarilla"));
+    QCOMPARE(ours[1].toObject().value("name").toString(), QString("Sala Verde"));
+    QStringList names;
+    for (const QJsonValue course : ours)
+        for (const QJsonValue student : course.toObject().value("students").toArray())
+            names << student.toObject().value("name").toString();
+    QCOMPARE(names, QStringList({"Sofía", "Valentina", "Tomás", "Mateo", "Emilia"}));
+    const QJsonObject sofia = ours[0].toObject().value("students").toArray()[0].toObject();
+    QCOMPARE(sofia.value("fatherId").toInt(), kGomezId);
+    QCOMPARE(sofia.value("courseName").toString(), QString("Sala Amarilla"));
+    QCOMPARE(sofia.value("birthDate").toString(), QString("2019-05-14"));
+    QCOMPARE(sofia.value("allergies").toString(), QString("Maní"));
+    QVERIFY(sofia.value("profilePicture").toString().endsWith("/media/portrait-01.jpg"));
+    QCOMPARE(sofia.keys().size(), 20);
+
+    const QJsonArray theirs = courses("maestra.rosa@encinas.demo");
+    QCOMPARE(theirs.size(), 1);
+    QCOMPARE(
+        theirs[0].toObject().value("students").toArray()[0].toObject().value("name").toString(),
+        QString("Lucas"));
+}
+
+void TestDemoServer::savedCareDataIsWhatTheFamilyReads() {
+    const QByteArray teacher =
+        QByteArray::fromStdString(m_server->issueTokenFor("maestra.ana@jardin.demo"));
+    const HttpReply saved =
+        send("PUT", url("/api/child"),
+             studentSave(kEmiliaId,
+                         [](QJsonObject& b) {
+                             b.insert("Name", "Otra");
+                             b.insert("Allergies", "Polen");
+                             b.insert("Medecines", "Antihistamínico");
+                             b.insert("Diagnosis", "Rinitis");
+                             b.insert("SchoolInsurance", "Seguro estatal");
+                             b.insert("Observations", "Estornuda en primavera.");
+                             b.insert("Retiro", "Solo su madre");
+                         }),
+             "application/json", teacher);
+    QCOMPARE(saved.status, 200);
+    QCOMPARE(saved.data().toBool(), true);
+
+    const QByteArray family =
+        QByteArray::fromStdString(m_server->issueTokenFor("familia.rojas.verde@jardin.demo"));
+    const QJsonObject full =
+        send("GET", url("/api/parent/full"), {}, "application/json", family).data().toObject();
+    const QJsonObject emilia = full.value("students").toArray().at(0).toObject();
+    QCOMPARE(emilia.value("id").toInt(), kEmiliaId);
+    // The name is the registered one; the care data is the saved one.
+    QCOMPARE(emilia.value("name").toString(), QString("Emilia"));
+    QCOMPARE(emilia.value("allergies").toString(), QString("Polen"));
+    QCOMPARE(emilia.value("medecines").toString(), QString("Antihistamínico"));
+    QCOMPARE(emilia.value("diagnosis").toString(), QString("Rinitis"));
+    QCOMPARE(emilia.value("schoolInsurance").toString(), QString("Seguro estatal"));
+    QCOMPARE(emilia.value("observations").toString(), QString("Estornuda en primavera."));
+    QCOMPARE(emilia.value("retiro").toString(), QString("Solo su madre"));
 }
 
 void TestDemoServer::createdAccountSignsInWithItsHashedPassword() {

@@ -98,67 +98,14 @@ Item {
             ScrollIndicator.vertical: ScrollIndicator {}
         }
 
-        ComboBox {
-            id: combo
+        FilterDropdownView {
             objectName: "filterDropdown"
             Layout.fillWidth: true
             Layout.preferredHeight: Theme.touchTarget
             visible: root.dropdownMode
-            model: dropdownObject.options
-            currentIndex: dropdownObject.options.length > 0 ? dropdownObject.value : -1
-            displayText: currentIndex >= 0 ? currentText : "Elige un filtro"
-            onActivated: index => dropdownObject.value = index
-            Accessible.name: "Filtro"
-
-            popup: Popup {
-                y: combo.height
-                width: combo.width
-                height: Math.min(rowsList.contentHeight, 5 * Theme.touchTarget)
-                padding: 0
-                onOpened: manager.OnSelectDropdown()
-
-                background: Rectangle {
-                    color: Theme.surface
-                    border.color: Theme.cardBorder
-                    radius: 4
-                }
-
-                contentItem: ListView {
-                    id: rowsList
-                    objectName: "contentDropdown"
-                    Accessible.name: "Opciones de filtro"
-                    clip: true
-                    model: dropdownRows.model
-                    delegate: ItemDelegate {
-                        required property QtObject object
-                        required property int index
-
-                        objectName: "dropdownRow_" + index
-                        width: rowsList.width
-                        height: Theme.touchTarget
-                        visible: object.active
-                        text: object.filterNameTMP.text
-                        highlighted: index === dropdownObject.value
-                        Accessible.name: text
-                        onClicked: {
-                            dropdownObject.value = index
-                            combo.popup.close()
-                        }
-
-                        Rectangle {
-                            objectName: "dropdownRedDot_" + parent.index
-                            anchors.right: parent.right
-                            anchors.rightMargin: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: parent.object.redDot.active
-                            width: 10
-                            height: 10
-                            radius: 5
-                            color: Theme.alertDot
-                        }
-                    }
-                }
-            }
+            manager: manager
+            dropdown: dropdownObject
+            rows: dropdownRows
         }
 
         RowLayout {

@@ -17,4 +17,10 @@ void Dropdown::setValue(int value) {
     onValueChanged_.invoke(value);
 }
 
+void Dropdown::setValueAndNotify(int value) {
+    value_ = value;
+    emit valueChanged();
+    onValueChanged_.invoke(value);
+}
+
 }  // namespace jardin

@@ -20,6 +20,8 @@ class Dropdown : public ViewObject {
     int value() const { return value_; }
     // Setting a different value calls the value-changed listeners.
     void setValue(int value);
+    // Sets the value and calls the value-changed listeners even when it was already that value.
+    void setValueAndNotify(int value);
 
     Listeners<int>& onValueChanged() { return onValueChanged_; }
 

@@ -1,0 +1,164 @@
+// The staff's course list with a long course.
+//   bench-student-list [children=300] [runs=5]
+// The demo server's first course holds `children` children. Signed in as the demo teacher, each
+// run opens "Cursos" and measures the time from the tap to the frame that shows the whole course
+// (every entry created and shown), the longest frame in between and the peak memory, against the
+// bare getAllCourses request (the same GET over Qt Network). The staff scene is reloaded between
+// runs, so the list is built afresh each time.
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "AppBenchSupport.h"
+#include "profiles/GetAlumni.h"
+#include "runtime/Scene.h"
+#include "runtime/SceneLoader.h"
+
+using namespace jardin;
+
+namespace {
+
+// The seeded first course already has three children.
+constexpr int kSeededInFirstCourse = 3;
+
+template <typename T>
+T median(std::vector<T> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Bare {
+    double ms = 0;
+    qint64 bytes = 0;
+};
+
+Bare bareRequest(const QString& baseUrl, const QByteArray& token) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/api/courses")));
+    request.setRawHeader("Authorization", "Bearer " + token);
+    request.setRawHeader("Content-Type", "application/json");
+    QElapsedTimer timer;
+    timer.start();
+    QNetworkReply* reply = network.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    Bare bare{timer.nsecsElapsed() / 1e6, reply->readAll().size()};
+    reply->deleteLater();
+    return bare;
+}
+
+// Frame intervals while a step runs.
+struct FrameWatch {
+    QElapsedTimer clock;
+    qint64 last = -1;
+    double longest = 0;
+    int frames = 0;
+    QMetaObject::Connection connection;
+    explicit FrameWatch(QQuickWindow& window) {
+        clock.start();
+        connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            if (last >= 0)
+                longest = std::max(longest, (now - last) / 1e6);
+            last = now;
+            ++frames;
+        });
+    }
+    ~FrameWatch() { QObject::disconnect(connection); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const int children = argc > 1 ? std::atoi(argv[1]) : 300;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+
+    server::DemoServer::Options options;
+    options.extraCourseChildren = std::max(0, children - kSeededInFirstCourse);
+    AppBenchSupport app(options);
+    if (!app.start()) {
+        std::fprintf(stderr, "the app did not start\n");
+        return 1;
+    }
+    app.type(QStringLiteral("emailInput"), QStringLiteral("maestra.ana@jardin.demo"));
+    app.type(QStringLiteral("passInput"), QStringLiteral("jardin123"));
+    app.click(QStringLiteral("loginButton"));
+    if (!app.waitShown(QStringLiteral("teacherTopBar")))
+        return 1;
+
+    const QString baseUrl = QString::fromStdString(app.server().baseUrl());
+    const QByteArray token =
+        QByteArray::fromStdString(app.server().issueTokenFor("maestra.ana@jardin.demo"));
+    std::vector<double> bare;
+    qint64 bareBytes = 0;
+    for (int i = 0; i < runs; ++i) {
+        const Bare answer = bareRequest(baseUrl, token);
+        bare.push_back(answer.ms);
+        bareBytes = answer.bytes;
+    }
+
+    std::vector<double> drawn, answered, longest;
+    int framesWhileBuilding = 0;
+    const long peakBefore = AppBenchSupport::peakResidentKiB();
+    long peakAfter = peakBefore;
+    for (int run = 0; run < runs; ++run) {
+        if (run > 0) {
+            SceneLoader::instance()->load(SceneLoader::instance()->sceneName());
+            app.waitFor([] { return Scene::find<GetAlumni>() == nullptr; }, 2000);
+            app.waitShown(QStringLiteral("teacherTopBar"));
+            app.waitFor([] { return Scene::find<GetAlumni>() != nullptr; }, 5000);
+        }
+        GetAlumni* alumni = Scene::find<GetAlumni>();
+        if (!alumni)
+            return 1;
+        const int requestsBefore = app.requestsFor("getAllCourses");
+        FrameWatch frames(app.window());
+        QElapsedTimer timer;
+        timer.start();
+        qint64 answeredAt = -1;
+        app.click(QStringLiteral("staffTab_courses"));
+        if (!app.waitFor(
+                [&] {
+                    if (answeredAt < 0 && app.requestsFor("getAllCourses") > requestsBefore &&
+                        !alumni->studentsList().isEmpty())
+                        answeredAt = timer.nsecsElapsed();
+                    return alumni->loaded() && alumni->shownCount() == children;
+                },
+                30000)) {
+            std::fprintf(stderr, "the course did not show its %d children\n", children);
+            return 1;
+        }
+        bool swapped = false;
+        auto c =
+            QObject::connect(&app.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        app.waitFor([&] { return swapped; }, 1000);
+        QObject::disconnect(c);
+        drawn.push_back(timer.nsecsElapsed() / 1e6);
+        answered.push_back(answeredAt / 1e6);
+        longest.push_back(frames.longest);
+        framesWhileBuilding = frames.frames;
+        peakAfter = AppBenchSupport::peakResidentKiB();
+    }
+
+    std::printf(
+        "student list, %d children in one course, %d runs (median; longest frame: worst "
+        "run)\n",
+        children, runs);
+    std::printf("  bare getAllCourses request       %8.1f ms (%lld bytes)\n", median(bare),
+                static_cast<long long>(bareBytes));
+    std::printf("  tap to first entries created     %8.1f ms\n", median(answered));
+    std::printf("  tap to whole course drawn        %8.1f ms\n", median(drawn));
+    std::printf("  longest frame while creating     %8.1f ms\n",
+                *std::max_element(longest.begin(), longest.end()));
+    std::printf("  frames drawn while creating      %8d (last run)\n", framesWhileBuilding);
+    std::printf("  peak RSS before / after          %8ld / %ld KiB\n", peakBefore, peakAfter);
+    return 0;
+}

@@ -1,0 +1,122 @@
+#include "EditInfoStudent.h"
+
+#include "profiles/ProfileManager.h"
+#include "profiles/ProfilesLog.h"
+#include "runtime/Awaitables.h"
+#include "services/Call.h"
+#include "services/DateParser.h"
+
+namespace jardin {
+
+const QString EditInfoStudent::kSaveFailed = QStringLiteral(
+    "No se pudieron guardar los datos del niño o niña. Revisa tu conexión e inténtalo de nuevo; "
+    "lo que escribiste sigue en el formulario.");
+
+namespace {
+constexpr double kFeedbackSeconds = 3;
+}
+
+EditInfoStudent::EditInfoStudent(QObject* parent)
+    : Component(parent),
+      guardianNameText_(new TextLabel(this)),
+      phoneText_(new TextLabel(this)),
+      emailText_(new TextLabel(this)),
+      studentNameText_(new TextLabel(this)),
+      birthText_(new TextLabel(this)),
+      withdrawInput_(new TextInput(this)),
+      diagnosisInput_(new TextInput(this)),
+      medicineInput_(new TextInput(this)),
+      alergiesInput_(new TextInput(this)),
+      observationInput_(new TextInput(this)),
+      insuranceInput_(new TextInput(this)) {}
+
+QString EditInfoStudent::SavedDateText(const QString& birthDate) {
+    const std::optional<QDateTime> date = DateParser::parse(birthDate);
+    return date ? date->toString(QStringLiteral("yyyy-MM-dd")) : birthDate;
+}
+
+void EditInfoStudent::LoadStudentInfo(const SharedStudent& s) {
+    if (!s)
+        return;
+    student_ = s;
+    studentNameText_->setText(s->name);
+    birthText_->setText(ProfileManager::BirthDateText(s->birthDate));
+    s->birthDate = SavedDateText(s->birthDate);
+    withdrawInput_->setText(s->retiro);
+    diagnosisInput_->setText(s->diagnosis);
+    medicineInput_->setText(s->medecines);
+    alergiesInput_->setText(s->allergies);
+    observationInput_->setText(s->observations);
+    insuranceInput_->setText(s->schoolInsurance);
+}
+
+void EditInfoStudent::LoadParentInfo(const QString& name, const QString& phone,
+                                     const QString& email) {
+    guardianNameText_->setText(name);
+    phoneText_->setText(phone);
+    emailText_->setText(email);
+}
+
+ProfileStudent EditInfoStudent::EditedRecord() const {
+    ProfileStudent edited = student_ ? *student_ : ProfileStudent{};
+    edited.diagnosis = diagnosisInput_->text();
+    edited.medecines = medicineInput_->text();
+    edited.allergies = alergiesInput_->text();
+    edited.observations = observationInput_->text();
+    edited.schoolInsurance = insuranceInput_->text();
+    edited.retiro = withdrawInput_->text();
+    return edited;
+}
+
+QString EditInfoStudent::SaveBody(const ProfileStudent& student) {
+    return encodeJson(StudentSave::From(student), true);
+}
+
+void EditInfoStudent::LoadNewInfo() {
+    if (!student_) {
+        qCWarning(lcProfiles) << "no child in the edit form";
+        return;
+    }
+    // The shared record and the information panel keep the backend's values until it confirms.
+    routines.start(EditInfoChild(EditedRecord()));
+    qCInfo(lcProfiles) << "LoadNewInfo";
+}
+
+Routine EditInfoStudent::EditInfoChild(ProfileStudent edited) {
+    const QString body = SaveBody(edited);
+    qCWarning(lcProfiles).noquote() << body;
+    WebRequest request =
+        WebServicesUtility::GetPutWebRequest(GameServices::putInfoChild, body, true);
+    qCInfo(lcProfiles).noquote() << request.url;
+    const SharedStudent saving = student_;
+    setSaving(true);
+    const auto result = co_await call<nlohmann::json>(std::move(request));
+    setSaving(false);
+    const bool confirmed =
+        result.outcome == CallOutcome::Data || result.outcome == CallOutcome::NoData;
+    if (!confirmed) {
+        AlertPanel::ShowIn(alertPanel_, kSaveFailed);
+        co_return;
+    }
+    *saving = edited;
+    if (infoStudent_)
+        infoStudent_->LoadStudentInfo(saving);
+    routines.start(ShowFeedback());
+    qCInfo(lcProfiles) << "Success";
+    emit saved();
+}
+
+Routine EditInfoStudent::ShowFeedback() {
+    if (confirmationText_)
+        confirmationText_->setActive(true);
+    co_await seconds(kFeedbackSeconds);
+    if (confirmationText_)
+        confirmationText_->setActive(false);
+}
+
+void EditInfoStudent::setSaving(bool saving) {
+    if (saveButton_)
+        saveButton_->setInteractable(!saving);
+}
+
+}  // namespace jardin

@@ -1,0 +1,151 @@
+#include "GetAlumni.h"
+
+#include "profiles/ProfilesLog.h"
+#include "runtime/Awaitables.h"
+#include "services/Call.h"
+
+namespace jardin {
+
+namespace {
+
+// Waits until the filters manager has its filters; never when there is none.
+Suspend<Nothing> filtersArrived(QPointer<TeacherFiltersManager> filters) {
+    return Suspend<Nothing>([filters](Suspend<Nothing>::Done done) -> std::function<void()> {
+        if (!filters)
+            return {};
+        if (!filters->GetFilterList().isEmpty()) {
+            done({});
+            return {};
+        }
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(filters, &TeacherFiltersManager::filtersLoaded,
+                                       [connection, done, filters] {
+                                           if (filters->GetFilterList().isEmpty())
+                                               return;
+                                           QObject::disconnect(*connection);
+                                           done({});
+                                       });
+        return [connection] { QObject::disconnect(*connection); };
+    });
+}
+
+}  // namespace
+
+GetAlumni::~GetAlumni() {
+    // The routines' frames refer to this object's members.
+    routines.stopAll();
+}
+
+void GetAlumni::start() {
+    routines.start(LoadCourses());
+}
+
+QList<Student*> GetAlumni::studentsList() const {
+    QList<Student*> out;
+    for (const auto& student : studentsList_)
+        if (student)
+            out.append(student);
+    return out;
+}
+
+Routine GetAlumni::LoadCourses() {
+    showLoading(true);
+    const auto result = co_await call<CoursesData>(
+        WebServicesUtility::GetGetWebRequest(GameServices::getAllCourses));
+    if (const CoursesData* data = result.data()) {
+        // The answer is kept while the entries are created over several frames.
+        const CoursesData courses = *data;
+        createdThisFrame_ = 0;
+        for (const StudentClass& course : courses.courses)
+            co_await CreateCourseEntries(course);
+    }
+    showLoading(false);
+    loaded_ = true;
+    emit loadedChanged();
+    co_await nextFrame();
+}
+
+Task<void> GetAlumni::CreateCourseEntries(const StudentClass& course) {
+    if (!contentTransform_) {
+        qCWarning(lcProfiles) << "the course list has no container for its entries";
+        co_return;
+    }
+    for (const ProfileStudent& child : course.students) {
+        if (createdThisFrame_ >= entriesPerFrame_) {
+            co_await nextFrame();
+            createdThisFrame_ = 0;
+            if (!contentTransform_)
+                co_return;
+        }
+        auto* entry = contentTransform_->instantiate<Student>();
+        entry->setPStudent(std::make_shared<ProfileStudent>(child));
+        entry->setHistoryList(historyList_);
+        entry->InitStudent();
+        entry->setCourseName(child.courseName);
+        entry->setActive(false);
+        studentsList_.append(entry);
+        ++createdThisFrame_;
+    }
+    ResetCourseDropdown();
+}
+
+void GetAlumni::ResetCourseDropdown() {
+    if (Dropdown* dropdown = filtersManager_ ? filtersManager_->dropdown() : nullptr)
+        dropdown->setValueAndNotify(0);
+}
+
+void GetAlumni::RestartStudents() {
+    for (Student* student : studentsList())
+        student->setActive(false);
+    setShownCount(0);
+}
+
+Routine GetAlumni::GetStudents() {
+    // Started by the filters manager and run by it: this list may go first.
+    const QPointer<GetAlumni> self(this);
+    RestartStudents();
+    if (!filtersManager_)
+        co_return;
+    const int position = filtersManager_->currentFilterId();
+    co_await filtersArrived(filtersManager_);
+    if (!self || !filtersManager_)
+        co_return;
+    const QList<FilterTogleObject*> filters = filtersManager_->GetFilterList();
+    if (position < 0 || position >= filters.size())
+        co_return;
+    FilterTogleObject* filter = filters[position];
+    const QString value = filter->GetFilterData().value;
+    int shown = 0;
+    for (Student* student : studentsList()) {
+        if (!Matches(student->courseName(), value))
+            continue;
+        student->setActive(true);
+        ++shown;
+        routines.start(student->ActivateRedCircle(filter));
+    }
+    setShownCount(shown);
+}
+
+QString GetAlumni::CoursePart(const QString& filterValue) {
+    const qsizetype underscore = filterValue.indexOf(QLatin1Char('_'));
+    return underscore < 0 ? filterValue : filterValue.left(underscore);
+}
+
+bool GetAlumni::Matches(const QString& courseName, const QString& filterValue) {
+    return courseName.contains(CoursePart(filterValue), Qt::CaseSensitive) ||
+           filterValue.contains(QLatin1String("Global"), Qt::CaseSensitive);
+}
+
+void GetAlumni::setShownCount(int count) {
+    if (shownCount_ == count)
+        return;
+    shownCount_ = count;
+    emit shownCountChanged();
+}
+
+void GetAlumni::showLoading(bool shown) {
+    if (loadingIcon_)
+        loadingIcon_->setActive(shown);
+}
+
+}  // namespace jardin
