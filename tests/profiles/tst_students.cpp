@@ -152,6 +152,8 @@ void TestStudents::openChild(StudentsScene& scene, const QString& course, const 
     QVERIFY(platform_->waitFor([&] { return scene.dropdown.options().size() > 1; }));
     scene.choose(course);
     QVERIFY(platform_->waitFor([&] { return scene.shownNames().contains(name); }));
+    // The shown entries' own guardian requests end first, so the last one is the panel's.
+    QVERIFY(platform_->waitFor([] { return WebClient::inFlight() == 0; }));
     scene.entry(name)->LoadData();
     QVERIFY(platform_->waitFor([&] { return !scene.info.guardianNameText()->text().isEmpty(); }));
 }
@@ -401,7 +403,7 @@ void TestStudents::failedGuardianRequestKeepsOnlyTheSameGuardian() {
     openChild(scene, "Sala Amarilla", "Sofía Gómez");
     scene.choose(course);
     QVERIFY(platform_->waitFor([&] { return scene.shownNames().contains(next); }));
-    platform_->waitFor([] { return WebClient::inFlight() == 0; });
+    QVERIFY(platform_->waitFor([] { return WebClient::inFlight() == 0; }));
     backend_->server().setFailure("parent", 500);
     const int before = static_cast<int>(backend_->received("parent").size());
     scene.entry(next)->LoadData();
