@@ -18,6 +18,7 @@
 #include "messaging/Messages.h"
 #include "notifications/NotificationsListResponse.h"
 #include "notifications/NotificationsServiceResponse.h"
+#include "profiles/CoursesData.h"
 #include "profiles/ProfileData.h"
 #include "services/Envelope.h"
 #include "session/FirebaseRequest.h"
@@ -48,7 +49,8 @@ using EnvelopeRecords = std::tuple<  //
     FilterServiceData,               //
     RemoteReceiversData,             //
     JSONReceivers,                   //
-    bool                             //
+    bool,                            //
+    CoursesData                      //
     >;
 
 template <typename T>

@@ -38,6 +38,14 @@ void InfoStudent::LoadStudentInfo(const SharedStudent& s) {
     if (!s)
         return;
     student_ = s;
+    // Another family's name, phone and e-mail must not stay beside this child when its guardian
+    // cannot be fetched; the same guardian's stay while they are fetched again.
+    if (s->fatherId != guardianShown_) {
+        guardianNameText_->setText({});
+        phoneText_->setText({});
+        emailText_->setText({});
+        guardianShown_ = 0;
+    }
     studentNameText_->setText(ProfileManager::FullName(s->name, s->surname));
     birthText_->setText(ProfileManager::BirthDateText(s->birthDate));
     rutText_->setText(s->rut);
@@ -76,6 +84,7 @@ Routine InfoStudent::GetParentDataWithID(qint32 id) {
     OpenGuardianConversation(id);
     phoneText_->setText(parent.phone.value_or(QString()));
     emailText_->setText(parent.email.value_or(QString()));
+    guardianShown_ = id;
     if (layouts_.size() > 1 && layouts_[1])
         layouts_[1]->RebuildLayout();
 }

@@ -93,6 +93,7 @@ class InfoStudent : public Component {
     QPointer<ViewObject> scrollBar_;
     QPointer<ViewObject> loadingIcon_;
     SharedStudent student_;
+    qint32 guardianShown_ = 0;  // whose name, phone and e-mail the guardian texts hold
     RoutineRef guardianRequest_;
 };
 

@@ -16,8 +16,10 @@
 #include "AuthoringProbes.h"
 #include "FamilyProbes.h"
 #include "FaultProbe.h"
+#include "MessageHistoryProbes.h"
 #include "SessionProbes.h"
 #include "StaffProbes.h"
+#include "StudentProbes.h"
 #include "runtime/Platform.h"
 #include "services/NetworkLimits.h"
 #include "services/SessionExpiry.h"
@@ -38,10 +40,11 @@ struct OperationRow {
 
 // One line per operation the app issues: its name in the catalogue, the component that issues it
 // and the probe that drives that component (FamilyProbes.h, AuthoringProbes.h, StaffProbes.h,
-// SessionProbes.h). An operation of a component that has a probe is only its line; a new
-// component also needs its probe: a FaultProbe with arrange (the screen up to the moment before
-// the request), act (the request as the user makes it), verify (the screen after each fault),
-// owners (whose routines must end) and failureState (its line in the summary).
+// MessageHistoryProbes.h, StudentProbes.h, SessionProbes.h). An operation of a component that has
+// a probe is only its line; a new component also needs its probe: a FaultProbe with arrange (the
+// screen up to the moment before the request), act (the request as the user makes it), verify
+// (the screen after each fault), owners (whose routines must end) and failureState (its line in
+// the summary).
 // clang-format off
 const QList<OperationRow>& operations() {
     static const QList<OperationRow> rows = {
@@ -77,6 +80,14 @@ const QList<OperationRow>& operations() {
         {"getEventByID",                "TeacherCalendarManager",         probe<EventDetailsProbe>()},
         {"deleteEvent",                 "DeleteManagementElementManager", probe<DeleteEventProbe>()},
         {"getMessageListManagement",    "NotificationsTeachersManager",   probe<StaffUnreadProbe>()},
+        {"getMessageListManagement",    "TechaerMessageManager",          probe<MessageListProbe>()},
+        {"getMessageListManagement",    "MessageUserReceiverObject",      probe<MessageRebuildProbe>()},
+        {"getSingleConversationInfo",   "TechaerMessageManager",          probe<MessageDetailsProbe>()},
+        {"getAllCourses",               "GetAlumni",                      probe<CoursesProbe>()},
+        {"parent",                      "Student",                        probe<RedCircleProbe>()},
+        {"parent",                      "InfoStudent",                    probe<GuardianProbe>()},
+        {"putInfoChild",                "EditInfoStudent",                probe<ChildSaveProbe>()},
+        {"getParentFullProfile",        "ParentFullInfo",                 probe<MessagesTitleProbe>()},
         {"createUser",                  "AddUserManager",                 probe<CreateUserProbe>()},
     };
     return rows;

@@ -14,6 +14,7 @@
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
 #include "StubHttpServer.h"
+#include "StudentsScene.h"
 #include "TestPlatform.h"
 #include "audience/TeacherFiltersManager.h"
 #include "management/GetMessagesFromStudentList.h"
@@ -28,6 +29,7 @@
 #include "profiles/StudentListUIManager.h"
 #include "runtime/view/Animator.h"
 #include "services/Call.h"
+#include "services/WebClient.h"
 #include "session/PanelNavigationManager.h"
 #include "session/PanelObject.h"
 #include "ui/AlertPanel.h"
@@ -36,97 +38,17 @@ using namespace jardin;
 
 namespace {
 
-constexpr const char* kStaff = "maestra.ana@jardin.demo";
-constexpr const char* kFamily = "familia.gomez@jardin.demo";
-// User ids follow the order the demo accounts are seeded in.
-constexpr qint32 kGomezId = 1;
-constexpr qint32 kPerezId = 2;
+using test::StudentsScene;
 
 void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The course list, the information panel and the edit form as the view builds them, with the
-// drop-down's value change bound to the receivers refresh.
-struct StudentsScene {
-    Container toggles;
-    Container availableEntries;
-    Container selectedEntries;
-    Dropdown dropdown;
-    ReceiversList available;
-    ReceiversList selected;
-    TeacherFiltersManager filters;
-    Container entries;
-    HistoryList history;
-    ViewObject coursesRoot;
-    ViewObject infoRoot;
-    PanelObject coursesPanel;
-    PanelObject infoPanel;
-    PanelNavigationManager navigation;
-    TextLabel alertText;
-    Animator alertAnimator;
-    AlertPanel alert;
-    ViewObject confirmation;
-    Button save;
-    InfoStudent info;
-    EditInfoStudent edit;
-    GetAlumni alumni;
-    int valueChanges = 0;
-
-    StudentsScene() {
-        available.setReceiverElementsParent(&availableEntries);
-        selected.setReceiverElementsParent(&selectedEntries);
-        filters.setFilterType(TeacherFiltersManager::FilterType::DROPDOWN);
-        filters.setFilterTogleParent(&toggles);
-        filters.setReceiversListDeselected(&available);
-        filters.setReceiversListSelected(&selected);
-        filters.setDropdown(&dropdown);
-        dropdown.onValueChanged().add([this](int) {
-            ++valueChanges;
-            filters.OnRefreshListClicked();
-        });
-        coursesPanel.setPanelID("courses");
-        coursesPanel.setViewObject(&coursesRoot);
-        infoPanel.setPanelID("info");
-        infoPanel.setViewObject(&infoRoot);
-        infoRoot.setActive(false);
-        navigation.setPanelObjects({&coursesPanel, &infoPanel});
-        alert.setAlertPanelDescTMP(&alertText);
-        alert.setPanelAnimator(&alertAnimator);
-        confirmation.setActive(false);
-        info.setViewObject(&infoRoot);
-        edit.setProperty("confirmationText", QVariant::fromValue(&confirmation));
-        edit.setProperty("infoStudent", QVariant::fromValue(&info));
-        edit.setProperty("saveButton", QVariant::fromValue(&save));
-        edit.setProperty("alertPanel", QVariant::fromValue(&alert));
-        alumni.setViewObject(&coursesRoot);
-        alumni.setProperty("filtersManager", QVariant::fromValue(&filters));
-        alumni.setProperty("historyList", QVariant::fromValue(&history));
-        alumni.setProperty("contentTransform", QVariant::fromValue(&entries));
-        for (Component* component : std::initializer_list<Component*>{
-                 &available, &selected, &filters, &coursesPanel, &infoPanel, &navigation, &alert,
-                 &info, &edit, &alumni})
-            component->complete();
-    }
-    ~StudentsScene() { flushDeletes(); }
-
-    QStringList shownNames() const {
-        QStringList out;
-        for (const Student* student : alumni.studentsList())
-            if (student->active())
-                out << student->text()->text();
-        return out;
-    }
-    Student* entry(const QString& name) const {
-        for (Student* student : alumni.studentsList())
-            if (student->text()->text() == name)
-                return student;
-        return nullptr;
-    }
-    void choose(const QString& filterName) {
-        dropdown.setValue(static_cast<int>(dropdown.options().indexOf(filterName)));
-    }
-};
+constexpr const char* kStaff = "maestra.ana@jardin.demo";
+constexpr const char* kFamily = "familia.gomez@jardin.demo";
+// User ids follow the order the demo accounts are seeded in.
+constexpr qint32 kGomezId = 1;
+constexpr qint32 kPerezId = 2;
 
 QByteArray coursesEnvelope(const QByteArray& courses) {
     return R"({"operations":[{"dataType":"CoursesData","errors":[],"data":{"courses":)" + courses +
@@ -170,6 +92,8 @@ class TestStudents : public QObject {
     void redCircleMirrorsTheHistoryOnce();
     void familyTokenGetsNoCourses();
     void childInformationAndGuardian();
+    void failedGuardianRequestKeepsOnlyTheSameGuardian_data();
+    void failedGuardianRequestKeepsOnlyTheSameGuardian();
     void dateConversion_data();
     void dateConversion();
     void saveBody_data();
@@ -228,6 +152,8 @@ void TestStudents::openChild(StudentsScene& scene, const QString& course, const 
     QVERIFY(platform_->waitFor([&] { return scene.dropdown.options().size() > 1; }));
     scene.choose(course);
     QVERIFY(platform_->waitFor([&] { return scene.shownNames().contains(name); }));
+    // The shown entries' own guardian requests end first, so the last one is the panel's.
+    QVERIFY(platform_->waitFor([] { return WebClient::inFlight() == 0; }));
     scene.entry(name)->LoadData();
     QVERIFY(platform_->waitFor([&] { return !scene.info.guardianNameText()->text().isEmpty(); }));
 }
@@ -452,6 +378,43 @@ void TestStudents::childInformationAndGuardian() {
     QCOMPARE(scene.edit.alergiesInput()->text(), QString("Maní"));
     QCOMPARE(scene.edit.withdrawInput()->text(),
              QString("Carolina Gómez (madre) o Pedro Gómez (padre)"));
+}
+
+void TestStudents::failedGuardianRequestKeepsOnlyTheSameGuardian_data() {
+    QTest::addColumn<QString>("course");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("guardian");
+    QTest::newRow("the same child again") << "Sala Amarilla"
+                                          << "Sofía Gómez"
+                                          << "Carolina Gómez";
+    QTest::newRow("her brother") << "Sala Verde"
+                                 << "Mateo Gómez"
+                                 << "Carolina Gómez";
+    QTest::newRow("another family's child") << "Sala Amarilla"
+                                            << "Valentina Pérez"
+                                            << "";
+}
+
+void TestStudents::failedGuardianRequestKeepsOnlyTheSameGuardian() {
+    QFETCH(QString, course);
+    QFETCH(QString, next);
+    QFETCH(QString, guardian);
+    StudentsScene scene;
+    openChild(scene, "Sala Amarilla", "Sofía Gómez");
+    scene.choose(course);
+    QVERIFY(platform_->waitFor([&] { return scene.shownNames().contains(next); }));
+    QVERIFY(platform_->waitFor([] { return WebClient::inFlight() == 0; }));
+    backend_->server().setFailure("parent", 500);
+    const int before = static_cast<int>(backend_->received("parent").size());
+    scene.entry(next)->LoadData();
+    QVERIFY(platform_->waitFor([&] {
+        return static_cast<int>(backend_->received("parent").size()) > before &&
+               scene.info.routines.count() == 0;
+    }));
+    QCOMPARE(scene.info.studentNameText()->text(), next);
+    QCOMPARE(scene.info.guardianNameText()->text(), guardian);
+    QCOMPARE(scene.info.phoneText()->text().isEmpty(), guardian.isEmpty());
+    QCOMPARE(scene.info.emailText()->text().isEmpty(), guardian.isEmpty());
 }
 
 void TestStudents::dateConversion_data() {
