@@ -3,7 +3,9 @@
 // The demo server's first course holds `children` children. Signed in as the demo teacher, each
 // run opens "Cursos" and measures the time from the tap to the frame that shows the whole course
 // (every entry created and shown), the longest frame in between and the peak memory, against the
-// bare getAllCourses request (the same GET over Qt Network). The staff scene is reloaded between
+// bare getAllCourses request (the same GET over Qt Network). It also counts the frames from the
+// courses answer (the moment the first entries exist: they are made in the turn the answer is
+// handled) to the first frame that shows an entry. The staff scene is reloaded between
 // runs, so the list is built afresh each time.
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<double> drawn, answered, longest;
+    std::vector<int> answerToFirstDrawn;
     int framesWhileBuilding = 0;
     const long peakBefore = AppBenchSupport::peakResidentKiB();
     long peakAfter = peakBefore;
@@ -124,12 +127,22 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         qint64 answeredAt = -1;
+        int answeredFrame = -1;
+        int firstDrawnFrame = -1;
+        // Checked after each frame: the frame just shown holds the first entry's row.
+        auto firstDrawn = QObject::connect(&app.window(), &QQuickWindow::frameSwapped, [&] {
+            if (answeredFrame >= 0 && firstDrawnFrame < 0 &&
+                app.shown(QStringLiteral("studentEntry0")))
+                firstDrawnFrame = frames.frames;
+        });
         app.click(QStringLiteral("staffTab_courses"));
         if (!app.waitFor(
                 [&] {
                     if (answeredAt < 0 && app.requestsFor("getAllCourses") > requestsBefore &&
-                        !alumni->studentsList().isEmpty())
+                        !alumni->studentsList().isEmpty()) {
                         answeredAt = timer.nsecsElapsed();
+                        answeredFrame = frames.frames;
+                    }
                     return alumni->loaded() && alumni->shownCount() == children;
                 },
                 30000)) {
@@ -139,8 +152,12 @@ int main(int argc, char** argv) {
         bool swapped = false;
         auto c =
             QObject::connect(&app.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        // The last entries may already be on screen with no frame to come: ask for one.
+        app.window().update();
         app.waitFor([&] { return swapped; }, 1000);
         QObject::disconnect(c);
+        QObject::disconnect(firstDrawn);
+        answerToFirstDrawn.push_back(firstDrawnFrame < 0 ? -1 : firstDrawnFrame - answeredFrame);
         drawn.push_back(timer.nsecsElapsed() / 1e6);
         answered.push_back(answeredAt / 1e6);
         longest.push_back(frames.longest);
@@ -155,6 +172,7 @@ int main(int argc, char** argv) {
     std::printf("  bare getAllCourses request       %8.1f ms (%lld bytes)\n", median(bare),
                 static_cast<long long>(bareBytes));
     std::printf("  tap to first entries created     %8.1f ms\n", median(answered));
+    std::printf("  answer to first entries drawn    %8d frames\n", median(answerToFirstDrawn));
     std::printf("  tap to whole course drawn        %8.1f ms\n", median(drawn));
     std::printf("  longest frame while creating     %8.1f ms\n",
                 *std::max_element(longest.begin(), longest.end()));
