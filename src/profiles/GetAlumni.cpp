@@ -12,6 +12,11 @@ namespace {
 // frame is left to the layout, the new rows and the drawing.
 constexpr qint64 kFrameBudgetNs = 4'000'000;
 
+// Whether the frame timed by `clock` has spent its share.
+bool spent(const QElapsedTimer& clock) {
+    return clock.isValid() && clock.nsecsElapsed() >= kFrameBudgetNs;
+}
+
 // Waits until the filters manager has its filters; never when there is none.
 Suspend<Nothing> filtersArrived(QPointer<TeacherFiltersManager> filters) {
     return Suspend<Nothing>([filters](Suspend<Nothing>::Done done) -> std::function<void()> {
@@ -76,7 +81,7 @@ Task<void> GetAlumni::CreateCourseEntries(const StudentClass& course) {
         co_return;
     }
     for (const ProfileStudent& child : course.students) {
-        if ((entriesPerFrame_ > 0 && createdThisFrame_ >= entriesPerFrame_) || frameSpent()) {
+        if ((entriesPerFrame_ > 0 && createdThisFrame_ >= entriesPerFrame_) || spent(frameClock_)) {
             co_await nextFrame();
             createdThisFrame_ = 0;
             frameClock_.start();
@@ -133,16 +138,17 @@ Routine GetAlumni::GetStudents() {
     // a newer filtering task takes over (entries hidden before their turn start theirs when they
     // are shown again).
     const quint64 run = ++filterRuns_;
-    frameClock_.start();
-    for (const QPointer<Student>& student : shown) {
-        if (frameSpent()) {
+    QElapsedTimer frameClock;
+    frameClock.start();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i])
+            routines.start(shown[i]->ActivateRedCircle(filter));
+        if (spent(frameClock) && i + 1 < shown.size()) {
             co_await nextFrame();
             if (!self || run != filterRuns_)
                 co_return;
-            frameClock_.start();
+            frameClock.start();
         }
-        if (student)
-            routines.start(student->ActivateRedCircle(filter));
     }
 }
 
@@ -161,10 +167,6 @@ void GetAlumni::setShownCount(int count) {
         return;
     shownCount_ = count;
     emit shownCountChanged();
-}
-
-bool GetAlumni::frameSpent() const {
-    return frameClock_.isValid() && frameClock_.nsecsElapsed() >= kFrameBudgetNs;
 }
 
 void GetAlumni::showLoading(bool shown) {

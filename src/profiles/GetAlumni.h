@@ -62,8 +62,6 @@ class GetAlumni : public Component, public FilteredStudentList {
     void ResetCourseDropdown();
     void setShownCount(int count);
     void showLoading(bool shown);
-    // Whether this frame has spent its share of time on entries; restarted after each frame.
-    bool frameSpent() const;
 
     QPointer<TeacherFiltersManager> filtersManager_;
     QPointer<HistoryList> historyList_;
@@ -71,6 +69,7 @@ class GetAlumni : public Component, public FilteredStudentList {
     QPointer<ViewObject> loadingIcon_;
     int entriesPerFrame_ = 0;
     int createdThisFrame_ = 0;
+    // Times the creation of entries in the current frame.
     QElapsedTimer frameClock_;
     // Counts the filtering tasks, so an older one stops starting red-circle tasks.
     quint64 filterRuns_ = 0;
