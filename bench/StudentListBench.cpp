@@ -2,9 +2,11 @@
 //   bench-student-list [children=300] [runs=5]
 // The demo server's first course holds `children` children. Signed in as the demo teacher, each
 // run opens "Cursos" and measures the time from the tap to the frame that shows the whole course
-// (every entry created and shown), the longest frame in between and the peak memory, against the
-// bare getAllCourses request (the same GET over Qt Network). The staff scene is reloaded between
-// runs, so the list is built afresh each time.
+// (every entry created and shown), the longest frame interval and the longest stretch the interface
+// thread was busy in between, and the peak memory, against the bare getAllCourses request (the same
+// GET over Qt Network). It also counts the frames from the courses answer (the moment the first
+// entries exist: they are made in the turn the answer is handled) to the first frame that shows an
+// entry. The staff scene is reloaded between runs, so the list is built afresh each time.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -106,6 +108,8 @@ int main(int argc, char** argv) {
     }
 
     std::vector<double> drawn, answered, longest;
+    std::vector<int> answerToFirstDrawn;
+    std::vector<double> stalls;
     int framesWhileBuilding = 0;
     const long peakBefore = AppBenchSupport::peakResidentKiB();
     long peakAfter = peakBefore;
@@ -124,12 +128,30 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         qint64 answeredAt = -1;
+        // The wait below looks every millisecond: a longer gap is the interface thread busy
+        // (a frame's work, drawing included), unlike a frame interval, which also holds the idle
+        // wait for the answer.
+        qint64 lastLook = 0;
+        double longestStall = 0;
+        int answeredFrame = -1;
+        int firstDrawnFrame = -1;
+        // Checked after each frame: the frame just shown holds the first entry's row.
+        auto firstDrawn = QObject::connect(&app.window(), &QQuickWindow::frameSwapped, [&] {
+            if (answeredFrame >= 0 && firstDrawnFrame < 0 &&
+                app.shown(QStringLiteral("studentEntry0")))
+                firstDrawnFrame = frames.frames;
+        });
         app.click(QStringLiteral("staffTab_courses"));
         if (!app.waitFor(
                 [&] {
+                    const qint64 now = timer.nsecsElapsed();
+                    longestStall = std::max(longestStall, (now - lastLook) / 1e6);
+                    lastLook = now;
                     if (answeredAt < 0 && app.requestsFor("getAllCourses") > requestsBefore &&
-                        !alumni->studentsList().isEmpty())
+                        !alumni->studentsList().isEmpty()) {
                         answeredAt = timer.nsecsElapsed();
+                        answeredFrame = frames.frames;
+                    }
                     return alumni->loaded() && alumni->shownCount() == children;
                 },
                 30000)) {
@@ -139,11 +161,16 @@ int main(int argc, char** argv) {
         bool swapped = false;
         auto c =
             QObject::connect(&app.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        // The last entries may already be on screen with no frame to come: ask for one.
+        app.window().update();
         app.waitFor([&] { return swapped; }, 1000);
         QObject::disconnect(c);
+        QObject::disconnect(firstDrawn);
+        answerToFirstDrawn.push_back(firstDrawnFrame < 0 ? -1 : firstDrawnFrame - answeredFrame);
         drawn.push_back(timer.nsecsElapsed() / 1e6);
         answered.push_back(answeredAt / 1e6);
         longest.push_back(frames.longest);
+        stalls.push_back(longestStall);
         framesWhileBuilding = frames.frames;
         peakAfter = AppBenchSupport::peakResidentKiB();
     }
@@ -155,9 +182,12 @@ int main(int argc, char** argv) {
     std::printf("  bare getAllCourses request       %8.1f ms (%lld bytes)\n", median(bare),
                 static_cast<long long>(bareBytes));
     std::printf("  tap to first entries created     %8.1f ms\n", median(answered));
+    std::printf("  answer to first entries drawn    %8d frames\n", median(answerToFirstDrawn));
     std::printf("  tap to whole course drawn        %8.1f ms\n", median(drawn));
     std::printf("  longest frame while creating     %8.1f ms\n",
                 *std::max_element(longest.begin(), longest.end()));
+    std::printf("  longest busy stretch (no frame)  %8.1f ms\n",
+                *std::max_element(stalls.begin(), stalls.end()));
     std::printf("  frames drawn while creating      %8d (last run)\n", framesWhileBuilding);
     std::printf("  peak RSS before / after          %8ld / %ld KiB\n", peakBefore, peakAfter);
     return 0;

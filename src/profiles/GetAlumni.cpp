@@ -8,6 +8,15 @@ namespace jardin {
 
 namespace {
 
+// The time a frame may spend creating entries or sending red-circle requests: the rest of a 16 ms
+// frame is left to the layout, the new rows and the drawing.
+constexpr qint64 kFrameBudgetNs = 4'000'000;
+
+// Whether the frame timed by `clock` has spent its share.
+bool spent(const QElapsedTimer& clock) {
+    return clock.isValid() && clock.nsecsElapsed() >= kFrameBudgetNs;
+}
+
 // Waits until the filters manager has its filters; never when there is none.
 Suspend<Nothing> filtersArrived(QPointer<TeacherFiltersManager> filters) {
     return Suspend<Nothing>([filters](Suspend<Nothing>::Done done) -> std::function<void()> {
@@ -56,6 +65,7 @@ Routine GetAlumni::LoadCourses() {
         // The answer is kept while the entries are created over several frames.
         const CoursesData courses = *data;
         createdThisFrame_ = 0;
+        frameClock_.start();
         for (const StudentClass& course : courses.courses)
             co_await CreateCourseEntries(course);
     }
@@ -71,9 +81,10 @@ Task<void> GetAlumni::CreateCourseEntries(const StudentClass& course) {
         co_return;
     }
     for (const ProfileStudent& child : course.students) {
-        if (createdThisFrame_ >= entriesPerFrame_) {
+        if ((entriesPerFrame_ > 0 && createdThisFrame_ >= entriesPerFrame_) || spent(frameClock_)) {
             co_await nextFrame();
             createdThisFrame_ = 0;
+            frameClock_.start();
             if (!contentTransform_)
                 co_return;
         }
@@ -113,17 +124,32 @@ Routine GetAlumni::GetStudents() {
     const QList<FilterTogleObject*> filters = filtersManager_->GetFilterList();
     if (position < 0 || position >= filters.size())
         co_return;
-    FilterTogleObject* filter = filters[position];
+    const QPointer<FilterTogleObject> filter = filters[position];
     const QString value = filter->GetFilterData().value;
-    int shown = 0;
+    QList<QPointer<Student>> shown;
     for (Student* student : studentsList()) {
         if (!Matches(student->courseName(), value))
             continue;
         student->setActive(true);
-        ++shown;
-        routines.start(student->ActivateRedCircle(filter));
+        shown.append(student);
     }
-    setShownCount(shown);
+    setShownCount(static_cast<int>(shown.size()));
+    // The shown entries' red-circle tasks, in list order, as many per frame as the budget allows;
+    // a newer filtering task takes over (entries hidden before their turn start theirs when they
+    // are shown again).
+    const quint64 run = ++filterRuns_;
+    QElapsedTimer frameClock;
+    frameClock.start();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i])
+            routines.start(shown[i]->ActivateRedCircle(filter));
+        if (spent(frameClock) && i + 1 < shown.size()) {
+            co_await nextFrame();
+            if (!self || run != filterRuns_)
+                co_return;
+            frameClock.start();
+        }
+    }
 }
 
 QString GetAlumni::CoursePart(const QString& filterValue) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 
@@ -15,8 +16,9 @@
 namespace jardin {
 
 // The staff's course list: every course with its children is loaded once, on the first frame,
-// and one entry per child is created a few per frame; the course chosen in the filters'
-// drop-down decides which entries are shown.
+// and one entry per child is created, as many per frame as fit in a few milliseconds; the course
+// chosen in the filters' drop-down decides which entries are shown. The red-circle tasks of the
+// shown entries are started the same way, since sending a request costs the frame a little.
 class GetAlumni : public Component, public FilteredStudentList {
     Q_OBJECT
     QML_ELEMENT
@@ -25,7 +27,7 @@ class GetAlumni : public Component, public FilteredStudentList {
     Q_PROPERTY(jardin::HistoryList* historyList MEMBER historyList_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::Container* contentTransform MEMBER contentTransform_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::ViewObject* loadingIcon MEMBER loadingIcon_ NOTIFY bindingsChanged)
-    // How many entries are created per frame, so a long list never holds up a frame.
+    // At most this many entries are created per frame (0: only the frame's time budget limits).
     Q_PROPERTY(int entriesPerFrame MEMBER entriesPerFrame_ NOTIFY bindingsChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY shownCountChanged)
@@ -65,8 +67,12 @@ class GetAlumni : public Component, public FilteredStudentList {
     QPointer<HistoryList> historyList_;
     QPointer<Container> contentTransform_;
     QPointer<ViewObject> loadingIcon_;
-    int entriesPerFrame_ = 12;
+    int entriesPerFrame_ = 0;
     int createdThisFrame_ = 0;
+    // Times the creation of entries in the current frame.
+    QElapsedTimer frameClock_;
+    // Counts the filtering tasks, so an older one stops starting red-circle tasks.
+    quint64 filterRuns_ = 0;
     bool loaded_ = false;
     int shownCount_ = 0;
     QList<QPointer<Student>> studentsList_;

@@ -88,6 +88,7 @@ class TestStudents : public QObject {
     void filterRules_data();
     void filterRules();
     void chosenCourseIsShown();
+    void longCourseAsksForEachGuardianOnce();
     void filtersArrivingAfterTheCoursesAreWaitedFor();
     void redCircleMirrorsTheHistoryOnce();
     void familyTokenGetsNoCourses();
@@ -298,6 +299,30 @@ void TestStudents::chosenCourseIsShown() {
     QVERIFY(platform_->waitFor([&] { return backend_->received("parent").size() == 5; }));
     platform_->tick(3);
     QCOMPARE(backend_->received("parent").size(), 5);
+}
+
+void TestStudents::longCourseAsksForEachGuardianOnce() {
+    // A course far longer than one frame's worth of requests, left and chosen again while its
+    // entries' requests are still being sent.
+    constexpr int kChildren = 300;
+    test::DemoBackend::Options options;
+    options.extraCourseChildren = kChildren - 3;
+    test::DemoBackend longCourse(options);
+    QVERIFY(longCourse.start());
+    test::ServicesTestConfig::pointAt(longCourse.baseUrl());
+    QVERIFY(longCourse.signIn(kStaff));
+    StudentsScene scene;
+    QVERIFY(platform_->waitFor([&] { return scene.alumni.shownCount() == kChildren; }));
+    scene.choose("Sala Verde");
+    QVERIFY(platform_->waitFor([&] { return scene.alumni.shownCount() == 2; }));
+    scene.choose("Sala Amarilla");
+    QVERIFY(platform_->waitFor([&] { return scene.alumni.shownCount() == kChildren; }));
+    QVERIFY(platform_->waitFor(
+        [&] { return longCourse.received("parent").size() == kChildren + 2; }, 20000));
+    platform_->tick(5);
+    QCOMPARE(longCourse.received("parent").size(), kChildren + 2);
+    for (const Student* student : scene.alumni.studentsList())
+        QVERIFY(student->isCoroutineActive());
 }
 
 void TestStudents::filtersArrivingAfterTheCoursesAreWaitedFor() {
