@@ -2,9 +2,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickStyle>
 #include <QStandardPaths>
 #include <QTimer>
@@ -214,6 +218,46 @@ double AppBenchSupport::cpuMs() {
 
 double AppBenchSupport::threadCpuMs() {
     return usageMs(RUSAGE_THREAD);
+}
+
+bool AppBenchSupport::waitForFrame(int timeoutMs) {
+    bool swapped = false;
+    const auto connection =
+        QObject::connect(window_, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    window_->update();
+    waitFor([&] { return swapped; }, timeoutMs);
+    QObject::disconnect(connection);
+    return swapped;
+}
+
+FrameWatch::FrameWatch(QQuickWindow& window) {
+    clock.start();
+    connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
+        const qint64 now = clock.nsecsElapsed();
+        if (last >= 0)
+            longest = std::max(longest, (now - last) / 1e6);
+        last = now;
+        ++frames;
+    });
+}
+
+FrameWatch::~FrameWatch() {
+    QObject::disconnect(connection);
+}
+
+BareAnswer bareGet(const QString& baseUrl, const QByteArray& token, const QString& path) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(baseUrl + path));
+    request.setRawHeader("Authorization", "Bearer " + token);
+    QElapsedTimer timer;
+    timer.start();
+    QNetworkReply* reply = network.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const BareAnswer answer{timer.nsecsElapsed() / 1e6, reply->readAll().size()};
+    reply->deleteLater();
+    return answer;
 }
 
 }  // namespace jardin

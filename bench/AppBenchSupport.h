@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <functional>
@@ -49,6 +50,8 @@ class AppBenchSupport {
     bool waitShown(const QString& name, int timeoutMs = 15000);
     void type(const QString& name, const QString& text);
     bool click(const QString& name);
+    // Waits for the next frame the window swaps (asking for one), up to `timeoutMs`.
+    bool waitForFrame(int timeoutMs = 1000);
 
     // Requests the server received for `operation`.
     int requestsFor(const std::string& operation) const;
@@ -69,5 +72,24 @@ class AppBenchSupport {
     std::unique_ptr<MainWindow> mainWindow_;
     QQuickWindow* window_ = nullptr;
 };
+
+// Frame intervals and frames swapped while a step runs.
+struct FrameWatch {
+    explicit FrameWatch(QQuickWindow& window);
+    ~FrameWatch();
+    QElapsedTimer clock;
+    qint64 last = -1;
+    double longest = 0;
+    int frames = 0;
+    QMetaObject::Connection connection;
+};
+
+// One plain GET with the bearer token over its own QNetworkAccessManager: the bare request a
+// screen's figures are set against.
+struct BareAnswer {
+    double ms = 0;
+    qint64 bytes = 0;
+};
+BareAnswer bareGet(const QString& baseUrl, const QByteArray& token, const QString& path);
 
 }  // namespace jardin

@@ -81,39 +81,6 @@ server::Json generatedConversations(int count) {
     return server::Json{{"generalConversations", std::move(conversations)}};
 }
 
-double bareRequestMs(const QString& baseUrl, const QByteArray& token, const char* path) {
-    QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(baseUrl + QLatin1String(path)));
-    request.setRawHeader("Authorization", "Bearer " + token);
-    QElapsedTimer timer;
-    timer.start();
-    QNetworkReply* reply = network.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    reply->deleteLater();
-    return ms;
-}
-
-// Frame intervals while a step runs.
-struct FrameWatch {
-    QElapsedTimer clock;
-    qint64 last = -1;
-    double longest = 0;
-    QMetaObject::Connection connection;
-    explicit FrameWatch(QQuickWindow& window) {
-        clock.start();
-        connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
-            const qint64 now = clock.nsecsElapsed();
-            if (last >= 0)
-                longest = std::max(longest, (now - last) / 1e6);
-            last = now;
-        });
-    }
-    ~FrameWatch() { QObject::disconnect(connection); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,10 +128,11 @@ int main(int argc, char** argv) {
         QByteArray::fromStdString(app.server().issueTokenFor("maestra.ana@jardin.demo"));
     std::vector<double> bare;
     for (int i = 0; i < runs; ++i)
-        bare.push_back(bareRequestMs(baseUrl, token, "/api/teacher/posts"));
+        bare.push_back(bareGet(baseUrl, token, QStringLiteral("/api/teacher/posts")).ms);
     std::vector<double> bareConversations;
     for (int i = 0; i < runs; ++i)
-        bareConversations.push_back(bareRequestMs(baseUrl, token, "/api/teacher/conversations"));
+        bareConversations.push_back(
+            bareGet(baseUrl, token, QStringLiteral("/api/teacher/conversations")).ms);
 
     std::vector<double> shown, longest, answerToDrawn;
     long peakBefore = AppBenchSupport::peakResidentKiB();
@@ -187,11 +155,7 @@ int main(int argc, char** argv) {
         if (!app.waitShown(QStringLiteral("postHistoryEntry0")))
             return 1;
         // The frame that shows it.
-        bool swapped = false;
-        auto c =
-            QObject::connect(&app.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
-        app.waitFor([&] { return swapped; }, 1000);
-        QObject::disconnect(c);
+        app.waitForFrame();
         const double drawn = timer.nsecsElapsed() / 1e6;
         shown.push_back(drawn);
         answerToDrawn.push_back(builtAt >= 0 ? drawn - builtAt / 1e6 : -1);
@@ -222,11 +186,7 @@ int main(int argc, char** argv) {
         if (!app.waitFor([&] { return builtAt >= 0; }) ||
             !app.waitShown(QStringLiteral("messageHistoryEntry0")))
             return 1;
-        bool swapped = false;
-        auto c =
-            QObject::connect(&app.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
-        app.waitFor([&] { return swapped; }, 1000);
-        QObject::disconnect(c);
+        app.waitForFrame();
         const double drawn = timer.nsecsElapsed() / 1e6;
         messagesShown.push_back(drawn);
         messagesAnswerToDrawn.push_back(drawn - builtAt / 1e6);

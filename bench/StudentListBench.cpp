@@ -34,47 +34,6 @@ T median(std::vector<T> v) {
     return v[v.size() / 2];
 }
 
-struct Bare {
-    double ms = 0;
-    qint64 bytes = 0;
-};
-
-Bare bareRequest(const QString& baseUrl, const QByteArray& token) {
-    QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/api/courses")));
-    request.setRawHeader("Authorization", "Bearer " + token);
-    request.setRawHeader("Content-Type", "application/json");
-    QElapsedTimer timer;
-    timer.start();
-    QNetworkReply* reply = network.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    Bare bare{timer.nsecsElapsed() / 1e6, reply->readAll().size()};
-    reply->deleteLater();
-    return bare;
-}
-
-// Frame intervals while a step runs.
-struct FrameWatch {
-    QElapsedTimer clock;
-    qint64 last = -1;
-    double longest = 0;
-    int frames = 0;
-    QMetaObject::Connection connection;
-    explicit FrameWatch(QQuickWindow& window) {
-        clock.start();
-        connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
-            const qint64 now = clock.nsecsElapsed();
-            if (last >= 0)
-                longest = std::max(longest, (now - last) / 1e6);
-            last = now;
-            ++frames;
-        });
-    }
-    ~FrameWatch() { QObject::disconnect(connection); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +61,7 @@ int main(int argc, char** argv) {
     std::vector<double> bare;
     qint64 bareBytes = 0;
     for (int i = 0; i < runs; ++i) {
-        const Bare answer = bareRequest(baseUrl, token);
+        const BareAnswer answer = bareGet(baseUrl, token, QStringLiteral("/api/courses"));
         bare.push_back(answer.ms);
         bareBytes = answer.bytes;
     }
@@ -158,13 +117,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the course did not show its %d children\n", children);
             return 1;
         }
-        bool swapped = false;
-        auto c =
-            QObject::connect(&app.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
         // The last entries may already be on screen with no frame to come: ask for one.
-        app.window().update();
-        app.waitFor([&] { return swapped; }, 1000);
-        QObject::disconnect(c);
+        app.waitForFrame();
         QObject::disconnect(firstDrawn);
         answerToFirstDrawn.push_back(firstDrawnFrame < 0 ? -1 : firstDrawnFrame - answeredFrame);
         drawn.push_back(timer.nsecsElapsed() / 1e6);
