@@ -134,10 +134,13 @@ Routine GetAlumni::GetStudents() {
         shown.append(student);
     }
     setShownCount(static_cast<int>(shown.size()));
-    // The shown entries' red-circle tasks, in list order, as many per frame as the budget allows;
-    // a newer filtering task takes over (entries hidden before their turn start theirs when they
-    // are shown again).
+    // The shown entries' red-circle tasks, in list order, as many per frame as the budget allows,
+    // from the frame after the one that makes the first rows; a newer filtering task takes over
+    // (entries hidden before their turn start theirs when they are shown again).
     const quint64 run = ++filterRuns_;
+    co_await nextFrame();
+    if (!self || run != filterRuns_)
+        co_return;
     QElapsedTimer frameClock;
     frameClock.start();
     for (qsizetype i = 0; i < shown.size(); ++i) {

@@ -286,6 +286,8 @@ void TestStudents::chosenCourseIsShown() {
     scene.choose("Sala Verde");
     QVERIFY(platform_->waitFor([&] { return scene.alumni.shownCount() == 2; }));
     QCOMPARE(scene.shownNames(), QStringList({"Mateo Gómez", "Emilia Rojas"}));
+    // The shown entries ask for their guardians from the frame after the one that draws them.
+    platform_->tick(1);
     scene.choose("Centro de padres");
     QVERIFY(platform_->waitFor([&] { return scene.alumni.shownCount() == 0; }));
     QVERIFY(scene.shownNames().isEmpty());
@@ -313,8 +315,10 @@ void TestStudents::longCourseAsksForEachGuardianOnce() {
     QVERIFY(longCourse.signIn(kStaff));
     StudentsScene scene;
     QVERIFY(platform_->waitFor([&] { return scene.alumni.shownCount() == kChildren; }));
+    platform_->tick(1);
     scene.choose("Sala Verde");
     QVERIFY(platform_->waitFor([&] { return scene.alumni.shownCount() == 2; }));
+    platform_->tick(1);
     scene.choose("Sala Amarilla");
     QVERIFY(platform_->waitFor([&] { return scene.alumni.shownCount() == kChildren; }));
     QVERIFY(platform_->waitFor(

@@ -94,60 +94,78 @@ Item {
             // Only the shown entries get a row.
             model: JR.ShownChildrenModel { container: studentEntries }
             ScrollBar.vertical: ScrollBar {}
-            delegate: ItemDelegate {
+            // A light row (no control, no layout): a course's first rows are all made in the
+            // frame after its answer.
+            delegate: Item {
+                id: row
                 required property var object
                 required property int index
                 objectName: "studentEntry" + index
-                Accessible.name: "Ver ficha de " + object.text.text
                 width: list.width
                 height: Theme.touchTarget + 16
-                padding: 16
-                onClicked: object.LoadData()
-                contentItem: RowLayout {
-                    spacing: 14
-                    Rectangle {
-                        Layout.preferredWidth: 40
-                        Layout.preferredHeight: 40
-                        radius: 20
-                        color: Theme.primaryCircle
-                        Label {
-                            anchors.centerIn: parent
-                            text: "child_care"
-                            font.family: Theme.iconFont
-                            font.pixelSize: 22
-                            color: Theme.primary
-                        }
-                        AlertDot {
-                            objectName: "studentUnread" + index
-                            anchors.right: parent.right
-                            anchors.top: parent.top
-                            model: object.redCircle
-                        }
-                    }
-                    Label {
-                        objectName: "studentName" + index
-                        Layout.fillWidth: true
-                        text: object.text.text
-                        color: Theme.textBody
-                        font.pixelSize: 16
-                        elide: Text.ElideRight
-                    }
-                    Label {
-                        text: "chevron_right"
+                Accessible.role: Accessible.Button
+                Accessible.name: "Ver ficha de " + object.text.text
+                Accessible.onPressAction: object.LoadData()
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: tap.pressed ? Theme.surfacePressed : Theme.surface
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    x: 70
+                    width: parent.width - 70
+                    height: 1
+                    color: Theme.dividerSoft
+                }
+                Rectangle {
+                    id: avatar
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 40
+                    height: 40
+                    radius: 20
+                    color: Theme.primaryCircle
+                    Text {
+                        anchors.centerIn: parent
+                        text: "child_care"
                         font.family: Theme.iconFont
-                        font.pixelSize: Theme.iconSize
-                        color: Theme.iconMuted
+                        font.pixelSize: 22
+                        color: Theme.primary
+                    }
+                    AlertDot {
+                        objectName: "studentUnread" + row.index
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        model: row.object.redCircle
                     }
                 }
-                background: Rectangle {
-                    color: parent.down ? Theme.surfacePressed : Theme.surface
-                    Rectangle {
-                        anchors.bottom: parent.bottom
-                        x: 70
-                        width: parent.width - 70
-                        height: 1
-                        color: Theme.dividerSoft
-                    }
+                Text {
+                    objectName: "studentName" + row.index
+                    anchors.left: avatar.right
+                    anchors.leftMargin: 14
+                    anchors.right: chevron.left
+                    anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.object.text.text
+                    color: Theme.textBody
+                    font.family: Theme.textFont
+                    font.pixelSize: 16
+                    elide: Text.ElideRight
+                }
+                Text {
+                    id: chevron
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "chevron_right"
+                    font.family: Theme.iconFont
+                    font.pixelSize: Theme.iconSize
+                    color: Theme.iconMuted
+                }
+                TapHandler {
+                    id: tap
+                    onTapped: row.object.LoadData()
                 }
             }
 
