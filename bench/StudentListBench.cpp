@@ -2,11 +2,13 @@
 //   bench-student-list [children=300] [runs=5]
 // The demo server's first course holds `children` children. Signed in as the demo teacher, each
 // run opens "Cursos" and measures the time from the tap to the frame that shows the whole course
-// (every entry created and shown), the longest frame interval and the longest stretch the interface
-// thread was busy in between, and the peak memory, against the bare getAllCourses request (the same
-// GET over Qt Network). It also counts the frames from the courses answer (the moment the first
-// entries exist: they are made in the turn the answer is handled) to the first frame that shows an
-// entry. The staff scene is reloaded between runs, so the list is built afresh each time.
+// (every entry created and shown), and the peak memory, against the bare getAllCourses request
+// (the same GET over Qt Network). A frame's work is the longest stretch the interface thread was
+// busy without turning its event loop: the intervals between frames also hold the wait for the
+// answer and, while the loading spinner turns, follow its 60 Hz animation clock. It also counts
+// the frames from the courses answer (the moment the first entries exist: they are made in the
+// turn the answer is handled) to the first frame that shows an entry. The staff scene is reloaded
+// between runs, so the list is built afresh each time.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf(
-        "student list, %d children in one course, %d runs (median; longest frame: worst "
+        "student list, %d children in one course, %d runs (median; longest: worst "
         "run)\n",
         children, runs);
     std::printf("  bare getAllCourses request       %8.1f ms (%lld bytes)\n", median(bare),
@@ -138,9 +140,9 @@ int main(int argc, char** argv) {
     std::printf("  tap to first entries created     %8.1f ms\n", median(answered));
     std::printf("  answer to first entries drawn    %8d frames\n", median(answerToFirstDrawn));
     std::printf("  tap to whole course drawn        %8.1f ms\n", median(drawn));
-    std::printf("  longest frame while creating     %8.1f ms\n",
+    std::printf("  longest frame interval           %8.1f ms\n",
                 *std::max_element(longest.begin(), longest.end()));
-    std::printf("  longest busy stretch (no frame)  %8.1f ms\n",
+    std::printf("  longest frame's work (busy)      %8.1f ms\n",
                 *std::max_element(stalls.begin(), stalls.end()));
     std::printf("  frames drawn while creating      %8d (last run)\n", framesWhileBuilding);
     std::printf("  peak RSS before / after          %8ld / %ld KiB\n", peakBefore, peakAfter);
