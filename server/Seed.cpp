@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "Accounts.h"
@@ -17,6 +18,7 @@
 #include "SeedNotifications.h"
 #include "SeedPosts.h"
 #include "SeedProfiles.h"
+#include "SeedRows.h"
 
 namespace jardin::server {
 
@@ -42,24 +44,10 @@ bool seedIfEmpty(Database& db) {
     const std::int64_t kindergartenId = db.lastInsertId();
 
     std::map<std::string, std::int64_t> userIds;
-    auto insertUser = db.prepare(
-        "INSERT INTO users (kindergarten_id, email, name, surname, role, password_salt, "
-        "password_hash, password_iterations, created_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     for (const auto& account : demoAccounts()) {
-        const PasswordHash password = hashPassword(kDemoPassword);
-        insertUser.reset();
-        insertUser.bind(1, kindergartenId)
-            .bind(2, normalizeEmail(account.email))
-            .bind(3, account.name)
-            .bind(4, account.surname)
-            .bind(5, account.role)
-            .bindBlob(6, password.salt)
-            .bindBlob(7, password.hash)
-            .bind(8, password.iterations)
-            .bind(9, static_cast<std::int64_t>(now));
-        insertUser.run();
-        userIds[account.email] = db.lastInsertId();
+        userIds[account.email] =
+            insertUser(db, kindergartenId, account.email, account.name, account.surname,
+                       account.role, hashPassword(kDemoPassword));
     }
 
     std::map<std::string, std::int64_t> courseIds;
@@ -77,20 +65,12 @@ bool seedIfEmpty(Database& db) {
         courseIds[course.name] = db.lastInsertId();
     }
 
-    auto insertChild = db.prepare(
-        "INSERT INTO children (parent_id, course_id, name, surname, birthdate) "
-        "VALUES (?1, ?2, ?3, ?4, ?5)");
     for (const auto& account : demoAccounts()) {
         for (const auto& child : account.children) {
-            insertChild.reset();
-            insertChild.bind(1, userIds.at(account.email));
-            if (const auto course = courseIds.find(child.course); course != courseIds.end()) {
-                insertChild.bind(2, course->second);
-            } else {
-                insertChild.bindNull(2);
-            }
-            insertChild.bind(3, child.name).bind(4, child.surname).bind(5, child.birthdate);
-            insertChild.run();
+            const auto course = courseIds.find(child.course);
+            insertChild(db, userIds.at(account.email),
+                        course != courseIds.end() ? std::optional(course->second) : std::nullopt,
+                        child.name, child.surname, child.birthdate);
         }
     }
 

@@ -1,6 +1,5 @@
 #include "SeedAudience.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "Database.h"
 #include "DemoData.h"
 #include "PasswordHasher.h"
+#include "SeedRows.h"
 
 namespace jardin::server {
 
@@ -40,37 +40,12 @@ std::int64_t idOf(Database& db, const char* sql, const std::string& key) {
 }
 
 void addNamesakeFamilies(Database& db, std::int64_t kindergartenId) {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-    auto insertUser = db.prepare(
-        "INSERT INTO users (kindergarten_id, email, name, surname, role, password_salt, "
-        "password_hash, password_iterations, created_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    auto insertChild = db.prepare(
-        "INSERT INTO children (parent_id, course_id, name, surname, birthdate) "
-        "VALUES (?1, ?2, ?3, ?4, ?5)");
     for (const auto& family : kNamesakes) {
-        const PasswordHash password = hashPassword(kDemoPassword);
-        insertUser.reset();
-        insertUser.bind(1, kindergartenId)
-            .bind(2, family.email)
-            .bind(3, kNamesakeName)
-            .bind(4, kNamesakeSurname)
-            .bind(5, kRoleParent)
-            .bindBlob(6, password.salt)
-            .bindBlob(7, password.hash)
-            .bind(8, password.iterations)
-            .bind(9, static_cast<std::int64_t>(now));
-        insertUser.run();
-        const std::int64_t parentId = db.lastInsertId();
-        insertChild.reset();
-        insertChild.bind(1, parentId)
-            .bind(2, idOf(db, "SELECT id FROM courses WHERE name = ?1", family.course))
-            .bind(3, family.childName)
-            .bind(4, kNamesakeSurname)
-            .bind(5, family.birthdate);
-        insertChild.run();
+        const std::int64_t parentId =
+            insertUser(db, kindergartenId, family.email, kNamesakeName, kNamesakeSurname,
+                       kRoleParent, hashPassword(kDemoPassword));
+        insertChild(db, parentId, idOf(db, "SELECT id FROM courses WHERE name = ?1", family.course),
+                    family.childName, kNamesakeSurname, family.birthdate);
     }
 }
 

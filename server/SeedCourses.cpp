@@ -1,6 +1,5 @@
 #include "SeedCourses.h"
 
-#include <chrono>
 #include <string>
 
 #include "Accounts.h"
@@ -8,47 +7,9 @@
 #include "DemoData.h"
 #include "PasswordHasher.h"
 #include "SeedProfiles.h"
+#include "SeedRows.h"
 
 namespace jardin::server {
-
-namespace {
-
-std::int64_t nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::int64_t addUser(Database& db, std::int64_t kindergartenId, const std::string& email,
-                     const std::string& name, const std::string& surname, const char* role,
-                     const PasswordHash& password) {
-    auto insert = db.prepare(
-        "INSERT INTO users (kindergarten_id, email, name, surname, role, password_salt, "
-        "password_hash, password_iterations, created_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    insert.bind(1, kindergartenId)
-        .bind(2, email)
-        .bind(3, name)
-        .bind(4, surname)
-        .bind(5, role)
-        .bindBlob(6, password.salt)
-        .bindBlob(7, password.hash)
-        .bind(8, password.iterations)
-        .bind(9, nowSeconds());
-    insert.run();
-    return db.lastInsertId();
-}
-
-void addChild(Database& db, std::int64_t parentId, std::int64_t courseId, const std::string& name,
-              const std::string& surname, const std::string& birthdate) {
-    auto insert = db.prepare(
-        "INSERT INTO children (parent_id, course_id, name, surname, birthdate) "
-        "VALUES (?1, ?2, ?3, ?4, ?5)");
-    insert.bind(1, parentId).bind(2, courseId).bind(3, name).bind(4, surname).bind(5, birthdate);
-    insert.run();
-}
-
-}  // namespace
 
 void seedOtherKindergarten(Database& db) {
     auto kindergarten = db.prepare(
@@ -60,16 +21,16 @@ void seedOtherKindergarten(Database& db) {
     kindergarten.run();
     const std::int64_t kindergartenId = db.lastInsertId();
     const PasswordHash password = hashPassword(kDemoPassword);
-    const std::int64_t teacherId = addUser(db, kindergartenId, "maestra.rosa@encinas.demo", "Rosa",
-                                           "Vidal", kRoleTeacher, password);
+    const std::int64_t teacherId = insertUser(db, kindergartenId, "maestra.rosa@encinas.demo",
+                                              "Rosa", "Vidal", kRoleTeacher, password);
     auto course =
         db.prepare("INSERT INTO courses (kindergarten_id, name, teacher_id) VALUES (?1, ?2, ?3)");
     course.bind(1, kindergartenId).bind(2, "Sala Azul").bind(3, teacherId);
     course.run();
     const std::int64_t courseId = db.lastInsertId();
-    const std::int64_t familyId = addUser(db, kindergartenId, "familia.soto@encinas.demo", "Paula",
-                                          "Soto", kRoleParent, password);
-    addChild(db, familyId, courseId, "Lucas", "Soto", "2020-11-02");
+    const std::int64_t familyId = insertUser(db, kindergartenId, "familia.soto@encinas.demo",
+                                             "Paula", "Soto", kRoleParent, password);
+    insertChild(db, familyId, courseId, "Lucas", "Soto", "2020-11-02");
 }
 
 void seedExtraChildren(Database& db, int count) {
@@ -87,9 +48,9 @@ void seedExtraChildren(Database& db, int count) {
     for (int i = 1; i <= count; ++i) {
         const std::string number = std::to_string(i);
         const std::int64_t familyId =
-            addUser(db, kindergartenId, "familia.extra" + number + "@jardin.demo", "Familia",
-                    "Extra " + number, kRoleParent, password);
-        addChild(db, familyId, courseId, "niño " + number, "extra", "2020-01-01");
+            insertUser(db, kindergartenId, "familia.extra" + number + "@jardin.demo", "Familia",
+                       "Extra " + number, kRoleParent, password);
+        insertChild(db, familyId, courseId, "niño " + number, "extra", "2020-01-01");
     }
     transaction.commit();
 }
