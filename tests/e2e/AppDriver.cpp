@@ -67,6 +67,15 @@ void AppDriver::collectVisible(QQuickItem* root, const QString& prefix, QList<QQ
     }
 }
 
+QQuickItem* AppDriver::messageBubble(const QString& text) const {
+    QList<QQuickItem*> labels;
+    collectVisible(window_->contentItem(), "message_", labels);
+    for (QQuickItem* label : labels)
+        if (label->objectName().endsWith("_text") && label->property("text").toString() == text)
+            return label;
+    return nullptr;
+}
+
 QQuickItem* AppDriver::findVisible(QQuickItem* root, const QString& name) {
     QList<QQuickItem*> found;
     collectVisible(root, name, found);

@@ -48,6 +48,8 @@ class AppDriver {
 
     // The shown items under `root` whose names start with `prefix`, in visual-tree order.
     static void collectVisible(QQuickItem* root, const QString& prefix, QList<QQuickItem*>& out);
+    // The text of a shown message bubble that reads `text`, or null.
+    QQuickItem* messageBubble(const QString& text) const;
     static QQuickItem* findVisible(QQuickItem* root, const QString& name);
 
   private:

@@ -39,7 +39,6 @@ class TestE2EManagement : public QObject {
     void openHistory(const QString& tab);
 
     // The bubble whose text is `text`, or null.
-    QQuickItem* bubbleWithText(const QString& text) const;
     QString shownText(const QString& name) const {
         QQuickItem* item = app_.shown(name);
         return item ? item->property("text").toString() : QString();
@@ -71,15 +70,6 @@ void TestE2EManagement::initTestCase() {
     QFile pdf(pdf_);
     QVERIFY(pdf.open(QIODevice::WriteOnly));
     pdf.write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n");
-}
-
-QQuickItem* TestE2EManagement::bubbleWithText(const QString& text) const {
-    QList<QQuickItem*> labels;
-    test::AppDriver::collectVisible(app_.window()->contentItem(), "message_", labels);
-    for (QQuickItem* label : labels)
-        if (label->objectName().endsWith("_text") && label->property("text").toString() == text)
-            return label;
-    return nullptr;
 }
 
 void TestE2EManagement::cleanupTestCase() {
@@ -196,7 +186,8 @@ void TestE2EManagement::conversationHistoryDetailsAndThread() {
     QVERIFY(tapEntry("familyHistory", "Andrea Rojas"));
     QVERIFY(app_.waitShown("staffConversationThread"));
     QVERIFY(app_.platform().waitFor([&] {
-        return bubbleWithText("Hola, soy Ana, la maestra de Emilia. Por aquí pueden escribirme.");
+        return app_.messageBubble(
+            "Hola, soy Ana, la maestra de Emilia. Por aquí pueden escribirme.");
     }));
     app_.screenshot("message_family_thread.png");
     app_.click("closeConversation");
@@ -215,7 +206,7 @@ void TestE2EManagement::conversationHistoryDetailsAndThread() {
     QVERIFY(tapEntry("messageHistory", "Salida al museo"));
     QVERIFY(app_.waitShown("staffConversationThread"));
     QVERIFY(app_.platform().waitFor([&] {
-        return bubbleWithText(
+        return app_.messageBubble(
             "El martes visitamos el museo de historia natural. Por favor envíen "
             "la autorización firmada.");
     }));
@@ -240,8 +231,8 @@ void TestE2EManagement::conversationHistoryDetailsAndThread() {
     app_.click("messageHistoryUser1");
     QVERIFY(app_.waitShown("staffConversationThread"));
     QCOMPARE(thread()->ActiveConversation(), museumUsers_[1]);
-    QVERIFY(
-        app_.platform().waitFor([&] { return bubbleWithText("Autorización firmada, gracias."); }));
+    QVERIFY(app_.platform().waitFor(
+        [&] { return app_.messageBubble("Autorización firmada, gracias."); }));
     app_.screenshot("message_thread.png");
 }
 
@@ -262,8 +253,8 @@ void TestE2EManagement::messageWithAPictureFromTheStaffThread() {
     QVERIFY(app_.waitShown("messageHistoryUser1"));
     app_.click("messageHistoryUser1");
     QVERIFY(app_.waitShown("staffConversationThread"));
-    QVERIFY(
-        app_.platform().waitFor([&] { return bubbleWithText("Autorización firmada, gracias."); }));
+    QVERIFY(app_.platform().waitFor(
+        [&] { return app_.messageBubble("Autorización firmada, gracias."); }));
     picker_->queue(picture_);
     app_.click("attachButton");
     QVERIFY(app_.waitShown("chooseMedia"));
@@ -273,7 +264,8 @@ void TestE2EManagement::messageWithAPictureFromTheStaffThread() {
     app_.type("messageInput", "Gracias, ya la recibimos.");
     app_.screenshot("message_thread_composer.png");
     app_.click("sendButton");
-    QVERIFY(app_.platform().waitFor([&] { return bubbleWithText("Gracias, ya la recibimos."); }));
+    QVERIFY(
+        app_.platform().waitFor([&] { return app_.messageBubble("Gracias, ya la recibimos."); }));
     QVERIFY(app_.waitHidden("attachedFile_0"));
     const auto sent = app_.server().receivedRequests();
     const auto send = std::find_if(sent.rbegin(), sent.rend(), [](const auto& request) {

@@ -30,7 +30,6 @@ class TestE2EMessaging : public QObject {
 
   private:
     // The bubble whose text is `text`, or null.
-    QQuickItem* bubbleWithText(const QString& text) const;
     QList<MessagePrefab*> messages() const {
         return thread() ? thread()->instantiatedMessages() : QList<MessagePrefab*>();
     }
@@ -61,15 +60,6 @@ void TestE2EMessaging::initTestCase() {
 
 void TestE2EMessaging::cleanupTestCase() {
     app_.stop();
-}
-
-QQuickItem* TestE2EMessaging::bubbleWithText(const QString& text) const {
-    QList<QQuickItem*> labels;
-    test::AppDriver::collectVisible(app_.window()->contentItem(), "message_", labels);
-    for (QQuickItem* label : labels)
-        if (label->objectName().endsWith("_text") && label->property("text").toString() == text)
-            return label;
-    return nullptr;
 }
 
 void TestE2EMessaging::pickPicture() {
@@ -125,9 +115,9 @@ void TestE2EMessaging::threadOpensAsAChat() {
     QVERIFY(app_.platform().waitFor([&] { return messages().size() == 6; }));
     // The newest message sits at the bottom, right above the composer.
     QVERIFY(app_.platform().waitFor(
-        [&] { return bubbleWithText("¿Nos confirman si vienen los dos?"); }));
+        [&] { return app_.messageBubble("¿Nos confirman si vienen los dos?"); }));
     app_.screenshot("thread_open.png");
-    QQuickItem* newest = bubbleWithText("¿Nos confirman si vienen los dos?");
+    QQuickItem* newest = app_.messageBubble("¿Nos confirman si vienen los dos?");
     QQuickItem* composer = app_.shown("messageComposer");
     const qreal newestBottom = newest->mapToScene(QPointF(0, newest->height())).y();
     const qreal composerTop = composer->mapToScene(QPointF(0, 0)).y();
@@ -138,20 +128,20 @@ void TestE2EMessaging::threadOpensAsAChat() {
 void TestE2EMessaging::textAndPictureAreSentAndStayAfterTheRefresh() {
     app_.type("messageInput", "Sí, vamos los dos.");
     app_.click("sendButton");
-    QVERIFY(app_.platform().waitFor([&] { return bubbleWithText("Sí, vamos los dos."); }));
+    QVERIFY(app_.platform().waitFor([&] { return app_.messageBubble("Sí, vamos los dos."); }));
     QCOMPARE(app_.shown("messageInput")->property("text").toString(), QString());
 
     pickPicture();
     app_.screenshot("composer_with_picture.png");
     app_.type("messageInput", "Les mando el dibujo de Sofía");
     app_.click("sendButton");
-    QVERIFY(
-        app_.platform().waitFor([&] { return bubbleWithText("Les mando el dibujo de Sofía"); }));
+    QVERIFY(app_.platform().waitFor(
+        [&] { return app_.messageBubble("Les mando el dibujo de Sofía"); }));
     QVERIFY(app_.waitHidden("attachedFile_0"));
 
     refresh();
-    QVERIFY(bubbleWithText("Sí, vamos los dos."));
-    QVERIFY(bubbleWithText("Les mando el dibujo de Sofía"));
+    QVERIFY(app_.messageBubble("Sí, vamos los dos."));
+    QVERIFY(app_.messageBubble("Les mando el dibujo de Sofía"));
     QCOMPARE(messages().size(), 8);
     app_.screenshot("thread_sent.png");
 }
@@ -174,7 +164,7 @@ void TestE2EMessaging::attachedPictureOpensInTheViewer() {
 }
 
 void TestE2EMessaging::ownMessageIsDeletedAfterConfirming() {
-    QQuickItem* sent = bubbleWithText("Sí, vamos los dos.");
+    QQuickItem* sent = app_.messageBubble("Sí, vamos los dos.");
     QVERIFY(sent);
     const QString bubble = sent->objectName().chopped(int(qstrlen("_text")));
     app_.click(bubble + "_delete");
@@ -206,7 +196,7 @@ void TestE2EMessaging::failedSendKeepsTextAndPicture() {
     QVERIFY(app_.waitHidden("alertPanel"));
     app_.screenshot("send_failed_text_and_picture_kept.png");
     app_.click("sendButton");
-    QVERIFY(app_.platform().waitFor([&] { return bubbleWithText("¿Y la colación?"); }));
+    QVERIFY(app_.platform().waitFor([&] { return app_.messageBubble("¿Y la colación?"); }));
     QVERIFY(app_.waitHidden("attachedFile_0"));
 }
 

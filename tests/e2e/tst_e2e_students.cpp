@@ -39,7 +39,6 @@ class TestE2EStudents : public QObject {
     QString shownValue(const QString& row);
     // What the family reads of its second child (Mateo) through its own profile.
     QString familyReadsAllergies();
-    bool bubbleWithText(const QString& text) const;
 
     test::AppDriver app_;
 };
@@ -96,14 +95,6 @@ QString TestE2EStudents::familyReadsAllergies() {
     const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
     reply->deleteLater();
     return envelope.value("operations")[0]["data"]["students"][1]["allergies"].toString();
-}
-
-bool TestE2EStudents::bubbleWithText(const QString& text) const {
-    QList<QQuickItem*> labels;
-    test::AppDriver::collectVisible(app_.window()->contentItem(), "message_", labels);
-    return std::any_of(labels.cbegin(), labels.cend(), [&](const QQuickItem* label) {
-        return label->objectName().endsWith("_text") && label->property("text").toString() == text;
-    });
 }
 
 void TestE2EStudents::courseAndChild() {
@@ -201,8 +192,9 @@ void TestE2EStudents::guardianConversationFromTheChild() {
     QVERIFY(!app_.shown("staffConversationThread"));
     app_.click("studentTab_messages");
     QVERIFY(app_.waitShown("staffConversationThread"));
-    QVERIFY(app_.platform().waitFor(
-        [&] { return bubbleWithText("Hola Ana, ¿cómo le fue a Mateo en la salida al parque?"); }));
+    QVERIFY(app_.platform().waitFor([&] {
+        return app_.messageBubble("Hola Ana, ¿cómo le fue a Mateo en la salida al parque?");
+    }));
     app_.screenshot("student_guardian_conversation.png");
     app_.click("studentTab_data");
     QVERIFY(app_.waitHidden("staffConversationThread"));
