@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -245,19 +247,28 @@ FrameWatch::~FrameWatch() {
     QObject::disconnect(connection);
 }
 
-BareAnswer bareGet(const QString& baseUrl, const QByteArray& token, const QString& path) {
-    QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(baseUrl + path));
-    request.setRawHeader("Authorization", "Bearer " + token);
+BareAnswer bareGet(QNetworkAccessManager& network, const QNetworkRequest& request) {
     QElapsedTimer timer;
     timer.start();
     QNetworkReply* reply = network.get(request);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
-    const BareAnswer answer{timer.nsecsElapsed() / 1e6, reply->readAll().size()};
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (reply->error() != QNetworkReply::NoError) {
+        std::fprintf(stderr, "bare request failed: %s\n", qPrintable(reply->errorString()));
+        std::exit(1);
+    }
+    const BareAnswer answer{ms, reply->readAll().size()};
     reply->deleteLater();
     return answer;
+}
+
+BareAnswer bareGet(const QString& baseUrl, const QByteArray& token, const QString& path) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(baseUrl + path));
+    request.setRawHeader("Authorization", "Bearer " + token);
+    return bareGet(network, request);
 }
 
 }  // namespace jardin

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <functional>
@@ -84,12 +86,14 @@ struct FrameWatch {
     QMetaObject::Connection connection;
 };
 
-// One plain GET with the bearer token over its own QNetworkAccessManager: the bare request a
-// screen's figures are set against.
+// One plain GET over a QNetworkAccessManager of the bench's own: the bare request a screen's
+// figures are set against. A failed request ends the bench.
 struct BareAnswer {
     double ms = 0;
     qint64 bytes = 0;
 };
+BareAnswer bareGet(QNetworkAccessManager& network, const QNetworkRequest& request);
+// The same with the bearer token, for a path of the server at `baseUrl`, over a new connection.
 BareAnswer bareGet(const QString& baseUrl, const QByteArray& token, const QString& path);
 
 }  // namespace jardin

@@ -70,22 +70,6 @@ class FirstCardProbe {
     int frames_ = 0, framesAtAnswer_ = 0, framesAtCard_ = 0;
 };
 
-double bareRoundTripMs(QNetworkAccessManager& network, const QNetworkRequest& request) {
-    QElapsedTimer timer;
-    timer.start();
-    QNetworkReply* reply = network.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (reply->error() != QNetworkReply::NoError) {
-        std::fprintf(stderr, "post failed: %s\n", qPrintable(reply->errorString()));
-        std::exit(1);
-    }
-    reply->deleteLater();
-    return ms;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -141,10 +125,10 @@ int main(int argc, char* argv[]) {
     }
     QNetworkAccessManager network;
     for (int i = 0; i < 3; ++i)
-        bareRoundTripMs(network, request);
+        bareGet(network, request).ms;
     std::vector<double> bareMs;
     for (int i = 0; i < std::max(runs, 10); ++i)
-        bareMs.push_back(bareRoundTripMs(network, request));
+        bareMs.push_back(bareGet(network, request).ms);
 
     std::printf(
         "Wall first card (median of %d re-shows): %.1f ms from ShowPanel(\"wall\") to the first "
