@@ -7,6 +7,7 @@
 #include "runtime/QmlModule.h"
 #include "runtime/view/TextInput.h"
 #include "ui/AlertPanel.h"
+#include "ui/KeepInView.h"
 #include "ui/KeyboardScript.h"
 
 JARDIN_IMPORT_QML_MODULE(Jardin_Runtime)
@@ -28,6 +29,20 @@ Item {
     KeyboardView { objectName: "keyboardView" }
     VersionLabel {}
     SafeAreaItem { objectName: "safeArea" }
+}
+)";
+
+// A form 200 px tall over 1000 px of content with the touch keyboard's 100 px along its bottom.
+const char* kForm = R"(
+import QtQuick
+
+Flickable {
+    width: 360
+    height: 200
+    contentWidth: width
+    contentHeight: 1000
+    bottomMargin: 100
+    Item { objectName: "field"; y: 600; width: 300; height: 40 }
 }
 )";
 
@@ -81,6 +96,35 @@ class UiQmlTest : public QObject {
 
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.firstWarning()));
         scene.destroyRoot();
+    }
+
+    void focusedControlStaysAboveTheKeyboard_data() {
+        QTest::addColumn<qreal>("contentY");
+        QTest::addColumn<qreal>("fieldY");
+        QTest::addColumn<qreal>("expected");
+        // Below the keyboard: its bottom goes 16 px above the keyboard.
+        QTest::newRow("below") << 0.0 << 600.0 << 556.0;
+        // Above the top: its top goes 16 px below it.
+        QTest::newRow("above") << 556.0 << 300.0 << 284.0;
+        QTest::newRow("in view") << 556.0 << 600.0 << 556.0;
+        // Near the content's top or end, no further than the content scrolls.
+        QTest::newRow("first") << 300.0 << 8.0 << 0.0;
+        QTest::newRow("last") << 0.0 << 990.0 << 900.0;
+    }
+
+    void focusedControlStaysAboveTheKeyboard() {
+        QFETCH(qreal, contentY);
+        QFETCH(qreal, fieldY);
+        QFETCH(qreal, expected);
+        test::TestPlatform platform;
+        test::QmlScene scene;
+        QObject* form = scene.load(kForm, QUrl("qrc:/test/Form.qml"));
+        QVERIFY2(form, qPrintable(scene.errorString()));
+        form->setProperty("contentY", contentY);
+        QQuickItem* field = item(scene, "field");
+        field->setY(fieldY);
+        KeepInView::follow(qobject_cast<QQuickItem*>(form), field);
+        QCOMPARE(form->property("contentY").toReal(), expected);
     }
 };
 

@@ -51,17 +51,6 @@ Flickable {
         submitButton: submitModel
     }
 
-    // Keeps the focused control above the touch keyboard.
-    function follow(item) {
-        const top = item.mapToItem(column, 0, 0).y + column.y
-        const visibleHeight = height - bottomMargin
-        if (top + item.height + 16 > contentY + visibleHeight)
-            contentY = Math.min(top + item.height + 16 - visibleHeight,
-                                Math.max(0, contentHeight + bottomMargin - height))
-        else if (top - 16 < contentY)
-            contentY = Math.max(0, top - 16)
-    }
-
     component FormField: TextField {
         required property JR.TextInput model
         Layout.fillWidth: true
@@ -72,7 +61,7 @@ Flickable {
             passwordModel.active = false
             resultModel.active = false
         }
-        onActiveFocusChanged: if (activeFocus) root.follow(this)
+        onActiveFocusChanged: if (activeFocus) KeepInView.follow(root, this)
     }
 
     ColumnLayout {

@@ -150,7 +150,7 @@ Item {
             text: model.text
             enabled: saveModel.interactable
             onTextChanged: if (text !== model.text) model.text = text
-            onActiveFocusChanged: if (activeFocus) editScroll.follow(this)
+            onActiveFocusChanged: if (activeFocus) KeepInView.follow(editScroll, this)
             background: Rectangle {
                 radius: Theme.cornerRadius
                 color: Theme.surface
@@ -406,16 +406,6 @@ Item {
             contentHeight: editColumn.implicitHeight + 32
             bottomMargin: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
             boundsBehavior: Flickable.StopAtBounds
-
-            function follow(item) {
-                const top = item.mapToItem(editColumn, 0, 0).y + editColumn.y
-                const visibleHeight = height - bottomMargin
-                if (top + item.height + 16 > contentY + visibleHeight)
-                    contentY = Math.min(top + item.height + 16 - visibleHeight,
-                                        Math.max(0, contentHeight + bottomMargin - height))
-                else if (top - 16 < contentY)
-                    contentY = Math.max(0, top - 16)
-            }
 
             ColumnLayout {
                 id: editColumn

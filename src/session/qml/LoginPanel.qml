@@ -23,17 +23,6 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
-    // Keeps the focused control above the touch keyboard.
-    function follow(item) {
-        const top = item.mapToItem(column, 0, 0).y + column.y
-        const visibleHeight = height - bottomMargin
-        if (top + item.height + 16 > contentY + visibleHeight)
-            contentY = Math.min(top + item.height + 16 - visibleHeight,
-                                Math.max(0, contentHeight + bottomMargin - height))
-        else if (top - 16 < contentY)
-            contentY = Math.max(0, top - 16)
-    }
-
     // On a phone, selecting a field opens the in-app keyboard for it.
     MobileKeyboardActivator { viewObject: root.emailInput }
     MobileKeyboardActivator { viewObject: root.passInput }
@@ -88,7 +77,7 @@ Flickable {
             onActiveFocusChanged: {
                 root.emailInput.focused = activeFocus
                 if (activeFocus)
-                    root.follow(this)
+                    KeepInView.follow(root, this)
             }
             leftPadding: 44
             Icon {
@@ -113,7 +102,7 @@ Flickable {
             onActiveFocusChanged: {
                 root.passInput.focused = activeFocus
                 if (activeFocus)
-                    root.follow(this)
+                    KeepInView.follow(root, this)
             }
             leftPadding: 44
             rightPadding: 48
@@ -169,7 +158,7 @@ Flickable {
             text: root.loginButton.interactable ? "Iniciar sesión" : ""
             font.pixelSize: 16
             onClicked: root.loginButton.click()
-            onActiveFocusChanged: if (activeFocus) root.follow(this)
+            onActiveFocusChanged: if (activeFocus) KeepInView.follow(root, this)
             // Made only while the login runs: the first frame lays out no hidden indicator.
             Loader {
                 anchors.centerIn: parent
