@@ -135,6 +135,22 @@ Database::Database(const std::string& path) {
     execScript("PRAGMA foreign_keys = ON;");
 }
 
+void Database::copyFrom(const std::string& path) {
+    sqlite3* source = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::string message = source != nullptr ? sqlite3_errmsg(source) : "out of memory";
+        sqlite3_close(source);
+        throw std::runtime_error("cannot open database " + path + ": " + message);
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main");
+    const int rc = backup != nullptr ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(db_);
+    sqlite3_backup_finish(backup);  // leaves its error on this connection
+    sqlite3_close(source);
+    if (rc != SQLITE_DONE) {
+        throw std::runtime_error("cannot copy database " + path + ": " + errorMessage());
+    }
+}
+
 Database::~Database() {
     sqlite3_close(db_);
 }

@@ -67,6 +67,9 @@ class Database {
     // Runs constant SQL (schema statements); never used with request data.
     void execScript(const char* sql);
     std::int64_t lastInsertId() const;
+    // Replaces the whole content with that of the database file at path, which is only read.
+    // Throws std::runtime_error when it cannot be read.
+    void copyFrom(const std::string& path);
     std::unique_lock<std::recursive_mutex> lock() {
         return std::unique_lock<std::recursive_mutex>(mutex_);
     }

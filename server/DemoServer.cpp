@@ -289,6 +289,8 @@ class DemoServer::Impl {
         received_.clear();
     }
 
+    int answeredCount() const { return answered_.load(); }
+
     std::vector<std::string> declaredOperations() const {
         std::vector<std::string> names;
         for (const auto& route : operationPaths()) {
@@ -341,20 +343,30 @@ class DemoServer::Impl {
         }
         auto db = std::make_unique<Database>(options_.dbPath.empty() ? std::string(":memory:")
                                                                      : options_.dbPath);
-        createSchema(*db);
-        if (seedIfEmpty(*db)) {
-            if (options_.extraGalleryItems > 0) {
-                if (const auto family = findUserByEmail(*db, "familia.gomez@jardin.demo")) {
-                    seedExtraGallery(*db, family->id, options_.extraGalleryItems);
-                }
-            }
-            if (options_.extraCourseChildren > 0) {
-                seedExtraChildren(*db, options_.extraCourseChildren);
-            }
+        if (!options_.seededCopyOf.empty()) {
+            db->copyFrom(options_.seededCopyOf);
+        } else {
+            seed(*db, options_);
         }
         db_ = std::move(db);
     }
 
+  public:
+    static void seed(Database& db, const Options& options) {
+        createSchema(db);
+        if (seedIfEmpty(db)) {
+            if (options.extraGalleryItems > 0) {
+                if (const auto family = findUserByEmail(db, "familia.gomez@jardin.demo")) {
+                    seedExtraGallery(db, family->id, options.extraGalleryItems);
+                }
+            }
+            if (options.extraCourseChildren > 0) {
+                seedExtraChildren(db, options.extraCourseChildren);
+            }
+        }
+    }
+
+  private:
     void configure(httplib::Server& server) {
         const ServerLimits& limits = options_.limits;
         server.new_task_queue = [threads = limits.workerThreads] {
@@ -404,14 +416,16 @@ class DemoServer::Impl {
             [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
                 answerError(response, 500, "Error", "Error interno del servidor");
             });
-        if (options_.logRequests) {
-            // Method, path and status only: headers, query and bodies may carry credentials.
-            server.set_logger(
-                [](const httplib::Request& request, const httplib::Response& response) {
+        server.set_logger(
+            [this](const httplib::Request& request, const httplib::Response& response) {
+                answered_.fetch_add(1);
+                if (options_.logRequests) {
+                    // Method, path and status only: headers, query and bodies may carry
+                    // credentials.
                     std::fprintf(stderr, "%s %s -> %d\n", printable(request.method).c_str(),
                                  printable(request.path).c_str(), response.status);
-                });
-        }
+                }
+            });
     }
 
     // Limits on what every request may be, checked once its headers are read and before its body
@@ -605,11 +619,24 @@ class DemoServer::Impl {
     bool stopping_ = false;
     std::map<std::string, Hook> hooks_;
     std::deque<ReceivedRequest> received_;
+    std::atomic<int> answered_ = 0;  // written by the server's logger, after each answer
 };
 
 DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 DemoServer::~DemoServer() = default;
+
+bool DemoServer::writeSeededDatabase(const std::string& path, const Options& options) {
+    try {
+        std::filesystem::remove(path);
+        Database db(path);
+        Impl::seed(db, options);
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "jardin-server: %s\n", e.what());
+        return false;
+    }
+}
 
 bool DemoServer::start() {
     return impl_->start();
@@ -657,6 +684,10 @@ void DemoServer::setTokenLifetime(int seconds) {
 
 void DemoServer::revokeSessions() {
     impl_->revokeSessions();
+}
+
+int DemoServer::answeredCount() const {
+    return impl_->answeredCount();
 }
 
 std::vector<DemoServer::ReceivedRequest> DemoServer::receivedRequests() const {

@@ -28,6 +28,9 @@ class DemoServer {
         std::string host = "127.0.0.1";
         int port = 0;  // 0 = any free port
         std::string dbPath = ":memory:";
+        // A database written by writeSeededDatabase() to start from instead of seeding: the
+        // database at dbPath begins as a copy of it, and the file is only read.
+        std::string seededCopyOf;
         std::string certFile, keyFile;  // both set = HTTPS
         std::string tokenSecret;        // empty = random for this server
         int tokenLifetimeSeconds = 86400;
@@ -87,6 +90,14 @@ class DemoServer {
 
     std::vector<ReceivedRequest> receivedRequests() const;
     void clearReceivedRequests();
+    // Requests whose answer has been written so far, of every route (those left unanswered by a
+    // fault or by stop() are not counted).
+    int answeredCount() const;
+
+    // Writes a new database file at path holding what a server with these options seeds
+    // (dbPath and seededCopyOf are ignored); a server given it as seededCopyOf starts from the
+    // same data without seeding again. False (with the reason on stderr) when it cannot.
+    static bool writeSeededDatabase(const std::string& path, const Options& options);
 
     // Names of the operations with a declaration (the others answer 501).
     std::vector<std::string> declaredOperations() const;

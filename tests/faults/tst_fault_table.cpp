@@ -33,62 +33,64 @@ namespace {
 
 // One operation of the app and the screen component that issues it.
 struct OperationRow {
+    QString function;  // the test function that runs the line's faults (FAULT_ROWS below)
     QString operation;
     QString component;
     ProbeFactory make;
 };
 
-// One line per operation the app issues: its name in the catalogue, the component that issues it
-// and the probe that drives that component (FamilyProbes.h, AuthoringProbes.h, StaffProbes.h,
-// MessageHistoryProbes.h, StudentProbes.h, SessionProbes.h). An operation of a component that has
-// a probe is only its line; a new component also needs its probe: a FaultProbe with arrange (the
-// screen up to the moment before the request), act (the request as the user makes it), verify
-// (the screen after each fault), owners (whose routines must end) and failureState (its line in
-// the summary).
+// One line per operation the app issues: the test function that runs it, its name in the
+// catalogue, the component that issues it and the probe that drives that component (FamilyProbes.h,
+// AuthoringProbes.h, StaffProbes.h, MessageHistoryProbes.h, StudentProbes.h, SessionProbes.h). An
+// operation of a component that has a probe is only its line; a new component also needs its probe:
+// a FaultProbe with arrange (the screen up to the moment before the request), act (the request as
+// the user makes it), verify (the screen after each fault), owners (whose routines must end) and
+// failureState (its line in the summary). Its test function is one more line, FAULT_ROWS in the
+// class below.
 // clang-format off
 const QList<OperationRow>& operations() {
     static const QList<OperationRow> rows = {
-        {"login",                       "LoginManager",                   probe<LoginProbe>()},
-        {"login",                       "LoginManager (renewal)",         probe<RenewalProbe>()},
-        {"firebaseFCM",                 "FirebaseController",             probe<PushUploadProbe>()},
-        {"post",                        "PostManager",                    probe<WallPageProbe>()},
-        {"gallery",                     "GaleryManager",                  probe<GalleryProbe>()},
-        {"calendar",                    "CalendarManager",                probe<CalendarProbe>()},
-        {"conversation",                "MessagesManager",                probe<ConversationListProbe>()},
-        {"openConversation",            "ConversationMessagesPanel",      probe<ThreadRefreshProbe>()},
-        {"sendMessage",                 "SendMessageButton",              probe<SendMessageProbe>()},
-        {"deleteMessage",               "LocalMessagePrefab",             probe<DeleteMessageProbe>()},
-        {"getNotificationsRead",        "NotificationsManager",           probe<NotificationsProbe>()},
-        {"parent",                      "ProfileManager",                 probe<ProfileProbe>()},
-        {"getCategoryWithID",           "ContentManager",                 probe<CategoryProbe>()},
-        {"getSubcategoryCatalogWithID", "ContentManager",                 probe<SubcategoryProbe>()},
-        {"getCatalogDocumentsWithID",   "ContentManager",                 probe<DocumentsProbe>()},
-        {"addToFavorites",              "ContentManager",                 probe<AddFavouriteProbe>()},
-        {"removeFromFavorites",         "ContentManager",                 probe<RemoveFavouriteProbe>()},
-        {"createParentPost",            "CreateParentPostManager",        probe<FamilyCreateProbe>()},
-        {"addMultimediaToPost",         "CreateParentPostManager",        probe<FamilyUploadProbe>()},
-        {"getFilters",                  "TeacherFiltersManager",          probe<FiltersProbe>()},
-        {"getReceiversByFilter",        "TeacherFiltersManager",          probe<ReceiversProbe>()},
-        {"createTeacherPost",           "CreatePostManager",              probe<StaffCreateProbe>()},
-        {"addMultimediaToPost",         "CreatePostManager",              probe<StaffUploadProbe>()},
-        {"postCalendarEvent",           "CreateEventManager",             probe<EventProbe>()},
-        {"createConversation",          "CreateConversationManager",      probe<ConversationCreationProbe>()},
-        {"getTeacherPost",              "TeacherPostManager",             probe<PostHistoryProbe>()},
-        {"getSinglePostData",           "TeacherPostManager",             probe<PostDetailsProbe>()},
-        {"deletePost",                  "DeleteManagementElementManager", probe<DeletePostProbe>()},
-        {"getEventListManagement",      "TeacherCalendarManager",         probe<EventHistoryProbe>()},
-        {"getEventByID",                "TeacherCalendarManager",         probe<EventDetailsProbe>()},
-        {"deleteEvent",                 "DeleteManagementElementManager", probe<DeleteEventProbe>()},
-        {"getMessageListManagement",    "NotificationsTeachersManager",   probe<StaffUnreadProbe>()},
-        {"getMessageListManagement",    "TechaerMessageManager",          probe<MessageListProbe>()},
-        {"getMessageListManagement",    "MessageUserReceiverObject",      probe<MessageRebuildProbe>()},
-        {"getSingleConversationInfo",   "TechaerMessageManager",          probe<MessageDetailsProbe>()},
-        {"getAllCourses",               "GetAlumni",                      probe<CoursesProbe>()},
-        {"parent",                      "Student",                        probe<RedCircleProbe>()},
-        {"parent",                      "InfoStudent",                    probe<GuardianProbe>()},
-        {"putInfoChild",                "EditInfoStudent",                probe<ChildSaveProbe>()},
-        {"getParentFullProfile",        "ParentFullInfo",                 probe<MessagesTitleProbe>()},
-        {"createUser",                  "AddUserManager",                 probe<CreateUserProbe>()},
+        {"login",                           "login",                       "LoginManager",                   probe<LoginProbe>()},
+        {"loginRenewal",                    "login",                       "LoginManager (renewal)",         probe<RenewalProbe>()},
+        {"firebaseFCM",                     "firebaseFCM",                 "FirebaseController",             probe<PushUploadProbe>()},
+        {"post",                            "post",                        "PostManager",                    probe<WallPageProbe>()},
+        {"gallery",                         "gallery",                     "GaleryManager",                  probe<GalleryProbe>()},
+        {"calendar",                        "calendar",                    "CalendarManager",                probe<CalendarProbe>()},
+        {"conversation",                    "conversation",                "MessagesManager",                probe<ConversationListProbe>()},
+        {"openConversation",                "openConversation",            "ConversationMessagesPanel",      probe<ThreadRefreshProbe>()},
+        {"sendMessage",                     "sendMessage",                 "SendMessageButton",              probe<SendMessageProbe>()},
+        {"deleteMessage",                   "deleteMessage",               "LocalMessagePrefab",             probe<DeleteMessageProbe>()},
+        {"getNotificationsRead",            "getNotificationsRead",        "NotificationsManager",           probe<NotificationsProbe>()},
+        {"parent",                          "parent",                      "ProfileManager",                 probe<ProfileProbe>()},
+        {"getCategoryWithID",               "getCategoryWithID",           "ContentManager",                 probe<CategoryProbe>()},
+        {"getSubcategoryCatalogWithID",     "getSubcategoryCatalogWithID", "ContentManager",                 probe<SubcategoryProbe>()},
+        {"getCatalogDocumentsWithID",       "getCatalogDocumentsWithID",   "ContentManager",                 probe<DocumentsProbe>()},
+        {"addToFavorites",                  "addToFavorites",              "ContentManager",                 probe<AddFavouriteProbe>()},
+        {"removeFromFavorites",             "removeFromFavorites",         "ContentManager",                 probe<RemoveFavouriteProbe>()},
+        {"createParentPost",                "createParentPost",            "CreateParentPostManager",        probe<FamilyCreateProbe>()},
+        {"addMultimediaToFamilyPost",       "addMultimediaToPost",         "CreateParentPostManager",        probe<FamilyUploadProbe>()},
+        {"getFilters",                      "getFilters",                  "TeacherFiltersManager",          probe<FiltersProbe>()},
+        {"getReceiversByFilter",            "getReceiversByFilter",        "TeacherFiltersManager",          probe<ReceiversProbe>()},
+        {"createTeacherPost",               "createTeacherPost",           "CreatePostManager",              probe<StaffCreateProbe>()},
+        {"addMultimediaToStaffPost",        "addMultimediaToPost",         "CreatePostManager",              probe<StaffUploadProbe>()},
+        {"postCalendarEvent",               "postCalendarEvent",           "CreateEventManager",             probe<EventProbe>()},
+        {"createConversation",              "createConversation",          "CreateConversationManager",      probe<ConversationCreationProbe>()},
+        {"getTeacherPost",                  "getTeacherPost",              "TeacherPostManager",             probe<PostHistoryProbe>()},
+        {"getSinglePostData",               "getSinglePostData",           "TeacherPostManager",             probe<PostDetailsProbe>()},
+        {"deletePost",                      "deletePost",                  "DeleteManagementElementManager", probe<DeletePostProbe>()},
+        {"getEventListManagement",          "getEventListManagement",      "TeacherCalendarManager",         probe<EventHistoryProbe>()},
+        {"getEventByID",                    "getEventByID",                "TeacherCalendarManager",         probe<EventDetailsProbe>()},
+        {"deleteEvent",                     "deleteEvent",                 "DeleteManagementElementManager", probe<DeleteEventProbe>()},
+        {"getMessageListManagementUnread",  "getMessageListManagement",    "NotificationsTeachersManager",   probe<StaffUnreadProbe>()},
+        {"getMessageListManagement",        "getMessageListManagement",    "TechaerMessageManager",          probe<MessageListProbe>()},
+        {"getMessageListManagementRebuild", "getMessageListManagement",    "MessageUserReceiverObject",      probe<MessageRebuildProbe>()},
+        {"getSingleConversationInfo",       "getSingleConversationInfo",   "TechaerMessageManager",          probe<MessageDetailsProbe>()},
+        {"getAllCourses",                   "getAllCourses",               "GetAlumni",                      probe<CoursesProbe>()},
+        {"parentRedCircle",                 "parent",                      "Student",                        probe<RedCircleProbe>()},
+        {"parentGuardian",                  "parent",                      "InfoStudent",                    probe<GuardianProbe>()},
+        {"putInfoChild",                    "putInfoChild",                "EditInfoStudent",                probe<ChildSaveProbe>()},
+        {"getParentFullProfile",            "getParentFullProfile",        "ParentFullInfo",                 probe<MessagesTitleProbe>()},
+        {"createUser",                      "createUser",                  "AddUserManager",                 probe<CreateUserProbe>()},
     };
     return rows;
 }
@@ -116,36 +118,110 @@ struct Outcome {
 
 }  // namespace
 
+// The rows of one line of operations(), one per fault: a test function per line keeps each
+// function short whatever the number of lines.
+#define FAULT_ROWS(function) \
+    void function##_data() { \
+        faults_data();       \
+    }                        \
+    void function() {        \
+        faults();            \
+    }
+
 class TestFaultTable : public QObject {
     Q_OBJECT
 
     QList<Outcome> outcomes_;
 
+    static int currentLine();
+    void faults_data();
+    void faults();
     void runRow(const OperationRow& row, ServerFault fault, Outcome& outcome);
     void sharedChecks(FaultBench& bench, FaultProbe& probe, const QString& operation,
                       ServerFault fault);
     QString summary() const;
 
   private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase();
     void cleanupTestCase();
-    void row_data();
-    void row();
+    FAULT_ROWS(login)
+    FAULT_ROWS(loginRenewal)
+    FAULT_ROWS(firebaseFCM)
+    FAULT_ROWS(post)
+    FAULT_ROWS(gallery)
+    FAULT_ROWS(calendar)
+    FAULT_ROWS(conversation)
+    FAULT_ROWS(openConversation)
+    FAULT_ROWS(sendMessage)
+    FAULT_ROWS(deleteMessage)
+    FAULT_ROWS(getNotificationsRead)
+    FAULT_ROWS(parent)
+    FAULT_ROWS(getCategoryWithID)
+    FAULT_ROWS(getSubcategoryCatalogWithID)
+    FAULT_ROWS(getCatalogDocumentsWithID)
+    FAULT_ROWS(addToFavorites)
+    FAULT_ROWS(removeFromFavorites)
+    FAULT_ROWS(createParentPost)
+    FAULT_ROWS(addMultimediaToFamilyPost)
+    FAULT_ROWS(getFilters)
+    FAULT_ROWS(getReceiversByFilter)
+    FAULT_ROWS(createTeacherPost)
+    FAULT_ROWS(addMultimediaToStaffPost)
+    FAULT_ROWS(postCalendarEvent)
+    FAULT_ROWS(createConversation)
+    FAULT_ROWS(getTeacherPost)
+    FAULT_ROWS(getSinglePostData)
+    FAULT_ROWS(deletePost)
+    FAULT_ROWS(getEventListManagement)
+    FAULT_ROWS(getEventByID)
+    FAULT_ROWS(deleteEvent)
+    FAULT_ROWS(getMessageListManagementUnread)
+    FAULT_ROWS(getMessageListManagement)
+    FAULT_ROWS(getMessageListManagementRebuild)
+    FAULT_ROWS(getSingleConversationInfo)
+    FAULT_ROWS(getAllCourses)
+    FAULT_ROWS(parentRedCircle)
+    FAULT_ROWS(parentGuardian)
+    FAULT_ROWS(putInfoChild)
+    FAULT_ROWS(getParentFullProfile)
+    FAULT_ROWS(createUser)
 };
 
-void TestFaultTable::row_data() {
-    QTest::addColumn<int>("operation");
-    QTest::addColumn<int>("fault");
-    for (int o = 0; o < operations().size(); ++o)
-        for (int f = 0; f < kFaults.size(); ++f)
-            QTest::addRow("%s %s %s", qPrintable(operations()[o].operation),
-                          qPrintable(operations()[o].component), server::faultName(kFaults[f]))
-                << o << f;
+void TestFaultTable::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    // Every line has its test function and every function its line.
+    QStringList functions;
+    for (int m = metaObject()->methodOffset(); m < metaObject()->methodCount(); ++m) {
+        const QByteArray name = metaObject()->method(m).name();
+        if (metaObject()->indexOfMethod(name + "_data()") >= 0)
+            functions << QString::fromLatin1(name);
+    }
+    QStringList lines;
+    for (const OperationRow& row : operations())
+        lines << row.function;
+    QCOMPARE(functions, lines);
 }
 
-void TestFaultTable::row() {
-    QFETCH(int, operation);
+int TestFaultTable::currentLine() {
+    const QString function = QString::fromLatin1(QTest::currentTestFunction());
+    for (int o = 0; o < operations().size(); ++o)
+        if (operations()[o].function == function)
+            return o;
+    return -1;
+}
+
+void TestFaultTable::faults_data() {
+    QTest::addColumn<int>("fault");
+    const OperationRow& row = operations()[currentLine()];
+    for (int f = 0; f < kFaults.size(); ++f)
+        QTest::addRow("%s %s %s", qPrintable(row.operation), qPrintable(row.component),
+                      server::faultName(kFaults[f]))
+            << f;
+}
+
+void TestFaultTable::faults() {
     QFETCH(int, fault);
+    const int operation = currentLine();
     Outcome outcome{operation, fault, false, {}};
     auto record = qScopeGuard([&] {
         outcome.passed = !QTest::currentTestFailed();
@@ -201,10 +277,9 @@ void TestFaultTable::runRow(const OperationRow& row, ServerFault fault, Outcome&
                probe->settled(bench);
     }),
              "the screen did not settle after the fault");
-    // Queued deliveries (the session expiry) and a few frames of whatever follows the answer.
-    bench.platform->tick(3);
-    QTest::qWait(20);
-    bench.platform->tick(2);
+    // Queued deliveries (the session expiry) and a few frames of whatever follows the answer: a
+    // request it starts is still in flight for the checks below.
+    bench.platform->tick(5);
 
     probe->verify(bench, fault);
     if (QTest::currentTestFailed())

@@ -9,8 +9,8 @@
 namespace jardin::test {
 
 // The demo server on an ephemeral loopback port with an in-memory database, and the endpoint
-// configuration pointed at it. Destroying it stops the server, puts the configuration back and
-// clears the session token.
+// configuration pointed at it. The database starts as a copy of one seeded once per process.
+// Destroying it stops the server, puts the configuration back and clears the session token.
 //
 //   DemoBackend backend;
 //   QVERIFY(backend.start());
@@ -34,6 +34,8 @@ class DemoBackend {
 
     // What reached the server, optionally only the requests of one operation.
     QList<ReceivedRequest> received(const QString& operation = QString()) const;
+    // Requests the server has answered so far (the answer written), of every operation.
+    int answered() const { return server_->answeredCount(); }
 
   private:
     std::unique_ptr<server::DemoServer> server_;
