@@ -8,7 +8,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 JOBS="$(nproc)"
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config git ca-certificates
+  cmake ninja-build g++ lld pkg-config git ca-certificates
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-l10n-tools
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml
@@ -20,6 +20,13 @@ PACKAGES=(
   gnome-keyring libsecret-tools dbus-daemon dbus-x11
   fonts-material-design-icons-iconfont fonts-roboto-unhinted libgl1-mesa-dri libegl1
 )
+
+# The plain tree, shared by the demo and the suite. Line tables (-g1) are enough for backtraces and
+# compile a quarter faster than full debug information.
+PLAIN_TREE=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# The sanitizer tree builds what its suite runs: no benchmarks, no app program.
+SANITIZER_TREE=(-DCMAKE_BUILD_TYPE=Debug -DJARDIN_SANITIZE=ON -DJARDIN_BUILD_BENCH=OFF
+  -DJARDIN_BUILD_APP=OFF)
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
@@ -64,10 +71,10 @@ run_tests() { # build-dir
 
 cmd_test() {
   install_missing
-  build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  build "$ROOT/build" "${PLAIN_TREE[@]}"
   say "Test suite"
   run_tests "$ROOT/build"
-  build "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DJARDIN_SANITIZE=ON -DJARDIN_BUILD_BENCH=OFF
+  build "$ROOT/build-sanitize" "${SANITIZER_TREE[@]}"
   say "Test suite under AddressSanitizer + UndefinedBehaviorSanitizer"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_tests "$ROOT/build-sanitize"
@@ -76,7 +83,7 @@ cmd_test() {
 
 cmd_demo() {
   install_missing
-  build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  build "$ROOT/build" "${PLAIN_TREE[@]}"
   local bin="$ROOT/build"
   say "Demo accounts"
   "$bin/server/jardin-server" --print-accounts
