@@ -143,7 +143,8 @@ void TestUserForm::failuresAreToldAndKeepTheTexts_data() {
                                   << "Fallo simulado del servidor";
     QTest::newRow("no connection")
         << "director.luis@jardin.demo"
-        << "nueva@jardin.demo" << 0 << true << AddUserManager::kNetworkErrorText;
+        << "nueva@jardin.demo" << 0 << true
+        << "No se pudo crear la cuenta. Revisa tu conexión a internet e inténtalo de nuevo.";
 }
 
 void TestUserForm::failuresAreToldAndKeepTheTexts() {

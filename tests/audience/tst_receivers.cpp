@@ -10,6 +10,7 @@
 #include "FiltersScene.h"
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
+#include "SettledAnswers.h"
 #include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "audience/FilteredStudentList.h"
@@ -444,6 +445,7 @@ void ReceiversTest::failedRefreshLeavesTheLists() {
 }
 
 void ReceiversTest::newerRequestAbandonsTheOlder() {
+    const int before = backend_->answered();
     FiltersScene scene;
     QVERIFY(waitForFilters(scene));
     backend_->server().setDelay("getReceiversByFilter", 1500);
@@ -458,9 +460,10 @@ void ReceiversTest::newerRequestAbandonsTheOlder() {
         [&] { return names(scene.available) == QStringList{"Equipo docente"}; }));
     QVERIFY(scene.loading.active() == false);
 
-    // The older answer arrives and changes nothing.
-    QTest::qWait(1800);
-    platform_->tick(2);
+    // The older answer arrives and changes nothing: the server has answered the filters and both
+    // lists, and the client has nothing in flight.
+    QCOMPARE(test::settledAnswers(*platform_, *backend_, before + 3), before + 3);
+    QCOMPARE(backend_->received("getReceiversByFilter").size(), 2);
     QCOMPARE(names(scene.available), QStringList{"Equipo docente"});
     QCOMPARE(scene.manager.receiverObjectsInstantiated()->size(), 1);
 }

@@ -8,6 +8,7 @@
 #include "CreationFixture.h"
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
+#include "SettledAnswers.h"
 #include "SignedInSession.h"
 #include "StubHttpServer.h"
 #include "authoring/CreateConversationManager.h"
@@ -28,8 +29,10 @@ class TestEventConversationCreation : public QObject {
 
     template <typename Form>
     bool finished(Form& form) {
-        QTest::qWait(10);
-        return platform->waitFor([&] { return form.create.interactable(); });
+        // Whatever the press sent has been answered and handled, and the button takes presses
+        // again.
+        return settledAnswers(*platform, *backend, 0) >= 0 &&
+               platform->waitFor([&] { return form.create.interactable(); });
     }
     QStringList eventsOfMarch2024() {
         const auto data = fetch(
@@ -83,18 +86,19 @@ class TestEventConversationCreation : public QObject {
         EventForm form;
         LogRecorder log("jardin.authoring");
         form.screen.CreateEvent();
-        QCOMPARE(form.alertText.text(), CreateEventManager::kNoReceivers);
+        QCOMPARE(form.alertText.text(), QStringLiteral("Debes seleccionar receptores"));
         form.choose("user", "Familia Gómez", kGomezId);
         form.screen.CreateEvent();
-        QCOMPARE(form.alertText.text(), CreateEventManager::kNoDescription);
+        QCOMPARE(form.alertText.text(), QStringLiteral("Debes agregar una descripción"));
         QVERIFY(log.contains("null description"));
         form.description.setText("Salida");
         form.date.setText("31/2/2024");
         form.screen.CreateEvent();
         QVERIFY(finished(form));
-        QCOMPARE(form.hint.text(), form.screen.dateWarningRed);
+        QCOMPARE(form.hint.text(),
+                 QStringLiteral("Fecha no válida: usa día/mes/año, por ejemplo 5/3/2024"));
         QCOMPARE(form.background.picture(), QStringLiteral("warning"));
-        QCOMPARE(form.create.label(), CreateEventManager::kCreateLabel);
+        QCOMPARE(form.create.label(), QStringLiteral("CREAR EVENTO"));
         QVERIFY(backend->received("postCalendarEvent").isEmpty());
     }
 
@@ -111,7 +115,8 @@ class TestEventConversationCreation : public QObject {
         QVERIFY(form.created.active());
         QCOMPARE(form.description.text(), QString());
         QCOMPARE(form.date.text(), QString());
-        QCOMPARE(form.hint.text(), form.screen.dateWarningNormal);
+        QCOMPARE(form.hint.text(),
+                 QStringLiteral("Escribe la fecha como día/mes/año, por ejemplo 5/3/2024"));
         platform->clock().advance(3000);
         QVERIFY(platform->waitFor([&] { return !form.created.active(); }));
 
@@ -151,7 +156,9 @@ class TestEventConversationCreation : public QObject {
         backend->server().setFailure("postCalendarEvent", 500);
         form.screen.CreateEvent();
         QVERIFY(finished(form));
-        QCOMPARE(form.alertText.text(), CreateEventManager::kCreateFailed);
+        QCOMPARE(form.alertText.text(),
+                 QStringLiteral("No se pudo crear el evento. Revisa tu conexión e inténtalo de "
+                                "nuevo."));
         QCOMPARE(form.description.text(), QStringLiteral("Feria"));
         QCOMPARE(form.date.text(), QStringLiteral("8/3/2024"));
         QVERIFY(!form.created.active());
@@ -204,7 +211,9 @@ class TestEventConversationCreation : public QObject {
         backend->server().setFailure("createConversation", 500);
         form.screen.CreateConversation();
         QVERIFY(finished(form));
-        QCOMPARE(form.alertText.text(), CreateConversationManager::kCreateFailed);
+        QCOMPARE(form.alertText.text(),
+                 QStringLiteral("No se pudo crear la conversación. Tu mensaje y el archivo siguen "
+                                "aquí; inténtalo de nuevo."));
         QVERIFY(form.area.hasLoadedFile());
         QCOMPARE(form.files.count(), 1);
         QCOMPARE(form.message.text(), QStringLiteral("Por favor firmen"));
@@ -224,7 +233,9 @@ class TestEventConversationCreation : public QObject {
         form.date.setText("9/3/2024");
         form.screen.CreateEvent();
         QVERIFY(finished(form));
-        QCOMPARE(form.alertText.text(), CreateEventManager::kCreateFailed);
+        QCOMPARE(form.alertText.text(),
+                 QStringLiteral("No se pudo crear el evento. Revisa tu conexión e inténtalo de "
+                                "nuevo."));
         QVERIFY(backend->signIn(kPerez));
         QVERIFY(!eventsOfMarch2024().contains("Fiesta"));
     }

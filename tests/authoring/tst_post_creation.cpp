@@ -2,18 +2,22 @@
 // other with their form, what the family wall then shows, the confirmation, and the failures
 // (a create request that fails, uploads that fail and are retried into the same post).
 
+#include <QNetworkReply>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include "CreationFixture.h"
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
+#include "SettledAnswers.h"
 #include "SignedInSession.h"
 #include "SlowPickedFile.h"
 #include "StubHttpServer.h"
 #include "authoring/CreateParentPostManager.h"
 #include "authoring/CreatePostManager.h"
 #include "authoring/MultimediaUploadForm.h"
+#include "runtime/Platform.h"
 #include "runtime/Ticks.h"
 #include "services/WebClient.h"
 #include "session/AutoLoginController.h"
@@ -97,10 +101,10 @@ class TestPostCreation : public QObject {
         StaffForm form;
         form.title.setText("Salida");
         form.screen.CreatePost();
-        QTest::qWait(50);
-        QCOMPARE(form.alertText.text(), CreatePostManager::kNoReceivers);
+        QCOMPARE(settledAnswers(*platform, *backend, 0), 0);  // nothing was sent
+        QCOMPARE(form.alertText.text(), QStringLiteral("Debes seleccionar receptores"));
         QVERIFY(backend->received("createTeacherPost").isEmpty());
-        QCOMPARE(form.create.label(), PostCreationScreen::kCreateLabel);
+        QCOMPARE(form.create.label(), QStringLiteral("CREAR POST"));
     }
 
     // The post goes to a group's members: the family in it sees the post with its three files in
@@ -112,10 +116,10 @@ class TestPostCreation : public QObject {
         form.description.setText("Jugamos con tiza.");
         pickThree(form);
         form.screen.CreatePost();
-        QCOMPARE(form.create.label(), PostCreationScreen::kLoadingLabel);
+        QCOMPARE(form.create.label(), QStringLiteral("Cargando"));
         QVERIFY(!form.create.interactable());
         QVERIFY(finished(form));
-        QCOMPARE(form.create.label(), PostCreationScreen::kCreateLabel);
+        QCOMPARE(form.create.label(), QStringLiteral("CREAR POST"));
         QCOMPARE(backend->received("createTeacherPost").size(), 1);
         QCOMPARE(backend->received("addMultimediaToPost").size(), 3);
         QVERIFY(form.created.active());
@@ -213,7 +217,9 @@ class TestPostCreation : public QObject {
         backend->server().setFailure("createTeacherPost", 500);
         form.screen.CreatePost();
         QVERIFY(finished(form));
-        QCOMPARE(form.alertText.text(), PostCreationScreen::kCreateFailed);
+        QCOMPARE(form.alertText.text(),
+                 QStringLiteral("No se pudo crear la publicación. Revisa tu conexión e inténtalo "
+                                "de nuevo."));
         QVERIFY(backend->received("addMultimediaToPost").isEmpty());
         QCOMPARE(form.title.text(), QStringLiteral("Reunión"));
         QCOMPARE(form.area.instantiatedFileObjects().size(), 1);
@@ -313,19 +319,40 @@ class TestPostCreation : public QObject {
                  QStringLiteral("Nuestro domingo"));
         QCOMPARE(post["multimedias"].size(), 1u);
 
+        // A stub answers the post and holds the upload, so the request in flight can be looked at.
         StubHttpServer stub;
         QVERIFY(stub.listen());
-        stub.setReply(200, kEnvelopeWithId);
+        stub.setHandler([](const StubHttpServer::Request& request) {
+            StubHttpServer::Reply reply(200, kEnvelopeWithId);
+            reply.hold = request.target.startsWith("/api/post/multimedia");
+            return reply;
+        });
         ServicesTestConfig::pointAt(stub.baseUrl());
         form.screen.CreatePost();
-        const bool sent = platform->waitFor([&] { return stub.requests.size() == 2; });
+        const bool sent = platform->waitFor([&] { return stub.heldCount() == 1; });
         ServicesTestConfig::pointAt(backend->baseUrl());
         QVERIFY(sent);
+        QCOMPARE(stub.requests.size(), 2);
         const auto parts =
             multipartParts(*stub.requests[1].header("Content-Type"), stub.requests[1].body);
         QCOMPARE(parts[1].fileName, QByteArray("IMG_0001.jpg"));
         QCOMPARE(parts[1].contentType, QByteArray("image/jpeg"));
-        QCOMPARE(CreateParentPostManager::kUploadTimeoutMs, 60'000);
+        // The upload the web client sent runs with a time-out of a minute, not the 30 s of the
+        // other requests.
+        QCOMPARE(WebClient::inFlight(), 1);
+        QList<int> timeouts;
+        for (const QNetworkReply* reply :
+             Platform::instance().network().findChildren<QNetworkReply*>()) {
+            if (!reply->isRunning())
+                continue;
+            QCOMPARE(reply->url().path(), QStringLiteral("/api/post/multimedia"));
+            for (const QTimer* timer : reply->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+                if (timer->isActive())
+                    timeouts << timer->interval();
+        }
+        QCOMPARE(timeouts, QList<int>{60'000});
+        stub.answerHeld(StubHttpServer::Reply(200, kEnvelopeWithId));
+        QVERIFY(finished(form));
     }
 
     void familyUploadFailureIsToldAndRetried() {

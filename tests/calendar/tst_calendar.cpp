@@ -13,6 +13,7 @@
 #include "DemoBackend.h"
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
+#include "SettledAnswers.h"
 #include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "calendar/CalendarManager.h"
@@ -350,15 +351,18 @@ void TestCalendar::changingMonthCarriesTheYear() {
 }
 
 void TestCalendar::onlyTheLatestMonthIsShown() {
+    const int before = backend_->answered();
     backend_->server().setDelay("calendar", 300);
     CalendarScene scene;
     scene.manager.SetPanelStatus(true);
     scene.manager.ChangeCalendarDate(-1);
     scene.manager.ChangeCalendarDate(2);  // next month
     QVERIFY(waitForAnswer(scene));
-    // Let the abandoned answers arrive too.
-    QTest::qWait(700);
-    platform_->tick(3);
+    // The abandoned requests were aborted, before they reached the server or after; every request
+    // that did reach it has been answered, the late ones too, and nothing else came.
+    const int months = static_cast<int>(backend_->received("calendar").size());
+    QVERIFY(months >= 1 && months <= 3);
+    QCOMPARE(test::settledAnswers(*platform_, *backend_, before + months), before + months);
     QCOMPARE(scene.rowTitles(),
              (QStringList{"Semana de la lectura", "Paseo a la granja", "Muestra de arte"}));
     QCOMPARE(scene.markedDays(), (QList<int>{2, 12, 20}));

@@ -14,6 +14,7 @@
 #include "LibraryScene.h"
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
+#include "SettledAnswers.h"
 #include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "content/ContentManager.h"
@@ -256,8 +257,9 @@ void TestContent::addThenRemoveOnTheSameCard() {
         platform_->waitFor([&] { return backend_->received("removeFromFavorites").size() == 1; }));
     QCOMPARE(backend_->received("removeFromFavorites")[0].fields,
              (std::vector<std::string>{"CatalogId", "DocumentIds"}));
-    QTest::qWait(100);
-    platform_->tick(2);
+    // The category, the favourites, the songs' two catalogs, the addition and the removal have
+    // been answered and handled, and nothing else was sent.
+    QCOMPARE(settledAnswers(*platform_, *backend_, 6), 6);
     QVERIFY(scene.card("doc-102"));  // not in the favourites view: the card stays
     QVERIFY(!scene.alert.panelAnimator()->getBool("active"));
     QCOMPARE(serverFavourites(), QStringList{"doc-201"});
@@ -278,8 +280,9 @@ void TestContent::unfavouritingInTheFavouritesViewRemovesTheCard() {
     QCOMPARE(scene.entertain.count(), 0);
     QVERIFY(
         platform_->waitFor([&] { return backend_->received("removeFromFavorites").size() == 1; }));
-    QTest::qWait(100);
-    platform_->tick(2);
+    // The category, the favourites twice (loaded, then listed) and the removal have been answered
+    // and handled, and nothing else was sent.
+    QCOMPARE(settledAnswers(*platform_, *backend_, 4), 4);
     QVERIFY(scene.manager.loadedPosts().isEmpty());
     QCOMPARE(serverFavourites(), QStringList());
 }
@@ -314,14 +317,19 @@ void TestContent::refusedAddIsUndone() {
     QCOMPARE(card->favoriteButton()->label(), QString("corazon_vacio"));
     QCOMPARE(scene.manager.favorites(), QStringList{"doc-201"});
     QVERIFY(scene.alert.panelAnimator()->getBool("active"));
-    QCOMPARE(scene.alertText.text(), ContentManager::addFailedText());
+    QCOMPARE(scene.alertText.text(),
+             QStringLiteral("No se pudo guardar en favoritos. Revisa tu conexión e inténtalo de "
+                            "nuevo."));
     // The button still adds: the next press tries again.
     test::ServicesTestConfig::pointAt(backend_->baseUrl());
     backend_->server().clearHooks();
     card->favoriteButton()->click();
     QVERIFY(platform_->waitFor([&] { return backend_->received("addToFavorites").size() >= 1; }));
-    QTest::qWait(100);
-    platform_->tick(2);
+    // The category, the favourites, the songs' two catalogs and the additions that reached the
+    // demo server have been answered and handled, and nothing else was sent.
+    const int additions = failure == "http" ? 2 : 1;
+    QCOMPARE(settledAnswers(*platform_, *backend_, 4 + additions), 4 + additions);
+    QCOMPARE(backend_->received("addToFavorites").size(), additions);
     QVERIFY(card->isFavorite());
     QCOMPARE(scene.manager.favorites(), (QStringList{"doc-201", "doc-104"}));
 }
@@ -337,7 +345,9 @@ void TestContent::refusedRemoveInTheFavouritesViewBringsTheCardBack() {
         [&] { return scene.manager.loadedPosts().size() == 1 && !scene.loading.active(); }));
     QVERIFY(scene.card("doc-201")->isFavorite());
     QCOMPARE(scene.manager.favorites(), QStringList{"doc-201"});
-    QCOMPARE(scene.alertText.text(), ContentManager::removeFailedText());
+    QCOMPARE(scene.alertText.text(),
+             QStringLiteral("No se pudo quitar de favoritos. Revisa tu conexión e inténtalo de "
+                            "nuevo."));
     QVERIFY(scene.alert.panelAnimator()->getBool("active"));
 }
 
@@ -346,11 +356,14 @@ void TestContent::newListingAbandonsTheEarlierOne() {
     QVERIFY(showAndLoad(scene));
     backend_->server().setDelay("getCatalogDocumentsWithID", 300);
     scene.menu.SelectMode(1);
-    QTest::qWait(50);
+    // The songs' requests reach the server before the stories' replace them.
+    QVERIFY(platform_->waitFor(
+        [&] { return backend_->received("getCatalogDocumentsWithID").size() == 1 + 2; }));
     QVERIFY(list(scene, 2, 4));
     // Let the songs' answers arrive: they add nothing.
-    QTest::qWait(500);
-    platform_->tick(3);
+    // The category, the favourites and the four catalogs have been answered, the abandoned
+    // songs' too, and nothing else was sent.
+    QCOMPARE(settledAnswers(*platform_, *backend_, 1 + 1 + 2 + 2), 1 + 1 + 2 + 2);
     QCOMPARE(scene.cardIds(), kStories);
     QCOMPARE(backend_->received("getCatalogDocumentsWithID").size(), 1 + 2 + 2);
 }

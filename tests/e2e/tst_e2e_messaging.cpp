@@ -10,6 +10,7 @@
 
 #include "AppDriver.h"
 #include "ScriptedFilePicker.h"
+#include "SettledAnswers.h"
 #include "messaging/ConversationMessagesPanel.h"
 #include "runtime/Scene.h"
 
@@ -72,6 +73,7 @@ void TestE2EMessaging::pickPicture() {
 }
 
 void TestE2EMessaging::refresh() {
+    const int answered = app_.server().answeredCount();
     const int before = static_cast<int>(app_.server().receivedRequests().size());
     app_.platform().clock().advance(3000);
     QVERIFY(app_.platform().waitFor([&] {
@@ -81,8 +83,8 @@ void TestE2EMessaging::refresh() {
                 return true;
         return false;
     }));
-    QTest::qWait(200);
-    app_.platform().tick(2);
+    // Its answer has been handled.
+    QVERIFY(test::settledAnswers(app_.platform(), app_.server(), answered + 1) > 0);
 }
 
 void TestE2EMessaging::conversationListShowsTheFamilysConversations() {

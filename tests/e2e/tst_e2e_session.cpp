@@ -23,7 +23,7 @@
 using namespace jardin;
 
 namespace {
-const QString kExpired = SessionRenewal::kSessionExpiredText;
+const QString kExpired = QStringLiteral("Tu sesión expiró. Vuelve a iniciar sesión.");
 }  // namespace
 
 class TestE2ESession : public QObject {

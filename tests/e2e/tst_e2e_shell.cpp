@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "AppDriver.h"
+#include "SettledAnswers.h"
 #include "notifications/NotificationsManager.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
@@ -105,10 +106,11 @@ void TestE2EShell::bellListTellsWhatIsNew() {
     app_.screenshot("bell_list.png");
 
     // The next poll brings the same counts: the list is rebuilt, not extended.
+    const int answered = app_.server().answeredCount();
     app_.platform().clock().advance(5000);
     QVERIFY(app_.platform().waitFor([&] { return notificationRequests("read=false") == 2; }));
-    QTest::qWait(200);
-    app_.platform().tick(2);
+    // Its answer has been handled.
+    QVERIFY(test::settledAnswers(app_.platform(), app_.server(), answered + 1) > 0);
     QCOMPARE(entrySentences().size(), 3);
 }
 

@@ -13,6 +13,7 @@
 #include "GalleryScene.h"
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
+#include "SettledAnswers.h"
 #include "TestPlatform.h"
 #include "gallery/GaleryManager.h"
 #include "gallery/GaleryThumbnail.h"
@@ -261,6 +262,7 @@ void TestGallery::failedRequestHidesTheLoadingIcon() {
 }
 
 void TestGallery::hidingEndsCreation() {
+    const int before = server_->answeredCount();
     GalleryScene scene;
     scene.manager.SetPanelStatus(true);
     QTRY_COMPARE(scene.grid.count(), 1);
@@ -273,14 +275,19 @@ void TestGallery::hidingEndsCreation() {
     flushDeletes();
     QCOMPARE(scene.grid.count(), 0);
     platform_->tick(10);
-    QTest::qWait(100);
-    platform_->tick(10);
     QCOMPARE(scene.grid.count(), 0);
     QCOMPARE(galleryRequests(), 1);
     // The downloads of the three cells created before hiding are aborted; no other starts.
     QCOMPARE(WebClient::inFlight(), 0);
-    QTest::qWait(100);
-    platform_->tick(5);
+    // The list and every aborted download that reached the server (however many did, and however
+    // late) have been answered, and nothing more was asked: the answers beyond the downloads come
+    // to rest at the list's one.
+    const auto beyondDownloads = [&] {
+        return server_->answeredCount() - static_cast<int>(mediaRequested().size());
+    };
+    QCOMPARE(settledAnswers(*platform_, beyondDownloads, before + 1), before + 1);
+    QCOMPARE(scene.grid.count(), 0);
+    QCOMPARE(galleryRequests(), 1);
     QVERIFY(mediaRequested().size() <= 3);
 
     // Shown again: a fresh request and an empty grid filled from the start.
@@ -292,14 +299,15 @@ void TestGallery::hidingEndsCreation() {
 }
 
 void TestGallery::hidingDuringTheRequestEndsIt() {
+    const int before = server_->answeredCount();
     server_->setDelay("gallery", 300);
     GalleryScene scene;
     scene.manager.SetPanelStatus(true);
     QTRY_COMPARE(galleryRequests(), 1);
     scene.manager.SetPanelStatus(false);
     QCOMPARE(scene.manager.routines.count(), 0);
-    QTest::qWait(600);
-    platform_->tick(5);
+    // The late answer has been written, and nothing else was asked.
+    QCOMPARE(settledAnswers(*platform_, *server_, before + 1), before + 1);
     QCOMPARE(scene.grid.count(), 0);
     QVERIFY(mediaRequested().isEmpty());
 }

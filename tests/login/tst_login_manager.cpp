@@ -7,6 +7,7 @@
 #include "LogRecorder.h"
 #include "LoginScene.h"
 #include "ServicesTestConfig.h"
+#include "SettledAnswers.h"
 #include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "runtime/Log.h"
@@ -231,11 +232,15 @@ void TestLoginManager::wrongPasswordShowsTheBackendMessage() {
 void TestLoginManager::failedRequestShowsItsText_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("text");
-    QTest::newRow("HTTP 500") << 500 << QString(LoginManager::kHttpErrorText);
-    QTest::newRow("HTTP 404") << 404 << QString(LoginManager::kHttpErrorText);
-    QTest::newRow("server stopped") << 0 << QString(LoginManager::kNetworkErrorText);
-    QTest::newRow("no answer within the time-out")
-        << -1 << QString(LoginManager::kNetworkErrorText);
+    const QString httpError = QStringLiteral(
+        "No se ha podido comunicar con el servidor, intente en un momento o póngase en contacto "
+        "con soporte");
+    const QString networkError =
+        QStringLiteral("Ha ocurrido un error, porfavor comprueba tu coneziíón a internet");
+    QTest::newRow("HTTP 500") << 500 << httpError;
+    QTest::newRow("HTTP 404") << 404 << httpError;
+    QTest::newRow("server stopped") << 0 << networkError;
+    QTest::newRow("no answer within the time-out") << -1 << networkError;
 }
 
 void TestLoginManager::failedRequestShowsItsText() {
@@ -343,10 +348,10 @@ void TestLoginManager::answersThatAreNoLogin_data() {
     QTest::addColumn<QString>("alert");
     QTest::newRow("success without a token")
         << QByteArray(R"({"success":true,"id":4,"role":"parent"})")
-        << QString(LoginManager::kServiceErrorText);
+        << QStringLiteral("Error en servicio de login");
     QTest::newRow("success with an empty token")
         << QByteArray(R"({"success":true,"id":4,"jwt":"","role":"admin"})")
-        << QString(LoginManager::kServiceErrorText);
+        << QStringLiteral("Error en servicio de login");
     const QByteArray longText(1 << 20, 'a');
     QTest::newRow("a message of a megabyte")
         << QByteArray(R"({"success":false,"message":")" + longText + R"("})")
@@ -377,20 +382,26 @@ void TestLoginManager::answersThatAreNoLogin() {
 
 // Enter pressed again and again on the same texts sends one login; changed texts restart it.
 void TestLoginManager::repeatedEnterSendsOneLogin() {
+    const int before = server_->answeredCount();
     server_->setDelay("login", 300);
     test::LoginScene scene;
     scene.completeLogin();
     QVERIFY(platform_->waitFor([&] { return !scene.remember.isOn(); }));
     scene.email.setText(kFamily);
     scene.pass.setText(kPassword);
-    for (int i = 0; i < 30; ++i) {
+    scene.pass.submit();
+    QVERIFY(platform_->waitFor([&] { return requestsTo("login") == 1; }));
+    // Enter again on every turn while the login is pending, until the wall shows.
+    int presses = 0;
+    QVERIFY(platform_->waitFor([&] {
         scene.pass.submit();
-        QTest::qWait(20);  // time enough for a request to reach the server
-        platform_->tick();
-    }
-    QVERIFY(platform_->waitFor([&] { return scene.navigation.GetActivePanelID() == "wall"; }));
-    QTest::qWait(400);
-    platform_->tick(3);
+        ++presses;
+        return scene.navigation.GetActivePanelID() == "wall";
+    }));
+    QVERIFY(presses > 1);
+    // The login, the push-token upload and the wall's notification check were answered, and
+    // nothing else was sent.
+    QCOMPARE(test::settledAnswers(*platform_, *server_, before + 3), before + 3);
     QCOMPARE(requestsTo("login"), 1);
 }
 
@@ -416,6 +427,7 @@ void TestLoginManager::enterOnlyActsOnTheLoginPanel() {
 }
 
 void TestLoginManager::secondLoginAbandonsTheFirst() {
+    const int before = server_->answeredCount();
     server_->setDelay("login", 600);
     test::LoginScene scene;
     scene.completeLogin();
@@ -431,9 +443,10 @@ void TestLoginManager::secondLoginAbandonsTheFirst() {
     scene.pass.setText(kPassword);
     scene.pass.submit();  // Enter while the first attempt is pending restarts with these texts
     QVERIFY(platform_->waitFor([&] { return scene.navigation.GetActivePanelID() == "wall"; }));
-    // The first answer (a refusal) arrives afterwards and must not be handled.
-    QTest::qWait(900);
-    platform_->tick(3);
+    // The first answer (a refusal) arrives afterwards and must not be handled: the server has
+    // answered both logins, the push-token upload and the wall's notification check, and the
+    // client has nothing in flight.
+    QCOMPARE(test::settledAnswers(*platform_, *server_, before + 4), before + 4);
     QCOMPARE(requestsTo("login"), 2);
     QVERIFY(scene.alertLabel.text().isEmpty());
     QVERIFY(!scene.alertLabel.active());
@@ -544,6 +557,7 @@ void TestLoginManager::legacyPasswordMovesToTheCredentialStore() {
 }
 
 void TestLoginManager::autoLoginEntersWithoutRequests() {
+    const int before = server_->answeredCount();
     AutoLoginController::performAutoLogin = true;
     // A session of an earlier scene, still valid: the polling it starts is answered.
     const QString earlierSession = QString::fromStdString(server_->issueTokenFor(kFamily));
@@ -558,7 +572,8 @@ void TestLoginManager::autoLoginEntersWithoutRequests() {
     QVERIFY(scene.familyBars.active());
     QCOMPARE(scene.notifications.checkValue(), QString("false"));
     platform_->tick(5);
-    QTest::qWait(100);
+    // The polling's one request was answered, and nothing else was sent.
+    QCOMPARE(test::settledAnswers(*platform_, *server_, before + 1), before + 1);
     QCOMPARE(requestsTo("login"), 0);
     QCOMPARE(requestsTo("firebaseFCM"), 0);
     QCOMPARE(AutoLoginController::UserToken(), earlierSession);

@@ -15,6 +15,7 @@
 #include "HistoryScene.h"
 #include "MessageScene.h"
 #include "ServicesTestConfig.h"
+#include "SettledAnswers.h"
 #include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "calendar/CalendarServiceData.h"
@@ -227,8 +228,12 @@ void TestManagement::quickTapsShowTheLastTappedItem() {
     scene.entry(1)->OnElementClicked();
     const QString second = scene.entry(1)->elementTitle()->text();
     QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
-    QTest::qWait(500);
-    platform_->tick(3);
+    // The first tap's request was abandoned, before it reached the server or after; the list and
+    // every item request that reached the server have been answered, the late one too, and
+    // nothing else was sent.
+    const int items = static_cast<int>(backend_->received("getSinglePostData").size());
+    QVERIFY(items == 1 || items == 2);
+    QCOMPARE(settledAnswers(*platform_, *backend_, 1 + items), 1 + items);
     QVERIFY2(scene.detailsText.text().startsWith("Título: " + second),
              qPrintable(scene.detailsText.text()));
 }
@@ -725,8 +730,11 @@ void TestManagement::detailsDuringABuildLeaveTheListsFilled() {
     scene.manager.ShowInfoPanelData(museum);
     backend_->server().setDelay("getMessageListManagement", 0);
     QVERIFY(platform_->waitFor([&] { return built.count() == 1 && !scene.manager.loading(); }));
-    QTest::qWait(400);
-    platform_->tick(3);
+    // Every request that reached the server has been answered and handled, the delayed build's
+    // too (how many builds the details' receivers ask for depends on when the answers come).
+    const int settled =
+        settledAnswers(*platform_, *backend_, static_cast<int>(backend_->received().size()));
+    QCOMPARE(settled, static_cast<int>(backend_->received().size()));
     QCOMPARE(built.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(MessageScene::titlesOf(scene.entries), titles);
@@ -762,8 +770,8 @@ void TestManagement::parentsConversationFoundByTheParentsId() {
         QCOMPARE(scene.receiverNames(), QStringList{"Andrea Rojas"});
         QCOMPARE(scene.thread.ActiveConversation(), family->elementID());
     } else {
-        QTest::qWait(100);
-        platform_->tick(3);
+        // Only the build was answered, and nothing else was sent.
+        QCOMPARE(settledAnswers(*platform_, *backend_, 1), 1);
         QVERIFY(backend_->received("getSingleConversationInfo").isEmpty());
         QVERIFY(!scene.thread.isOpen());
     }

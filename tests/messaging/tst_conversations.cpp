@@ -6,6 +6,7 @@
 
 #include "LogRecorder.h"
 #include "MessagingFixture.h"
+#include "SettledAnswers.h"
 #include "SignedInSession.h"
 #include "messaging/ChangeMessageFilter.h"
 #include "services/Call.h"
@@ -150,8 +151,11 @@ class TestConversations : public QObject {
         QVERIFY(!scene.threadRoot.active());
         scene.list.SpawnConversations();
         QVERIFY(waitListed(scene, 3));
-        QTest::qWait(400);
-        platform->tick();
+        // The first request was abandoned, before it reached the server or after; every list
+        // request that reached it has been answered, the late one too, and nothing else came.
+        const int lists = static_cast<int>(backend->received("conversation").size());
+        QVERIFY(lists == 1 || lists == 2);
+        QCOMPARE(settledAnswers(*platform, *backend, lists), lists);
         QCOMPARE(scene.entries.count(), 3);
     }
 
@@ -231,8 +235,7 @@ class TestConversations : public QObject {
         const auto before = scene.thread.instantiatedMessages();
         nextRefresh();
         QVERIFY(platform->waitFor([&] { return fetches() == 2; }));
-        QTest::qWait(100);
-        platform->tick();
+        QCOMPARE(settledAnswers(*platform, *backend, 2), 2);    // the second answer was handled
         QCOMPARE(scene.thread.instantiatedMessages(), before);  // same answer: nothing rebuilt
 
         // A new message from elsewhere: the next answer has one more.
@@ -299,16 +302,20 @@ class TestConversations : public QObject {
         backend->server().setDelay("openConversation", 400);
         scene.thread.ShowConversationMessages(3);
         scene.thread.ShowConversationMessages(2);
-        QTest::qWait(900);
-        platform->tick();
         QVERIFY(waitMessages(scene, 3));
         QCOMPARE(scene.thread.ActiveConversation(), 2);
+        // The request for 3 was abandoned and aborted, before it reached the server or after;
+        // once every request that did reach it is answered, a late answer for 3 has come too.
+        const int abandoned = fetches(3);
+        QVERIFY(abandoned <= 1);
+        QCOMPARE(settledAnswers(*platform, *backend, abandoned + 1), abandoned + 1);
+        QCOMPARE(scene.thread.instantiatedMessages().size(), 3);
         for (int i = 0; i < 2; ++i)
             nextRefresh();
         QVERIFY(platform->waitFor([&] { return fetches(2) == 3; }));
-        // The request for 3 was abandoned and aborted (it may not even have reached the server),
-        // and no refresh asked for 3 again.
-        QVERIFY(fetches(3) <= 1);
+        // No refresh asked for 3 again.
+        QCOMPARE(settledAnswers(*platform, *backend, abandoned + 3), abandoned + 3);
+        QCOMPARE(fetches(3), abandoned);
         // The late answer for 3 (two messages) never showed: the thread has 2's three.
         QCOMPARE(scene.thread.instantiatedMessages().size(), 3);
         backend->server().clearHooks();
@@ -322,7 +329,7 @@ class TestConversations : public QObject {
         QVERIFY(!scene.thread.isOpen());
         nextRefresh();
         nextRefresh();
-        QTest::qWait(100);
+        QCOMPARE(settledAnswers(*platform, *backend, 1), 1);
         QCOMPARE(fetches(), 1);
 
         scene.thread.ShowConversationMessages(2);
@@ -330,7 +337,7 @@ class TestConversations : public QObject {
         scene.thread.ResetMessagesPanel();
         QVERIFY(scene.thread.instantiatedMessages().isEmpty());
         nextRefresh();
-        QTest::qWait(100);
+        QCOMPARE(settledAnswers(*platform, *backend, 2), 2);
         QCOMPARE(fetches(), 2);
 
         // Leaving the messages panel closes a thread opened from it.

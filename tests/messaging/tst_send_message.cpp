@@ -8,6 +8,7 @@
 #include "MessagingFixture.h"
 #include "ScriptedFilePicker.h"
 #include "ServicesTestConfig.h"
+#include "SettledAnswers.h"
 #include "SignedInSession.h"
 #include "StubHttpServer.h"
 #include "authoring/AttachFileInPostManagement.h"
@@ -57,7 +58,8 @@ class TestSendMessage : public QObject {
         Composer composer;
         QVERIFY(openThread(composer, 2));
         composer.send.OnSendMessageClicked();
-        QTest::qWait(100);
+        // Only the thread's fetch was answered, and nothing else went out.
+        QCOMPARE(settledAnswers(*platform, *backend, 1), 1);
         QVERIFY(sends().isEmpty());
     }
 
@@ -158,7 +160,8 @@ class TestSendMessage : public QObject {
         QCOMPARE(composer.input.text(), QStringLiteral("Adjunto el certificado\ny algo más"));
         QVERIFY(composer.area.hasLoadedFile());
         QCOMPARE(composer.chips.count(), 1);
-        QCOMPARE(composer.alertText.text(), SendMessageButton::kSendFailed);
+        QCOMPARE(composer.alertText.text(),
+                 QStringLiteral("No se pudo enviar el mensaje. Inténtalo de nuevo."));
         if (status == 0)
             return;
         // A second press sends both texts with the file.

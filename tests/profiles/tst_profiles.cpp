@@ -12,6 +12,7 @@
 #include "LogRecorder.h"
 #include "ProfileScene.h"
 #include "ServicesTestConfig.h"
+#include "SettledAnswers.h"
 #include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "profiles/ProfileManager.h"
@@ -287,14 +288,16 @@ void TestProfiles::undecodableBodyKeepsTheContactHidden() {
 }
 
 void TestProfiles::hidingEndsTheRequest() {
+    const int before = backend_->answered();
     backend_->server().setDelay("parent", 300);
     ProfileScene scene;
     scene.manager.SetPanelStatus(true);
-    QTest::qWait(50);
+    QVERIFY(platform_->waitFor([&] { return backend_->received("parent").size() == 1; }));
     scene.manager.SetPanelStatus(false);
-    QTest::qWait(500);
     platform_->clock().advance(500);
     platform_->tick(3);
+    // The late answer has been written, and nothing else was asked.
+    QCOMPARE(test::settledAnswers(*platform_, *backend_, before + 1), before + 1);
     QCOMPARE(backend_->received("parent").size(), 1);
     QVERIFY(scene.name.text().isEmpty());
     QVERIFY(!scene.contact.active());

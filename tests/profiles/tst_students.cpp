@@ -601,7 +601,9 @@ void TestStudents::failedSaveKeepsTheFormAndTheBackendValues() {
     test::LogRecorder log(QStringLiteral("jardin.profiles"));
     scene.edit.LoadNewInfo();
     QVERIFY(platform_->waitFor([&] { return scene.alertAnimator.getBool("active"); }));
-    QCOMPARE(scene.alertText.text(), EditInfoStudent::kSaveFailed);
+    QCOMPARE(scene.alertText.text(),
+             QStringLiteral("No se pudieron guardar los datos del niño o niña. Revisa tu conexión "
+                            "e inténtalo de nuevo; lo que escribiste sigue en el formulario."));
     QVERIFY(!log.contains("Success"));
     QVERIFY(!scene.confirmation.active());
     QVERIFY(scene.save.interactable());

@@ -15,6 +15,7 @@
 #include "LogRecorder.h"
 #include "LoginScene.h"
 #include "ServicesTestConfig.h"
+#include "SettledAnswers.h"
 #include "TestPlatform.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
@@ -208,13 +209,14 @@ void TestPushRegistration::formLoginUploadsTheToken() {
 }
 
 void TestPushRegistration::autoLoginUploadsNothing() {
+    const int before = server_->answeredCount();
     const QString token = newToken();
     AutoLoginController::setUserToken(QString::fromStdString(server_->issueTokenFor(kFamily)));
     AutoLoginController::performAutoLogin = true;
     auto scene = startedScene(token);
     QCOMPARE(scene->navigation.GetActivePanelID(), QString("wall"));
-    QTest::qWait(200);
-    platform_->tick(3);
+    // Only the wall's notification check was answered.
+    QCOMPARE(test::settledAnswers(*platform_, *server_, before + 1), before + 1);
 
     QVERIFY(uploads().isEmpty());
     for (const auto& request : server_->receivedRequests())
@@ -238,6 +240,7 @@ void TestPushRegistration::twoLoginsUploadTwice() {
 }
 
 void TestPushRegistration::renewedTokenIsUploadedAtTheNextLogin() {
+    const int before = server_->answeredCount();
     const QString first = newToken();
     const QString renewed = newToken();
     auto scene = startedScene(first);
@@ -247,7 +250,8 @@ void TestPushRegistration::renewedTokenIsUploadedAtTheNextLogin() {
     emit push_->tokenReceived(renewed);
     QCOMPARE(FirebaseController::FCMToken(), renewed);
     QVERIFY(lines().contains("Received a new push registration token"));
-    QTest::qWait(100);
+    // The login, the wall's notification check and the upload; a renewal alone sends nothing.
+    QCOMPARE(test::settledAnswers(*platform_, *server_, before + 3), before + 3);
     QCOMPARE(uploads().size(), 1);  // a renewal alone uploads nothing
 
     login(*scene, kOtherFamily);
@@ -280,17 +284,19 @@ void TestPushRegistration::failedRetrievalKeepsTheToken() {
 }
 
 void TestPushRegistration::noTokenSendsNothing() {
+    const int before = server_->answeredCount();
     auto scene = startedScene(std::nullopt);
     QVERIFY(push_->answerToken(std::nullopt));
     login(*scene, kFamily);
-    QTest::qWait(200);
-    platform_->tick(3);
+    // The login and the wall's notification check, and no upload.
+    QCOMPARE(test::settledAnswers(*platform_, *server_, before + 2), before + 2);
     QVERIFY(uploads().isEmpty());
     QCOMPARE(linesStartingWith(kStarted), 0);
     QCOMPARE(scene->navigation.GetActivePanelID(), QString("wall"));
 }
 
 void TestPushRegistration::staffUploadIsSentAndItsAnswerDropped() {
+    const int before = server_->answeredCount();
     const QString token = newToken();
     QSignalSpy requested(SceneLoader::instance(), &SceneLoader::sceneRequested);
     server_->setDelay("firebaseFCM", 300);
@@ -303,20 +309,21 @@ void TestPushRegistration::staffUploadIsSentAndItsAnswerDropped() {
 
     QVERIFY(platform_->waitFor([&] { return !server_->pushTokensFor(kTeacher).empty(); }));
     QCOMPARE(server_->pushTokensFor(kTeacher).front(), str(token));
-    QTest::qWait(300);
-    platform_->tick(3);
+    // The login and the upload, whose answer has been written by now.
+    QCOMPARE(test::settledAnswers(*platform_, *server_, before + 2), before + 2);
     QCOMPARE(linesStartingWith(kFinished), 0);
     QCOMPARE(uploads().size(), 1);
 }
 
 void TestPushRegistration::failedUploadIsLoggedAndNotRetried() {
+    const int before = server_->answeredCount();
     const QString token = newToken();
     server_->setFailure("firebaseFCM", 500);
     auto scene = startedScene(token);
     login(*scene, kFamily);
     QVERIFY(platform_->waitFor([&] { return uploads().size() == 1; }));
-    QTest::qWait(200);
-    platform_->tick(3);
+    // The login, the wall's notification check and the one upload were answered.
+    QCOMPARE(test::settledAnswers(*platform_, *server_, before + 3), before + 3);
     QCOMPARE(uploads().size(), 1);
     QCOMPARE(linesStartingWith(kFinished), 0);
     const QString url = GameServicesURLsManager::GetServiceUrl(GameServices::firebaseFCM);

@@ -45,7 +45,7 @@ class CredentialStoreTest : public QObject {
         };
         owner.routines.start(routine());
         owner.routines.stopAll();
-        QTest::qWait(300);
+        QVERIFY(laterReadAnswers());
         QVERIFY(!resumed);
     }
 
@@ -79,11 +79,23 @@ class CredentialStoreTest : public QObject {
         store.release();
         QVERIFY(platform->waitFor([&] { return answered; }, 20000));
         QCOMPARE(answer.value_or(QString()), QString("guardada"));
-        QTest::qWait(100);
+        QVERIFY(laterReadAnswers());
         QVERIFY(!stoppedResumed);
     }
 
   private:
+    // A read started now answers; the keychain runs its jobs one at a time, so every job started
+    // before it has finished by then.
+    bool laterReadAnswers() {
+        Component reader;
+        bool answered = false;
+        reader.routines.start([](bool& done) -> Routine {
+            co_await Platform::instance().credentials().read("pass");
+            done = true;
+        }(answered));
+        return platform->waitFor([&] { return answered; }, 20000);
+    }
+
     std::unique_ptr<test::TestPlatform> platform;
 };
 

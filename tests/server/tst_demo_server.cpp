@@ -1474,7 +1474,13 @@ void TestDemoServer::heldRequestIsAnsweredOnceItsFaultIsCleared() {
     request.setRawHeader("Authorization", "Bearer " + token);
     QNetworkReply* reply = m_network.get(request);
     QTRY_COMPARE(m_server->receivedRequests().size(), std::size_t{2});  // the login, then this
-    QTest::qWait(300);
+    // A request sent after the held one reached the server goes and comes back; by then the held
+    // one is still unanswered, on the server and at the client.
+    const int answered = m_server->answeredCount();
+    QCOMPARE(send("GET", url("/api/notifications/read?read=false"), {}, "application/json", token)
+                 .status,
+             200);
+    QCOMPARE(m_server->answeredCount(), answered + 1);
     QVERIFY(!reply->isFinished());
     m_server->setFault("getFilters", ServerFault::None);
     QTRY_VERIFY(reply->isFinished());

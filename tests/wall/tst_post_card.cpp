@@ -3,6 +3,7 @@
 
 #include "LogRecorder.h"
 #include "MediaBackendFixture.h"
+#include "SettledAnswers.h"
 #include "ViewerFixture.h"
 #include "services/Json.h"
 #include "services/WebGLUtilities.h"
@@ -153,7 +154,7 @@ class PostCardTest : public QObject, protected test::MediaBackendFixture {
             QTRY_VERIFY(tile.thumbnailTexture2D() != nullptr);
             QVERIFY(!tile.loadingIcon()->active());
         } else {
-            QTest::qWait(100);
+            QCOMPARE(settledAnswers(*platform, *backend, 0), 0);  // nothing was downloaded
             QVERIFY(!tile.thumbnailTexture2D());
             QVERIFY(tile.imageThumbnail()->picture().isEmpty());
         }

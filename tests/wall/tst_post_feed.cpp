@@ -3,6 +3,7 @@
 
 #include "DemoBackend.h"
 #include "LogRecorder.h"
+#include "SettledAnswers.h"
 #include "TestPlatform.h"
 #include "WallScene.h"
 #include "runtime/PictureStore.h"
@@ -181,8 +182,9 @@ class PostFeedTest : public QObject {
         QVERIFY(!wall.loadingIcon.active());
         QCOMPARE(wall.manager.routines.count(), 0);
         QCOMPARE(WebClient::inFlight(), 0);  // aborted at once
-        QTest::qWait(600);
-        platform->tick(3);
+        // The abandoned request, if it reached the server at all, has been answered by now.
+        const int reached = static_cast<int>(backend->received("post").size());
+        QCOMPARE(settledAnswers(*platform, *backend, reached), reached);
         QCOMPARE(wall.cards().size(), 0);
 
         backend->server().clearHooks();
