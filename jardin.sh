@@ -8,7 +8,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 JOBS="$(nproc)"
 
 PACKAGES=(
-  cmake ninja-build g++ lld pkg-config git ca-certificates
+  cmake ninja-build g++ lld-16 pkg-config git ca-certificates
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-l10n-tools
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml
@@ -21,12 +21,13 @@ PACKAGES=(
   fonts-material-design-icons-iconfont fonts-roboto-unhinted libgl1-mesa-dri libegl1
 )
 
-# The plain tree, shared by the demo and the suite. Line tables (-g1) are enough for backtraces and
-# compile a quarter faster than full debug information.
+# The plain tree, shared by the demo and the suite, and the sanitizer tree, which builds what its
+# suite runs (no benchmarks, no app program). Line tables (-g1) are enough for backtraces and
+# sanitizer reports; they compile a quarter faster than full debug information at -O2 and take a
+# third of the disk.
 PLAIN_TREE=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-# The sanitizer tree builds what its suite runs: no benchmarks, no app program.
-SANITIZER_TREE=(-DCMAKE_BUILD_TYPE=Debug -DJARDIN_SANITIZE=ON -DJARDIN_BUILD_BENCH=OFF
-  -DJARDIN_BUILD_APP=OFF)
+SANITIZER_TREE=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DJARDIN_SANITIZE=ON
+  -DJARDIN_BUILD_BENCH=OFF -DJARDIN_BUILD_APP=OFF)
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
