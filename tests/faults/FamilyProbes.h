@@ -145,7 +145,8 @@ class SendMessageProbe : public FaultProbe {
 
 // An own message of an open thread, confirmed for deletion.
 class DeleteMessageProbe : public FaultProbe {
-    MessagingScene scene;
+    Composer composer;  // the thread with the scene's alert panel
+    MessagingScene& scene = composer.scene;
     QPointer<LocalMessagePrefab> own;
 
   public:
@@ -162,15 +163,17 @@ class DeleteMessageProbe : public FaultProbe {
     void verify(FaultBench&, ServerFault fault) override {
         QVERIFY(own);
         QVERIFY(!scene.deleteRoot.active());
-        // The answer's data is not read: any data, even of the wrong shape, counts as deleted.
-        const bool deleted = fault == ServerFault::WrongShapeJson;
+        const bool deleted = unreadAnswerSucceeds(fault);
         QCOMPARE(own->deletedLook(), deleted);
         QCOMPARE(own->deleteButton()->active(), !deleted);
+        QCOMPARE(composer.alertText.text(),
+                 deleted ? QString()
+                         : QStringLiteral("No se pudo eliminar el mensaje. Inténtalo de nuevo."));
     }
     QList<RoutineOwner> owners() const override { return {{own.data()}, {&scene.thread, 1}}; }
     QString failureState(ServerFault fault) const override {
-        return fault == ServerFault::WrongShapeJson ? "deleted look (data not read)"
-                                                    : "message and delete button kept";
+        return unreadAnswerSucceeds(fault) ? "deleted look (data not read)"
+                                           : "alert, message and delete button kept";
     }
 };
 
