@@ -10,7 +10,6 @@
 #include "audience/RemoteReceiversData.h"
 #include "calendar/CalendarServiceData.h"
 #include "content/Catalogs.h"
-#include "content/Documents.h"
 #include "gallery/GaleryThumbnailsData.h"
 #include "matches/MatchsData.h"
 #include "messaging/ConversationDetails.h"
@@ -44,7 +43,6 @@ using EnvelopeRecords = std::tuple<  //
     Messages,                        //
     CalendarServiceData,             //
     Catalogs,                        //
-    Documents,                       //
     ProfileData,                     //
     FilterServiceData,               //
     RemoteReceiversData,             //

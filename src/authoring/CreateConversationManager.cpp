@@ -57,21 +57,14 @@ Routine CreateConversationManager::CreateConversationRutine() {
             WebServicesUtility::GetFileContentType(file.fileInfo.extension));
     }
 
-    const auto result = co_await call<bool>(
+    const auto result = co_await callUnread(
         WebServicesUtility::GetFormPostWebRequest(GameServices::createConversation, form));
-    switch (result.outcome) {
-        case CallOutcome::Data:
-        case CallOutcome::NoData:
-            OnConversationCreatedSuccefully();
-            emptyAttachmentArea();
-            break;
-        case CallOutcome::TransportError:
-        case CallOutcome::HttpError:
-        case CallOutcome::EnvelopeErrors:
-        case CallOutcome::NoOperations:
-            // Title, first message and the file stay for another try.
-            showAlert(kCreateFailed);
-            break;
+    if (result.answered()) {
+        OnConversationCreatedSuccefully();
+        emptyAttachmentArea();
+    } else {
+        // Title, first message and the file stay for another try.
+        showAlert(kCreateFailed);
     }
     setBusy(false);
 }

@@ -97,20 +97,12 @@ Routine CreateEventManager::CreateEventRutine() {
                   QString::number(Ticks::fromLocal(QDateTime(*date, QTime(0, 0)))));
     form.addField(QStringLiteral("RecieversJson"), receiversListSelected_->GetReceiversJSON());
 
-    const auto result = co_await call<bool>(
+    const auto result = co_await callUnread(
         WebServicesUtility::GetFormPostWebRequest(GameServices::postCalendarEvent, form));
-    switch (result.outcome) {
-        case CallOutcome::Data:
-        case CallOutcome::NoData:
-            routines.start(HandleSuccefullServiceResponse());
-            break;
-        case CallOutcome::TransportError:
-        case CallOutcome::HttpError:
-        case CallOutcome::EnvelopeErrors:
-        case CallOutcome::NoOperations:
-            showAlert(kCreateFailed);
-            break;
-    }
+    if (result.answered())
+        routines.start(HandleSuccefullServiceResponse());
+    else
+        showAlert(kCreateFailed);
     setDateLook(false);
     setBusy(false);
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "content/ContentLog.h"
-#include "content/Documents.h"
 #include "runtime/Scene.h"
 #include "services/Call.h"
 #include "ui/AlertPanel.h"
@@ -14,11 +13,6 @@ namespace jardin {
 namespace {
 
 constexpr int kFavoritesSubcategory = ContentPost::FAVORITOS;
-
-bool backendRefused(CallOutcome outcome) {
-    return outcome == CallOutcome::TransportError || outcome == CallOutcome::HttpError ||
-           outcome == CallOutcome::EnvelopeErrors;
-}
 
 }  // namespace
 
@@ -31,6 +25,12 @@ QString ContentManager::addFailedText() {
 QString ContentManager::removeFailedText() {
     return QStringLiteral(
         "No se pudo quitar de favoritos. Revisa tu conexión e inténtalo de "
+        "nuevo.");
+}
+
+QString ContentManager::documentsFailedText() {
+    return QStringLiteral(
+        "No se pudieron cargar los contenidos. Revisa tu conexión e inténtalo de "
         "nuevo.");
 }
 
@@ -218,6 +218,10 @@ Routine ContentManager::GetCatalogDocumentsWithID(int num, bool read) {
     const auto result = co_await call<Catalogs>(request);
     if (!read)
         listingTaskEnded();
+    // The listing had catalogs, so its empty notice is hidden: without this the cards would just
+    // be missing.
+    if (!read && !result.answered())
+        tellUser(documentsFailedText());
     if (result.outcome == CallOutcome::NoData)
         qCInfo(lcContent) << "devuelve vacio";
     const Catalogs* data = result.data();
@@ -306,9 +310,9 @@ Routine ContentManager::AddToFavorite(QStringList documentIds, QString addedId,
                                       QPointer<ContentPost> card) {
     const QString body = encodeJson(ContentFavorite{favoriteCatalogId_, documentIds}, true);
     qCWarning(lcContent).noquote() << body;
-    const auto result = co_await call<Documents>(
+    const auto result = co_await callUnread(
         WebServicesUtility::GetPostWebRequest(GameServices::addToFavorites, body, true));
-    if (!backendRefused(result.outcome))
+    if (result.answered())
         co_return;
     favorites_.removeOne(addedId);
     if (card && card->isFavorite())
@@ -320,9 +324,9 @@ Routine ContentManager::RemoveFromFavorite(QStringList documentIds, QPointer<Con
                                            bool cardWasDestroyed) {
     const QString body = encodeJson(ContentFavorite{favoriteCatalogId_, documentIds}, true);
     qCWarning(lcContent).noquote() << body;
-    const auto result = co_await call<Documents>(
+    const auto result = co_await callUnread(
         WebServicesUtility::GetPostWebRequest(GameServices::removeFromFavorites, body, true));
-    if (!backendRefused(result.outcome))
+    if (result.answered())
         co_return;
     AddToFavoriteList(documentIds);
     if (card && !card->isFavorite())

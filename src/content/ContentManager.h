@@ -77,6 +77,7 @@ class ContentManager : public Component {
     // What the user is told when the backend did not take a favourite change.
     static QString addFailedText();
     static QString removeFailedText();
+    static QString documentsFailedText();
 
   signals:
     void bindingsChanged();

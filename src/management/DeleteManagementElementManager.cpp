@@ -9,6 +9,9 @@
 
 namespace jardin {
 
+const QString DeleteManagementElementManager::kDeleteFailed =
+    QStringLiteral("No se pudo eliminar. Revisa tu conexión e inténtalo de nuevo.");
+
 void DeleteManagementElementManager::setElementSelectedID(int id) {
     if (elementSelectedID_ == id)
         return;
@@ -28,6 +31,15 @@ void DeleteManagementElementManager::setDeleteServiceName(const QString& name) {
     emit bindingsChanged();
 }
 
+void DeleteManagementElementManager::awake() {
+    // A failure is told in the confirmation; closing it lets the next attempt start clean.
+    if (confirmDeletePanel_)
+        connect(confirmDeletePanel_, &ViewObject::activeChanged, this, [this](bool active) {
+            if (!active)
+                setFailureText(QString());
+        });
+}
+
 void DeleteManagementElementManager::OnDeleteElementClicked() {
     // No item chosen: nothing to delete (the backend would be asked for id 0).
     if (!canDelete() || inFlight_)
@@ -45,15 +57,25 @@ void DeleteManagementElementManager::setConfirmInteractable(bool value) {
         confirmDeleteBtn_->setInteractable(value);
 }
 
+void DeleteManagementElementManager::setFailureText(const QString& text) {
+    if (failureText_ == text)
+        return;
+    failureText_ = text;
+    emit failureTextChanged();
+}
+
 Routine DeleteManagementElementManager::DeleteElementRutine() {
     setConfirmInteractable(false);
+    setFailureText(QString());
     const UrlParams map{{paramsToReplaceKey_, QString::number(elementSelectedID_)}};
-    const auto result = co_await call<bool>(
+    const auto result = co_await callUnread(
         WebServicesUtility::GetDeleteWebRequest(static_cast<GameServices>(deleteService_), map));
     if (!result.failed())
         qCInfo(lcManagement).noquote() << QString::fromUtf8(result.response.body);
-    if (result.outcome == CallOutcome::Data || result.outcome == CallOutcome::NoData)
+    if (result.answered())
         routines.start(HandleSuccefullDeleteResponse());
+    else
+        setFailureText(kDeleteFailed);
     setConfirmInteractable(true);
 }
 

@@ -29,7 +29,11 @@ class DeleteManagementElementManager : public Component {
                    elementSelectedIDChanged)
     // Whether an item is chosen, so the view offers the delete control.
     Q_PROPERTY(bool canDelete READ canDelete NOTIFY elementSelectedIDChanged)
+    // Why the last deletion did not happen; empty when it did or while one is on its way.
+    Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
   public:
+    static const QString kDeleteFailed;
+
     explicit DeleteManagementElementManager(QObject* parent = nullptr) : Component(parent) {}
 
     void setConfirmDeletePanel(ViewObject* panel) { confirmDeletePanel_ = panel; }
@@ -42,17 +46,23 @@ class DeleteManagementElementManager : public Component {
     int elementSelectedID() const { return elementSelectedID_; }
     void setElementSelectedID(int id);
     bool canDelete() const { return elementSelectedID_ != 0; }
+    QString failureText() const { return failureText_; }
 
     Q_INVOKABLE void OnDeleteElementClicked();
 
   signals:
     void bindingsChanged();
     void elementSelectedIDChanged();
+    void failureTextChanged();
+
+  protected:
+    void awake() override;
 
   private:
     Routine DeleteElementRutine();
     Routine HandleSuccefullDeleteResponse();
     void setConfirmInteractable(bool value);
+    void setFailureText(const QString& text);
 
     QPointer<ViewObject> confirmDeletePanel_;
     QPointer<ViewObject> elementDeletedFeedbackPanel_;
@@ -60,6 +70,7 @@ class DeleteManagementElementManager : public Component {
     GameServices deleteService_ = GameServices::deletePost;
     QString paramsToReplaceKey_;
     int elementSelectedID_ = 0;
+    QString failureText_;
     bool inFlight_ = false;
 };
 

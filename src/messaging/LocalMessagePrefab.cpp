@@ -1,13 +1,15 @@
 #include "LocalMessagePrefab.h"
 
-#include <nlohmann/json.hpp>
-
 #include "messaging/DeleteMessage.h"
 #include "messaging/MessagingLog.h"
 #include "services/Call.h"
 #include "session/SystemManagers.h"
+#include "ui/AlertPanel.h"
 
 namespace jardin {
+
+const QString LocalMessagePrefab::kDeleteFailed =
+    QStringLiteral("No se pudo eliminar el mensaje. Inténtalo de nuevo.");
 
 LocalMessagePrefab::LocalMessagePrefab(QObject* parent)
     : MessagePrefab(parent), deleteButton_(new Button(viewObject())) {
@@ -31,14 +33,16 @@ Routine LocalMessagePrefab::DelMessage(qint32 id) {
         GameServices::deleteMessage, {{QStringLiteral("CONVERSATIONID"), QString::number(id)}});
     qCInfo(lcMessaging).noquote() << request.url;
     setDeleting(true);
-    const auto result = co_await call<nlohmann::json>(request);
+    const auto result = co_await callUnread(request);
     setDeleting(false);
-    if (result.hasData()) {
-        ChangeTextMessage();
-        attachedFileBtn()->viewObject()->setActive(false);
-    } else if (result.outcome == CallOutcome::NoData) {
-        qCInfo(lcMessaging) << "devuelve vacio";
+    if (!result.answered()) {
+        AlertPanel::ShowIn(nullptr, kDeleteFailed);
+        co_return;
     }
+    if (result.outcome == CallOutcome::NoData)
+        qCInfo(lcMessaging) << "devuelve vacio";
+    ChangeTextMessage();
+    attachedFileBtn()->viewObject()->setActive(false);
 }
 
 void LocalMessagePrefab::HideDeleteButton() {

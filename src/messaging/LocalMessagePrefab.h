@@ -14,6 +14,8 @@ class LocalMessagePrefab : public MessagePrefab {
     // A deletion request is on its way.
     Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
   public:
+    static const QString kDeleteFailed;
+
     explicit LocalMessagePrefab(QObject* parent = nullptr);
 
     Button* deleteButton() const { return deleteButton_; }

@@ -73,8 +73,9 @@ Routine SendMessageButton::SendMessageRutine(QString messageToSend) {
     switch (result.outcome) {
         case CallOutcome::Data:
             emit messageSent();
-            if (messagesPanel_)
-                messagesPanel_->ShowConversationMessages(messagesPanel_->ActiveConversation());
+            // Re-opened only while shown: a thread the user left stays closed, without refreshes.
+            if (threadShown(conversation))
+                messagesPanel_->ShowConversationMessages(conversation);
             if (mobileAttachManager_)
                 mobileAttachManager_->FreeAllLoadedFilesFromList();
             break;
@@ -90,6 +91,11 @@ Routine SendMessageButton::SendMessageRutine(QString messageToSend) {
         case CallOutcome::NoData:
             break;
     }
+}
+
+bool SendMessageButton::threadShown(int conversation) const {
+    return messagesPanel_ && messagesPanel_->isOpen() &&
+           messagesPanel_->ActiveConversation() == conversation;
 }
 
 void SendMessageButton::giveTextBack(const QString& typed) {

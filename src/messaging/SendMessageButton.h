@@ -12,8 +12,8 @@
 namespace jardin {
 
 // The composer under a thread: sends what was typed, with the area's file when one is attached,
-// to the conversation shown, and re-opens the thread on success. A send that fails gives the
-// text back to the field and keeps the file, so that nothing is lost.
+// to the conversation shown, and re-opens the thread on success while it is still shown. A send
+// that fails gives the text back to the field and keeps the file, so that nothing is lost.
 class SendMessageButton : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -52,6 +52,7 @@ class SendMessageButton : public Component {
 
   private:
     Routine SendMessageRutine(QString messageToSend);
+    bool threadShown(int conversation) const;
     void giveTextBack(const QString& typed);
     void setSending(int count);
 

@@ -90,11 +90,9 @@ Routine EditInfoStudent::EditInfoChild(ProfileStudent edited) {
     qCInfo(lcProfiles).noquote() << request.url;
     const SharedStudent saving = student_;
     setSaving(true);
-    const auto result = co_await call<nlohmann::json>(std::move(request));
+    const auto result = co_await callUnread(std::move(request));
     setSaving(false);
-    const bool confirmed =
-        result.outcome == CallOutcome::Data || result.outcome == CallOutcome::NoData;
-    if (!confirmed) {
+    if (!result.answered()) {
         AlertPanel::ShowIn(alertPanel_, kSaveFailed);
         co_return;
     }

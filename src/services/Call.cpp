@@ -16,3 +16,11 @@ void logUndecodable(const WebResponse& response, const QString& reason) {
 }
 
 }  // namespace jardin::call_detail
+
+namespace jardin {
+
+Task<CallResult<UnreadAnswer>> callUnread(WebRequest request) {
+    co_return co_await call<UnreadAnswer>(std::move(request));
+}
+
+}  // namespace jardin

@@ -9,6 +9,9 @@
 // the envelope; logs envelope errors (DebugErrorsInOperation); and tells the outcome. A 401 of
 // any operation but login also raises SessionExpiry. Screens add
 // only their own reactions (alerts, buttons, loading indicators).
+//
+// An operation whose answer is not read (a deletion, a favourite, a save) goes through
+// callUnread(request); it succeeded when result.answered(): see docs/ARCHITECTURE.md.
 
 #include <optional>
 
@@ -47,6 +50,9 @@ struct CallResult {
         return outcome == Outcome::Data && envelope ? envelope->firstData() : nullptr;
     }
     bool hasData() const { return outcome == Outcome::Data; }
+    // The backend did the operation: the answer is the envelope, with an operation and no error,
+    // with or without data. The whole of success for an operation whose answer is not read.
+    bool answered() const { return outcome == Outcome::Data || outcome == Outcome::NoData; }
     bool failed() const {
         return outcome == Outcome::TransportError || outcome == Outcome::HttpError;
     }
@@ -91,5 +97,13 @@ Task<CallResult<T>> call(WebRequest request) {
     }
     co_return std::move(result);
 }
+
+// The data of an operation whose answer is not read: any JSON value, so that no shape of it makes
+// the answer undecodable.
+using UnreadAnswer = nlohmann::json;
+
+// The request task pattern for an operation whose answer is not read: its data is decoded as any
+// value; success is answered().
+Task<CallResult<UnreadAnswer>> callUnread(WebRequest request);
 
 }  // namespace jardin

@@ -160,6 +160,8 @@ Routine LoginManager::LoginRutine() {
                 HandleServiceError(result.response);
                 break;
             case Outcome::EnvelopeErrors:
+            case Outcome::NoOperations:  // not the envelope, or one without the login's result
+            case Outcome::NoData:
                 ShowLoginAlert(kServiceErrorText);
                 break;
             case Outcome::Data:
@@ -169,9 +171,6 @@ Routine LoginManager::LoginRutine() {
                     ShowLoginAlert(kServiceErrorText);  // no token: no session to enter
                 else
                     ShowLoginAlert(result.data()->message);
-                break;
-            case Outcome::NoOperations:
-            case Outcome::NoData:
                 break;
         }
     }

@@ -9,6 +9,9 @@
 
 namespace jardin {
 
+const QString MultimediaPanelManager::kVideoFailed =
+    QStringLiteral("No se pudo cargar el video. Inténtalo de nuevo más tarde.");
+
 MultimediaPanelManager::MultimediaPanelManager(QObject* parent) : Component(parent) {}
 
 MultimediaPanelManager* MultimediaPanelManager::sceneViewer() {
@@ -62,6 +65,7 @@ Routine MultimediaPanelManager::videoRoutine(QString url) {
         multimediaRawIMG_->setPicture(videoTexture());
     if (loadingTMP_)
         loadingTMP_->setActive(true);
+    setVideoError(QString());
     url.replace(QLatin1Char(' '), QLatin1String("%20"));
     if (!videoWanted_) {
         videoWanted_ = true;
@@ -97,6 +101,7 @@ Routine MultimediaPanelManager::startVideoRoutine() {
     const QSize natural = videoPlayer_.videoSize();
     if (!natural.isValid()) {
         qCWarning(lcWall) << "The video showed no frame";
+        setVideoError(kVideoFailed);
         co_return;
     }
     if (multimediaRawIMG_) {
@@ -108,9 +113,20 @@ Routine MultimediaPanelManager::startVideoRoutine() {
 void MultimediaPanelManager::onPlayerError() {
     playerFailed_ = true;
     qCWarning(lcWall).noquote() << "Video player error" << videoPlayer_.errorString();
+    if (loadingTMP_)
+        loadingTMP_->setActive(false);
+    setVideoError(kVideoFailed);
+}
+
+void MultimediaPanelManager::setVideoError(const QString& text) {
+    if (videoError_ == text)
+        return;
+    videoError_ = text;
+    emit videoErrorChanged();
 }
 
 void MultimediaPanelManager::CloseImage() {
+    setVideoError(QString());
     if (multimediaRawIMG_)
         multimediaRawIMG_->setStoredPicture(blackPicture_);
     if (loadingTMP_)

@@ -37,7 +37,11 @@ class MultimediaPanelManager : public Component {
         QObject* videoPlayer READ videoPlayerObject WRITE setVideoPlayer NOTIFY videoPlayerChanged)
     // What `multimediaRawIMG` shows while it shows the video player's frames.
     Q_PROPERTY(QString videoTexture READ videoTexture CONSTANT)
+    // Why the video shown cannot be played; empty while it loads or plays.
+    Q_PROPERTY(QString videoError READ videoError NOTIFY videoErrorChanged)
   public:
+    static const QString kVideoFailed;
+
     explicit MultimediaPanelManager(QObject* parent = nullptr);
 
     static QString videoTexture() { return QStringLiteral("jardin:video-texture"); }
@@ -60,6 +64,7 @@ class MultimediaPanelManager : public Component {
     void setVideoPlayer(QObject* player);
     const PlatformVideoPlayer& videoPlayer() const { return videoPlayer_; }
     const PictureRef& blackPicture() const { return blackPicture_; }
+    QString videoError() const { return videoError_; }
 
     Q_INVOKABLE void ShowMultimediaPanel(jardin::MultimediaTypeNs::MultimediaType multimediaType,
                                          const QString& multimediaURL);
@@ -74,6 +79,7 @@ class MultimediaPanelManager : public Component {
     void bindingsChanged();
     void videoWantedChanged();
     void videoPlayerChanged();
+    void videoErrorChanged();
 
   protected:
     void awake() override;
@@ -86,6 +92,7 @@ class MultimediaPanelManager : public Component {
   private:
     Routine videoRoutine(QString url);
     Routine startVideoRoutine();
+    void setVideoError(const QString& text);
 
     QSizeF canvasRect_{360, 640};
     QPointer<ImageDownloader> imageDownloader_;
@@ -97,6 +104,7 @@ class MultimediaPanelManager : public Component {
     PlatformVideoPlayer videoPlayer_;
     bool playerFailed_ = false;
     PictureRef blackPicture_;
+    QString videoError_;
 };
 
 }  // namespace jardin

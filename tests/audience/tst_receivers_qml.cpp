@@ -48,14 +48,6 @@ Item {
 }
 )";
 
-void click(QQuickWindow& window, QQuickItem* item) {
-    QVERIFY(item);
-    // Lay out and draw what changed, so the item stands where it is shown.
-    window.grabWindow();
-    const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, center.toPoint());
-}
-
 QStringList shownNames(const ReceiversList* list) {
     QStringList out;
     for (const ReceiverObject* entry : list->GetReceiverObjectsAssigned())
@@ -99,7 +91,7 @@ struct SheetWindow {
                 return found && found->isVisible();
             }))
             return false;
-        click(window, item(name));
+        test::QmlScene::tap(window, item(name));
         return true;
     }
 };

@@ -107,6 +107,7 @@ class EventProbe : public FaultProbe {
     static constexpr auto kTitle = "Reunión";
     static constexpr auto kDescription = "Reunión de apoderados en la sala";
     static constexpr auto kDate = "20/3/2024";
+    bool created = false;
 
   public:
     QString account() const override { return kTeacher; }
@@ -119,17 +120,26 @@ class EventProbe : public FaultProbe {
     }
     void act(FaultBench&) override { form.screen.CreateEvent(); }
     bool settled(FaultBench&) override { return form.create.interactable(); }
-    void verify(FaultBench&, ServerFault) override {
+    void verify(FaultBench&, ServerFault fault) override {
+        created = unreadAnswerSucceeds(fault);
+        QCOMPARE(form.selected.GetReceiverObjectsAssigned().size(), 1);
+        QCOMPARE(form.background.picture(), QString("normal"));  // the hint's normal look
+        QCOMPARE(form.created.active(), created);
+        if (created) {
+            QVERIFY(form.title.text().isEmpty() && form.description.text().isEmpty());
+            return;
+        }
         QCOMPARE(form.title.text(), QString(kTitle));
         QCOMPARE(form.description.text(), QString(kDescription));
         QCOMPARE(form.date.text(), QString(kDate));
-        QCOMPARE(form.selected.GetReceiverObjectsAssigned().size(), 1);
         QCOMPARE(form.alertText.text(), CreateEventManager::kCreateFailed);
-        QCOMPARE(form.background.picture(), QString("normal"));  // the hint's normal look
-        QVERIFY(!form.created.active());
     }
-    QList<RoutineOwner> owners() const override { return {{&form.screen}}; }
-    QString failureState(ServerFault) const override { return "alert, inputs and receivers kept"; }
+    // A created event shows its confirmation for 3 seconds.
+    QList<RoutineOwner> owners() const override { return {{&form.screen, created ? 1 : 0}}; }
+    QString failureState(ServerFault fault) const override {
+        return unreadAnswerSucceeds(fault) ? "created, confirmation (data not read)"
+                                           : "alert, inputs and receivers kept";
+    }
 };
 
 class ConversationCreationProbe : public FaultProbe {
@@ -137,6 +147,7 @@ class ConversationCreationProbe : public FaultProbe {
     PickedFiles files;
     static constexpr auto kTitle = "Cambio de horario";
     static constexpr auto kMessage = "El viernes salimos a las 12.";
+    bool created = false;
 
   public:
     QString account() const override { return kTeacher; }
@@ -151,17 +162,25 @@ class ConversationCreationProbe : public FaultProbe {
     }
     void act(FaultBench&) override { form.screen.CreateConversation(); }
     bool settled(FaultBench&) override { return form.create.interactable(); }
-    void verify(FaultBench&, ServerFault) override {
+    void verify(FaultBench&, ServerFault fault) override {
+        created = unreadAnswerSucceeds(fault);
+        QCOMPARE(form.selected.GetReceiverObjectsAssigned().size(), 1);
+        QCOMPARE(form.created.active(), created);
+        if (created) {
+            QVERIFY(form.message.text().isEmpty());
+            QVERIFY(!form.area.hasLoadedFile());
+            return;
+        }
         QCOMPARE(form.title.text(), QString(kTitle));
         QCOMPARE(form.message.text(), QString(kMessage));
         QVERIFY(form.area.hasLoadedFile());
-        QCOMPARE(form.selected.GetReceiverObjectsAssigned().size(), 1);
         QCOMPARE(form.alertText.text(), CreateConversationManager::kCreateFailed);
-        QVERIFY(!form.created.active());
     }
-    QList<RoutineOwner> owners() const override { return {{&form.screen}}; }
-    QString failureState(ServerFault) const override {
-        return "alert, title, message, receivers and file kept";
+    // A created conversation shows its confirmation for 3 seconds.
+    QList<RoutineOwner> owners() const override { return {{&form.screen, created ? 1 : 0}}; }
+    QString failureState(ServerFault fault) const override {
+        return unreadAnswerSucceeds(fault) ? "created, confirmation (data not read)"
+                                           : "alert, title, message, receivers and file kept";
     }
 };
 

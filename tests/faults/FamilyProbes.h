@@ -145,7 +145,8 @@ class SendMessageProbe : public FaultProbe {
 
 // An own message of an open thread, confirmed for deletion.
 class DeleteMessageProbe : public FaultProbe {
-    MessagingScene scene;
+    Composer composer;  // the thread with the scene's alert panel
+    MessagingScene& scene = composer.scene;
     QPointer<LocalMessagePrefab> own;
 
   public:
@@ -162,15 +163,17 @@ class DeleteMessageProbe : public FaultProbe {
     void verify(FaultBench&, ServerFault fault) override {
         QVERIFY(own);
         QVERIFY(!scene.deleteRoot.active());
-        // The answer's data is not read: any data, even of the wrong shape, counts as deleted.
-        const bool deleted = fault == ServerFault::WrongShapeJson;
+        const bool deleted = unreadAnswerSucceeds(fault);
         QCOMPARE(own->deletedLook(), deleted);
         QCOMPARE(own->deleteButton()->active(), !deleted);
+        QCOMPARE(composer.alertText.text(),
+                 deleted ? QString()
+                         : QStringLiteral("No se pudo eliminar el mensaje. Inténtalo de nuevo."));
     }
     QList<RoutineOwner> owners() const override { return {{own.data()}, {&scene.thread, 1}}; }
     QString failureState(ServerFault fault) const override {
-        return fault == ServerFault::WrongShapeJson ? "deleted look (data not read)"
-                                                    : "message and delete button kept";
+        return unreadAnswerSucceeds(fault) ? "deleted look (data not read)"
+                                           : "alert, message and delete button kept";
     }
 };
 
@@ -293,14 +296,17 @@ class DocumentsProbe : public LibraryProbe {
     void act(FaultBench&) override { library.menu.SelectMode(1); }
     bool settled(FaultBench&) override { return !library.loading.active(); }
     void verify(FaultBench&, ServerFault) override {
-        // The listing had catalogs, so its notice is hidden; a failed documents request changes
-        // nothing on screen.
+        // The listing had catalogs, so its empty notice stays hidden; the alert tells why the
+        // cards are missing.
         QVERIFY(library.manager.loadedPosts().isEmpty());
         QVERIFY(!library.warning.active());
         QVERIFY(!library.loading.active());
         QVERIFY(!library.manager.favorites().isEmpty());  // the favourites read before stays
+        QCOMPARE(library.alertText.text(),
+                 QStringLiteral("No se pudieron cargar los contenidos. Revisa tu conexión e "
+                                "inténtalo de nuevo."));
     }
-    QString failureState(ServerFault) const override { return "no cards, indicator hidden"; }
+    QString failureState(ServerFault) const override { return "no cards, indicator hidden, alert"; }
 };
 
 // A card's heart pressed; the backend does not take the change.
@@ -323,29 +329,37 @@ class FavouriteProbe : public LibraryProbe {
     void act(FaultBench&) override { card->favoriteButton()->click(); }
     void verify(FaultBench&, ServerFault fault) override {
         QVERIFY(card);
-        // The answer is not decoded: only a failed request or envelope errors undo the change.
-        if (requestFailed(fault)) {
+        if (unreadAnswerSucceeds(fault)) {
+            QCOMPARE(card->isFavorite(), !wasFavourite);
+            QVERIFY(library.alertText.text().isEmpty());
+        } else {
             QCOMPARE(card->isFavorite(), wasFavourite);
             QCOMPARE(library.manager.favorites(), before);
-            QVERIFY(!library.alertText.text().isEmpty());
-        } else {
-            QCOMPARE(card->isFavorite(), !wasFavourite);
+            QCOMPARE(library.alertText.text(), failedText());
         }
     }
+    virtual QString failedText() const = 0;
     QString failureState(ServerFault fault) const override {
-        return requestFailed(fault) ? "heart flipped back, alert" : "change kept (answer not read)";
+        return unreadAnswerSucceeds(fault) ? "change kept (data not read)"
+                                           : "heart flipped back, alert";
     }
 };
 
 class AddFavouriteProbe : public FavouriteProbe {
   public:
     void arrange(FaultBench& bench) override { pressOn(bench, 1, 5, "doc-102"); }
+    QString failedText() const override {
+        return "No se pudo guardar en favoritos. Revisa tu conexión e inténtalo de nuevo.";
+    }
 };
 
 class RemoveFavouriteProbe : public FavouriteProbe {
   public:
     // A favourite shown among the stories, so the card stays while the request runs.
     void arrange(FaultBench& bench) override { pressOn(bench, 2, 4, "doc-201"); }
+    QString failedText() const override {
+        return "No se pudo quitar de favoritos. Revisa tu conexión e inténtalo de nuevo.";
+    }
 };
 
 }  // namespace jardin::test

@@ -56,6 +56,11 @@ inline bool requestFailed(ServerFault fault) {
 inline bool undecodable(ServerFault fault) {
     return fault == ServerFault::MalformedJson || fault == ServerFault::WrongShapeJson;
 }
+// An operation whose answer is not read (a deletion, a favourite, a save) succeeded: the answer is
+// still the envelope with an operation and no error, only its data is of another shape.
+inline bool unreadAnswerSucceeds(ServerFault fault) {
+    return fault == ServerFault::WrongShapeJson;
+}
 
 // A component and the routines it may keep once the failure is handled (a poll or refresh chain
 // that goes on, waiting on the clock).

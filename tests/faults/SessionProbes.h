@@ -33,8 +33,8 @@ class LoginProbe : public FaultProbe {
     void verify(FaultBench&, ServerFault fault) override {
         QCOMPARE(scene.email.text(), kGomez);
         QCOMPARE(scene.pass.text(), QString(kPassword));
-        // A 200 that is no envelope, or one without operations, passes in silence.
-        QCOMPARE(scene.alertLabel.active(), requestFailed(fault));
+        // Every fault is told: a 200 that is no login is the service's error.
+        QVERIFY(scene.alertLabel.active());
         QCOMPARE(scene.alertLabel.text(), expectedText(fault));
         QCOMPARE(scene.alertPanelText.text(), expectedText(fault));
         QVERIFY(AutoLoginController::UserToken().isEmpty());
@@ -45,8 +45,6 @@ class LoginProbe : public FaultProbe {
         return {{scene.login.get()}, {&scene.firebase}, {&scene.notifications}};
     }
     QString failureState(ServerFault fault) const override {
-        if (!requestFailed(fault))
-            return "nothing shown, texts kept";
         return QStringLiteral("\"%1\", texts kept").arg(expectedText(fault).left(24) + "…");
     }
 
@@ -55,7 +53,7 @@ class LoginProbe : public FaultProbe {
             return LoginManager::kNetworkErrorText;
         if (httpError(fault))
             return LoginManager::kHttpErrorText;
-        return {};
+        return QStringLiteral("Error en servicio de login");
     }
 };
 

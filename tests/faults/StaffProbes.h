@@ -148,6 +148,7 @@ class HistoryDetailsProbe : public HistoryProbe<Scene> {
 template <typename Scene>
 class DeletionProbe : public HistoryProbe<Scene> {
     QStringList titles;
+    bool deleted = false;
 
   public:
     void arrange(FaultBench& bench) override {
@@ -157,14 +158,24 @@ class DeletionProbe : public HistoryProbe<Scene> {
     }
     void act(FaultBench&) override { this->scene->deleter.OnDeleteElementClicked(); }
     bool settled(FaultBench&) override { return this->scene->confirmButton.interactable(); }
-    void verify(FaultBench&, ServerFault) override {
-        QVERIFY(this->scene->confirmPanel.active());
-        QVERIFY(!this->scene->feedbackPanel.active());
+    void verify(FaultBench&, ServerFault fault) override {
+        deleted = unreadAnswerSucceeds(fault);
+        QCOMPARE(this->scene->confirmPanel.active(), !deleted);
+        QCOMPARE(this->scene->feedbackPanel.active(), deleted);
         QVERIFY(this->scene->confirmButton.interactable());
         QCOMPARE(this->scene->titles(), titles);
+        QCOMPARE(this->scene->deleter.failureText(),
+                 deleted ? QString()
+                         : QStringLiteral(
+                               "No se pudo eliminar. Revisa tu conexión e inténtalo de nuevo."));
     }
-    QString failureState(ServerFault) const override {
-        return "confirmation open, confirm usable again";
+    // A done deletion waits its two seconds of feedback before the scene reloads.
+    QList<RoutineOwner> owners() const override {
+        return {{&this->scene->manager}, {&this->scene->deleter, deleted ? 1 : 0}};
+    }
+    QString failureState(ServerFault fault) const override {
+        return unreadAnswerSucceeds(fault) ? "feedback, then the scene reloads (data not read)"
+                                           : "confirmation open with the failure, confirm usable";
     }
 };
 

@@ -144,8 +144,7 @@ class ChildSaveProbe : public StudentsProbe {
     static constexpr auto kPickUp = "Solo su madre";
     ServerFault fault = ServerFault::None;
 
-    // The answer's data is not read: any data, even of the wrong shape, confirms the save.
-    static bool confirmed(ServerFault fault) { return fault == ServerFault::WrongShapeJson; }
+    static bool confirmed(ServerFault fault) { return unreadAnswerSucceeds(fault); }
 
   public:
     void arrange(FaultBench& bench) override {

@@ -43,7 +43,6 @@ class TestLoginManager : public QObject {
     void wrongPasswordShowsTheBackendMessage();
     void failedRequestShowsItsText_data();
     void failedRequestShowsItsText();
-    void malformedAnswerShowsNothing();
     void configurationErrorSendsNothingAndLetsTryAgain_data();
     void configurationErrorSendsNothingAndLetsTryAgain();
     void envelopeErrorShowsTheServiceError();
@@ -273,20 +272,6 @@ void TestLoginManager::failedRequestShowsItsText() {
     QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
 }
 
-void TestLoginManager::malformedAnswerShowsNothing() {
-    server_->setMalformed("login", true);
-    test::LoginScene scene;
-    scene.completeLogin();
-    login(scene, kFamily, kPassword);
-
-    QVERIFY(!scene.alertLabel.active());
-    QVERIFY(scene.alertLabel.text().isEmpty());
-    QVERIFY(!scene.alertPanelAnimator.getBool("active"));
-    QVERIFY(scene.loginButton.interactable());
-    QVERIFY(AutoLoginController::UserToken().isEmpty());
-    QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
-}
-
 void TestLoginManager::configurationErrorSendsNothingAndLetsTryAgain_data() {
     QTest::addColumn<bool>("missingFile");
     QTest::newRow("no base URL for the active environment") << false;
@@ -344,27 +329,36 @@ void TestLoginManager::envelopeErrorShowsTheServiceError() {
 
 // Answers a backend may give that are no login: the panel stays, with a readable alert.
 void TestLoginManager::answersThatAreNoLogin_data() {
-    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("alert");
+    const auto envelope = [](const QByteArray& data) {
+        return R"({"operations":[{"dataType":"LoginResponse","errors":[],"data":)" + data + "}]}";
+    };
+    const QString serviceError = "Error en servicio de login";
     QTest::newRow("success without a token")
-        << QByteArray(R"({"success":true,"id":4,"role":"parent"})")
-        << QStringLiteral("Error en servicio de login");
+        << envelope(R"({"success":true,"id":4,"role":"parent"})") << serviceError;
     QTest::newRow("success with an empty token")
-        << QByteArray(R"({"success":true,"id":4,"jwt":"","role":"admin"})")
-        << QStringLiteral("Error en servicio de login");
+        << envelope(R"({"success":true,"id":4,"jwt":"","role":"admin"})") << serviceError;
     const QByteArray longText(1 << 20, 'a');
     QTest::newRow("a message of a megabyte")
-        << QByteArray(R"({"success":false,"message":")" + longText + R"("})")
+        << envelope(R"({"success":false,"message":")" + longText + R"("})")
         << QString(AlertPanel::kMaxTextLength - 1, 'a') + QChar(0x2026);
+    QTest::newRow("cut JSON") << QByteArray(R"({"operations":[{"dataType":"LoginResponse")")
+                              << serviceError;
+    QTest::newRow("not JSON") << QByteArray("<html>Mantenimiento</html>") << serviceError;
+    QTest::newRow("empty body") << QByteArray() << serviceError;
+    QTest::newRow("no operations") << QByteArray(R"({"operations":[]})") << serviceError;
+    QTest::newRow("operations absent") << QByteArray(R"({"ok":true})") << serviceError;
+    QTest::newRow("no data") << envelope("null") << serviceError;
+    QTest::newRow("data of another shape") << envelope("[1,2,3]") << serviceError;
 }
 
 void TestLoginManager::answersThatAreNoLogin() {
-    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, body);
     QFETCH(QString, alert);
     test::StubHttpServer stub;
     QVERIFY(stub.listen());
-    stub.setReply(
-        200, R"({"operations":[{"dataType":"LoginResponse","errors":[],"data":)" + data + "}]}");
+    stub.setReply(200, body);
     test::ServicesTestConfig::pointAt(stub.baseUrl());
     QSignalSpy scenes(SceneLoader::instance(), &SceneLoader::sceneRequested);
     test::LoginScene scene;

@@ -409,12 +409,22 @@ void TestManagement::failedDeletionKeepsTheConfirmationOpen() {
     QVERIFY(platform_->waitFor([&] { return scene.confirmButton.interactable(); }));
     QVERIFY(scene.confirmPanel.active());
     QVERIFY(!scene.feedbackPanel.active());
+    QCOMPARE(scene.deleter.failureText(),
+             QString("No se pudo eliminar. Revisa tu conexión e inténtalo de nuevo."));
     platform_->clock().advance(3000);
     platform_->tick(3);
     QCOMPARE(reload.count(), 0);
     const auto history =
         fetch<CalendarServiceData>(*platform_, GameServices::getEventListManagement);
     QVERIFY(history && history->events.size() == scene.titles().size());
+
+    // Closed, the confirmation opens again without the old failure; a new attempt clears it too.
+    scene.confirmPanel.setActive(false);
+    QVERIFY(scene.deleter.failureText().isEmpty());
+    scene.deleter.OnDeleteElementClicked();
+    QVERIFY(scene.deleter.failureText().isEmpty());
+    QVERIFY(platform_->waitFor([&] { return scene.confirmButton.interactable(); }));
+    QVERIFY(!scene.deleter.failureText().isEmpty());
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "LogRecorder.h"
 #include "MessagingFixture.h"
+#include "ServerFault.h"
 #include "SettledAnswers.h"
 #include "SignedInSession.h"
 #include "messaging/ChangeMessageFilter.h"
@@ -396,20 +397,36 @@ class TestConversations : public QObject {
         QVERIFY(!again->attachedFileBtn()->viewObject()->active());
     }
 
+    // A deletion the backend does not confirm keeps the message and says so.
+    void cancelledOrFailedDeletionKeepsTheMessage_data() {
+        QTest::addColumn<int>("fault");
+        for (const auto fault :
+             {server::ServerFault::ServerError, server::ServerFault::MalformedJson,
+              server::ServerFault::EmptyOperations})
+            QTest::addRow("%s", server::faultName(fault)) << int(fault);
+    }
     void cancelledOrFailedDeletionKeepsTheMessage() {
-        MessagingScene scene;
+        QFETCH(int, fault);
+        Composer composer;  // the thread with the scene's alert panel
+        MessagingScene& scene = composer.scene;
         scene.thread.ShowConversationMessages(1);
         QVERIFY(waitMessages(scene, 6));
         LocalMessagePrefab* own = scene.own().first();
         own->ActivatePanel();
         scene.deletePanel.Cancel();
         QVERIFY(!scene.deleteRoot.active());
-        backend->server().setFailure("deleteMessage", 500);
+        QCOMPARE(backend->received("deleteMessage").size(), 0);
+        QVERIFY(composer.alertText.text().isEmpty());
+
+        backend->server().setFault("deleteMessage", server::ServerFault(fault));
         own->ActivatePanel();
         scene.deletePanel.Delete();
         QVERIFY(platform->waitFor([&] { return backend->received("deleteMessage").size() == 1; }));
         QVERIFY(platform->waitFor([&] { return !own->deleting(); }));
         QVERIFY(!own->deletedLook() && own->deleteButton()->active());
+        QCOMPARE(composer.alertText.text(),
+                 QStringLiteral("No se pudo eliminar el mensaje. Inténtalo de nuevo."));
+        QVERIFY(composer.alertAnimator.getBool("active"));
     }
 
     // Another family's token: every operation on Gómez's conversation and messages answers an

@@ -1,6 +1,7 @@
 // Sending under an open thread against the demo server: the form and its encoding, the file, the
 // thread re-opened after a send, and a failed send that keeps the text and the file.
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +48,12 @@ class TestSendMessage : public QObject {
         QVERIFY(platform->waitFor([&] { return composer.area.hasLoadedFile(); }));
     }
     QList<DemoBackend::ReceivedRequest> sends() const { return backend->received("sendMessage"); }
+    int fetchesOf(int conversation) const {
+        int count = 0;
+        for (const auto& request : backend->received("openConversation"))
+            count += queryNumber(request, "conversationID") == conversation;
+        return count;
+    }
 
   private slots:
     void init() {
@@ -174,6 +181,50 @@ class TestSendMessage : public QObject {
         QCOMPARE(newest->messageTMP()->text(),
                  QStringLiteral("Adjunto el certificado\ny algo más"));
         QCOMPARE(newest->attachedFileBtn()->content(), QStringLiteral("application/pdf"));
+    }
+
+    // A send whose answer arrives after the user left its thread neither shows that thread again
+    // nor starts its 3-second refresh.
+    void aSendEndingAfterItsThreadWasLeftLeavesItClosed_data() {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("thread closed") << "close";
+        QTest::newRow("another panel shown") << "hide";
+        QTest::newRow("another thread opened") << "other";
+    }
+    void aSendEndingAfterItsThreadWasLeftLeavesItClosed() {
+        QFETCH(QString, leave);
+        Composer composer;
+        ConversationMessagesPanel& thread = composer.scene.thread;
+        QVERIFY(openThread(composer, 2));
+        backend->server().setDelay("sendMessage", 300);
+        composer.input.setText("Hoy lo retira su abuela");
+        composer.send.OnSendMessageClicked();
+        QVERIFY(platform->waitFor([&] { return sends().size() == 1; }));
+        if (leave == "close")
+            thread.CloseConversation();
+        else if (leave == "hide")
+            thread.SetPanelStatus(false);
+        else
+            QVERIFY(openThread(composer, 1));
+        QSignalSpy rebuilt(&thread, &ConversationMessagesPanel::messagesRebuilt);
+
+        QVERIFY(platform->waitFor([&] { return composer.send.sending() == 0; }));
+        QCOMPARE(composer.send.routines.count(), 0);
+        platform->tick(3);
+        const int fetchesOfTheLeftThread = fetchesOf(2);
+        platform->clock().advance(3000);
+        platform->tick(3);
+        QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }));
+        QCOMPARE(fetchesOf(2), fetchesOfTheLeftThread);
+        QCOMPARE(rebuilt.count(), 0);
+        if (leave == "other") {
+            QVERIFY(thread.isOpen());
+            QCOMPARE(thread.ActiveConversation(), 1);
+        } else {
+            QVERIFY(!thread.isOpen());
+            QVERIFY(!composer.scene.threadRoot.active());
+        }
+        QVERIFY(composer.alertText.text().isEmpty());
     }
 
     void lineCheckLogsTheCountAndLeavesTheCaret() {

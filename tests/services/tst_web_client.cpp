@@ -64,10 +64,12 @@ class Caller : public Component {
   public:
     QStringList trace;
 
+    // `how`: call<T> or callUnread.
     template <typename T>
-    Routine callRoutine(WebRequest request, std::optional<CallResult<T>>* out) {
+    Routine callRoutine(WebRequest request, std::optional<CallResult<T>>* out,
+                        Task<CallResult<T>> (*how)(WebRequest) = &call<T>) {
         trace << "sent";
-        auto result = co_await call<T>(std::move(request));
+        auto result = co_await how(std::move(request));
         trace << "answered";
         *out = std::move(result);
     }
@@ -274,6 +276,45 @@ class WebClientTest : public QObject {
             QVERIFY(!result.data());
         }
         QCOMPARE(result.undecodable, logged.startsWith("could not decode"));
+        QCOMPARE(result.answered(),
+                 result.outcome == CallOutcome::Data || result.outcome == CallOutcome::NoData);
+    }
+
+    // An operation whose answer is not read succeeded when the answer is the envelope with an
+    // operation and no error, whatever its data; anything else is a failure.
+    void unreadAnswers_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("succeeded");
+        QTest::newRow("record") << 200 << envelope(R"({"name":"Ana"})") << true;
+        QTest::newRow("flag") << 200 << envelope("true") << true;
+        QTest::newRow("false flag") << 200 << envelope("false") << true;
+        QTest::newRow("list of numbers") << 200 << envelope("[1,2,3]") << true;
+        QTest::newRow("null data") << 200 << envelope("null") << true;
+        QTest::newRow("absent data")
+            << 200 << QByteArray(R"({"operations":[{"errors":[]}]})") << true;
+        QTest::newRow("empty operations") << 200 << QByteArray(R"({"operations":[]})") << false;
+        QTest::newRow("no operations") << 200 << QByteArray(R"({"result":1})") << false;
+        QTest::newRow("operations not a list")
+            << 200 << QByteArray(R"({"operations":{"data":true}})") << false;
+        QTest::newRow("not json") << 200 << QByteArray("<html>proxy</html>") << false;
+        QTest::newRow("cut json") << 200 << QByteArray(R"({"operations":[{"errors":[)") << false;
+        QTest::newRow("empty body") << 200 << QByteArray() << false;
+        QTest::newRow("envelope errors")
+            << 200 << envelope("true", R"([{"message":"Sin permiso","id":4}])") << false;
+        QTest::newRow("server error") << 500 << envelope("true") << false;
+        QTest::newRow("not found") << 404 << envelope("true") << false;
+    }
+    void unreadAnswers() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, succeeded);
+        stub->setReply(status, body);
+        const auto result =
+            callNow<UnreadAnswer>(WebServicesUtility::GetDeleteWebRequest(
+                                      GameServices::deleteMessage, {{"CONVERSATIONID", "42"}}),
+                                  &callUnread);
+        QCOMPARE(result.answered(), succeeded);
     }
 
     void scalarData() {
@@ -746,10 +787,10 @@ class WebClientTest : public QObject {
         return *response;
     }
     template <typename T>
-    CallResult<T> callNow(WebRequest request) {
+    CallResult<T> callNow(WebRequest request, Task<CallResult<T>> (*how)(WebRequest) = &call<T>) {
         Caller caller;
         std::optional<CallResult<T>> result;
-        caller.routines.start(caller.callRoutine<T>(std::move(request), &result));
+        caller.routines.start(caller.callRoutine<T>(std::move(request), &result, how));
         if (!platform->waitFor([&] { return result.has_value(); }, 10000))
             qFatal("no answer");
         return std::move(*result);

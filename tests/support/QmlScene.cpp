@@ -1,6 +1,8 @@
 #include "QmlScene.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 namespace jardin::test {
 
@@ -23,6 +25,12 @@ QQuickItem* QmlScene::rootItem() const {
 QQuickItem* QmlScene::item(const QString& name) const {
     auto* root = rootItem();
     return root ? findItem(root, name) : nullptr;
+}
+
+void QmlScene::tap(QQuickWindow& window, QQuickItem* item) {
+    window.grabWindow();
+    const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, center.toPoint());
 }
 
 QQuickItem* QmlScene::findItem(QQuickItem* parent, const QString& name) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QQuickItem;
+class QQuickWindow;
 
 namespace jardin::test {
 
@@ -36,6 +37,8 @@ class QmlScene {
     void destroyRoot() { root_.reset(); }
 
     static QQuickItem* findItem(QQuickItem* parent, const QString& name);
+    // A tap in the middle of the item, where the window shows it once laid out and drawn.
+    static void tap(QQuickWindow& window, QQuickItem* item);
 
   private:
     QQmlEngine engine_;

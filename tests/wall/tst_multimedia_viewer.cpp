@@ -90,12 +90,24 @@ class MultimediaViewerTest : public QObject, protected test::MediaBackendFixture
         QCOMPARE(viewer.manager.videoPlayerObject(), &viewer.player);
         QCOMPARE(viewer.player.source().toString(QUrl::FullyEncoded),
                  media("mi%20video%20del%20acto.avi"));
-        // The source cannot be prepared: the player's error is logged, the notice stays.
+        QVERIFY(viewer.manager.videoError().isEmpty());
+        // The source cannot be prepared: the player's error is logged and told instead of the
+        // loading notice.
         QVERIFY(platform->waitFor([&] { return !log.matching("Video player error").isEmpty(); },
                                   15000));
         platform->tick(2);
-        QVERIFY(viewer.loading.active());
+        QVERIFY(!viewer.loading.active());
+        QCOMPARE(viewer.manager.videoError(),
+                 QString("No se pudo cargar el video. Inténtalo de nuevo más tarde."));
         QVERIFY(viewer.player.playbackState() != QMediaPlayer::PlayingState);
+
+        // Another video starts without the old failure; closing clears it too.
+        viewer.manager.ShowMultimediaPanel(MultimediaType::video, media("clip.avi"));
+        QVERIFY(viewer.manager.videoError().isEmpty());
+        QVERIFY(viewer.loading.active());
+        viewer.manager.CloseImage();
+        viewer.manager.ClearOutRenderTexture();
+        QVERIFY(viewer.manager.videoError().isEmpty());
     }
 
     void theDemoClipPlaysAfterPreparation() {
@@ -135,6 +147,8 @@ class MultimediaViewerTest : public QObject, protected test::MediaBackendFixture
         QCOMPARE(viewer.manager.routines.count(), 0);
         QCOMPARE(platform->frames().waiting(), 0);
         QCOMPARE(log.matching("The video showed no frame").size(), 1);
+        QCOMPARE(viewer.manager.videoError(),
+                 QString("No se pudo cargar el video. Inténtalo de nuevo más tarde."));
         QCOMPARE(viewer.rawImage.width(), 0.0);
         viewer.manager.ClearOutRenderTexture();
     }

@@ -63,11 +63,6 @@ QList<QQuickItem*> items(QQuickItem* root, const char* name, bool visibleOnly = 
             shown << item;
     return shown;
 }
-
-void click(QQuickWindow& window, QQuickItem* item) {
-    const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, center.toPoint());
-}
 }  // namespace
 
 class WallQmlTest : public QObject {
@@ -115,7 +110,7 @@ class WallQmlTest : public QObject {
         // The first post has three pictures: arrows step through them.
         auto next = items(root, "nextMediaButton");
         QVERIFY(!next.isEmpty());
-        click(window, next.first());
+        test::QmlScene::tap(window, next.first());
         QCOMPARE(wall->postCards().first()->currentMultimediaIndex(), 1);
         QCOMPARE(items(root, "carouselDots").size() >= 1, true);
 
@@ -131,7 +126,7 @@ class WallQmlTest : public QObject {
         // Qt Multimedia loads with the viewer's overlay, the first time it opens.
         QVERIFY(!multimediaLoaded());
         QVERIFY(items(root, "closeViewerButton").isEmpty());
-        click(window, items(root, "mediaTile").first());
+        test::QmlScene::tap(window, items(root, "mediaTile").first());
         QVERIFY(viewer->multimediaPanel()->active());
         QVERIFY(multimediaLoaded());
         QVERIFY(items(root, "viewerPicture").first()->isVisible());
@@ -142,7 +137,7 @@ class WallQmlTest : public QObject {
             QDir().mkpath(out);
             window.grabWindow().save(out + "/wall-viewer.png");
         }
-        click(window, items(root, "closeViewerButton").first());
+        test::QmlScene::tap(window, items(root, "closeViewerButton").first());
         QVERIFY(!viewer->multimediaPanel()->active());
         // Closing disables the viewer: its picture is gone.
         QVERIFY(!viewer->isEnabled());

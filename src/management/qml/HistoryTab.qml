@@ -236,6 +236,14 @@ Item {
                     wrapMode: Text.WordWrap
                     color: Theme.textBody
                 }
+                Label {
+                    objectName: root.objectName + "DeleteFailed"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: root.deleter.failureText
+                    wrapMode: Text.WordWrap
+                    color: Theme.error
+                }
                 RowLayout {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignRight

@@ -28,6 +28,9 @@ Item {
     JR.ViewObject { id: loadingModel; active: false }
     JR.Container { id: entriesModel }
     JR.Picture { id: conversationImageModel; picture: "read" }
+    // The switch starts in its "N" state, which shows its history view and makes its notice
+    // button the one not to press: the conversations are that view and their tab that button.
+    // "C" shows the notices and holds their tab.
     JR.Button { id: conversationsTab; onClicked: tabs.PressConversationOrNotice("N") }
     JR.Button { id: noticesTab; onClicked: tabs.PressConversationOrNotice("C") }
     JR.ViewObject { id: noticesView; active: false }
@@ -48,8 +51,8 @@ Item {
     ChangeMessageFilter {
         id: tabs
         viewObject: panelRoot
-        buttonConversation: conversationsTab
-        buttonNotice: noticesTab
+        buttonConversation: noticesTab
+        buttonNotice: conversationsTab
         defaultGameobject: noticesView
         historyGameobject: conversationsView
     }
@@ -66,6 +69,7 @@ Item {
         }
 
         TabBar {
+            objectName: "messagesTabs"
             Layout.fillWidth: true
             currentIndex: conversationsView.active ? 0 : 1
             TabButton {
@@ -157,6 +161,7 @@ Item {
                 color: Theme.primary
             }
             Label {
+                objectName: "noticesText"
                 Layout.fillWidth: true
                 Layout.leftMargin: 32
                 Layout.rightMargin: 32

@@ -125,6 +125,18 @@ Item {
         font.pixelSize: 16
     }
 
+    Label {
+        objectName: "viewerVideoError"
+        anchors.centerIn: parent
+        width: parent.width - 64
+        visible: root.showingVideo && text !== ""
+        text: root.viewer.videoError
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        color: Theme.textOnPrimary
+        font.pixelSize: 16
+    }
+
     Row {
         objectName: "videoControls"
         anchors.horizontalCenter: parent.horizontalCenter
