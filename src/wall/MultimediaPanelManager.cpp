@@ -44,8 +44,9 @@ void MultimediaPanelManager::setVideoPlayer(QObject* player) {
 void MultimediaPanelManager::awake() {
     // A player still playing when the window and the engine are torn down keeps writing into a
     // video output that is gone; quitting stops it first.
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-            &MultimediaPanelManager::ClearOutRenderTexture);
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this,
+                &MultimediaPanelManager::ClearOutRenderTexture);
     QImage black(4, 4, QImage::Format_RGB32);
     black.fill(Qt::black);
     blackPicture_ = PictureStore::instance().add(std::move(black));

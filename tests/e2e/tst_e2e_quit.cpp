@@ -1,46 +1,74 @@
-// Quitting the app while a video plays: the event loop returns and the window with its engine are
-// gone within two seconds, as when the family closes the app from the viewer.
+// Quitting the app while a video plays, in the viewer of the family scene or in the video scene:
+// the event loop returns and the window with its engine are gone within two seconds.
 
 #include <QElapsedTimer>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 
 #include "AppDriver.h"
 #include "runtime/Scene.h"
+#include "runtime/SceneLoader.h"
+#include "session/VideoSceneManager.h"
 #include "wall/MultimediaPanelManager.h"
-#include "wall/PostManager.h"
 
 using namespace jardin;
+
+namespace {
+
+// Opens a video in the signed-in family scene; gives its player.
+using OpenVideo = std::function<QMediaPlayer*(test::AppDriver&, const QString& clip)>;
+
+QMediaPlayer* inTheViewer(test::AppDriver& app, const QString& clip) {
+    auto* viewer = Scene::find<MultimediaPanelManager>();
+    if (!viewer)
+        return nullptr;
+    viewer->ShowMultimediaPanel(MultimediaType::video, clip);
+    if (!app.waitShown("viewerVideo"))
+        return nullptr;
+    return qobject_cast<QMediaPlayer*>(viewer->videoPlayerObject());
+}
+
+QMediaPlayer* inTheVideoScene(test::AppDriver& app, const QString& clip) {
+    if (!VideoSceneManager::PlayInVideoScene(clip) || !app.waitShown("videoSceneOutput"))
+        return nullptr;
+    auto* player = app.window()->findChild<QMediaPlayer*>("videoScenePlayer");
+    if (player)
+        app.platform().clock().advance(5000);  // the scene starts its video after five seconds
+    return player;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(OpenVideo)
 
 class TestE2EQuit : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase();
+    void quittingWhileAVideoPlaysEndsAtOnce_data();
     void quittingWhileAVideoPlaysEndsAtOnce();
-
-  private:
-    test::AppDriver app_;
 };
 
-void TestE2EQuit::initTestCase() {
-    app_.start("JardinE2EQuit", "e2e_quit");
-    QVERIFY(app_.started());
+void TestE2EQuit::quittingWhileAVideoPlaysEndsAtOnce_data() {
+    QTest::addColumn<OpenVideo>("open");
+    QTest::newRow("viewer") << OpenVideo(inTheViewer);
+    QTest::newRow("video scene") << OpenVideo(inTheVideoScene);
 }
 
 void TestE2EQuit::quittingWhileAVideoPlaysEndsAtOnce() {
-    QVERIFY(app_.waitShown("loginPanel"));
-    app_.signIn("familia.gomez@jardin.demo", "jardin123");
-    QVERIFY(app_.waitShown("wallPanel"));
-    auto* viewer = Scene::find<MultimediaPanelManager>();
-    QVERIFY(viewer);
-    viewer->ShowMultimediaPanel(
-        MultimediaType::video, QString::fromStdString(app_.server().baseUrl()) + "/media/clip.avi");
-    QVERIFY(app_.waitShown("viewerVideo"));
-    QPointer<QMediaPlayer> player = qobject_cast<QMediaPlayer*>(viewer->videoPlayerObject());
+    QFETCH(OpenVideo, open);
+    test::AppDriver app;
+    app.start("JardinE2EQuit", "e2e_quit");
+    QVERIFY(app.started());
+    QVERIFY(app.waitShown("loginPanel"));
+    app.signIn("familia.gomez@jardin.demo", "jardin123");
+    QVERIFY(app.waitShown("wallPanel"));
+    QPointer<QMediaPlayer> player =
+        open(app, QString::fromStdString(app.server().baseUrl()) + "/media/clip.avi");
     QVERIFY(player);
-    QVERIFY(app_.platform().waitFor(
+    QVERIFY(app.platform().waitFor(
         [&] { return player->playbackState() == QMediaPlayer::PlayingState; }, 30000));
 
     // What main() does once the app is asked to quit: its event loop returns, then the window and
@@ -56,7 +84,7 @@ void TestE2EQuit::quittingWhileAVideoPlaysEndsAtOnce() {
     QVERIFY(player);
     QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
     QVERIFY(player->source().isEmpty());
-    app_.stop();
+    app.stop();
     QVERIFY(!player);
     QVERIFY2(quitting.elapsed() < 2000, qPrintable(QString::number(quitting.elapsed()) + " ms"));
 }
