@@ -1,5 +1,5 @@
-// Quitting the app while a video plays, in the viewer of the family scene or in the video scene:
-// the event loop returns and the window with its engine are gone within two seconds.
+// Quitting the app while a video is prepared or plays, in the viewer of the family scene or in the
+// video scene: the event loop returns and the window with its engine are gone within two seconds.
 
 #include <QElapsedTimer>
 #include <QMediaPlayer>
@@ -47,18 +47,21 @@ class TestE2EQuit : public QObject {
     Q_OBJECT
 
   private slots:
-    void quittingWhileAVideoPlaysEndsAtOnce_data();
-    void quittingWhileAVideoPlaysEndsAtOnce();
+    void quittingWithAVideoEndsAtOnce_data();
+    void quittingWithAVideoEndsAtOnce();
 };
 
-void TestE2EQuit::quittingWhileAVideoPlaysEndsAtOnce_data() {
+void TestE2EQuit::quittingWithAVideoEndsAtOnce_data() {
     QTest::addColumn<OpenVideo>("open");
-    QTest::newRow("viewer") << OpenVideo(inTheViewer);
-    QTest::newRow("video scene") << OpenVideo(inTheVideoScene);
+    QTest::addColumn<bool>("playing");
+    QTest::newRow("viewer, still preparing") << OpenVideo(inTheViewer) << false;
+    QTest::newRow("viewer, playing") << OpenVideo(inTheViewer) << true;
+    QTest::newRow("video scene, playing") << OpenVideo(inTheVideoScene) << true;
 }
 
-void TestE2EQuit::quittingWhileAVideoPlaysEndsAtOnce() {
+void TestE2EQuit::quittingWithAVideoEndsAtOnce() {
     QFETCH(OpenVideo, open);
+    QFETCH(bool, playing);
     test::AppDriver app;
     app.start("JardinE2EQuit", "e2e_quit");
     QVERIFY(app.started());
@@ -68,8 +71,11 @@ void TestE2EQuit::quittingWhileAVideoPlaysEndsAtOnce() {
     QPointer<QMediaPlayer> player =
         open(app, QString::fromStdString(app.server().baseUrl()) + "/media/clip.avi");
     QVERIFY(player);
-    QVERIFY(app.platform().waitFor(
-        [&] { return player->playbackState() == QMediaPlayer::PlayingState; }, 30000));
+    if (playing)
+        QVERIFY(app.platform().waitFor(
+            [&] { return player->playbackState() == QMediaPlayer::PlayingState; }, 30000));
+    else
+        QCOMPARE(player->source().fileName(), QString("clip.avi"));
 
     // What main() does once the app is asked to quit: its event loop returns, then the window and
     // the engine go.
