@@ -10,6 +10,7 @@
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
+#include "session/VideoSceneManager.h"
 
 namespace jardin {
 
@@ -25,6 +26,8 @@ void AppSetup::registerScenes() {
     loader->registerScene("CreatePostScene", QUrl("qrc:/qt/qml/Jardin/App/CreatePostScene.qml"));
     loader->registerScene("CreateParentPostScene",
                           QUrl("qrc:/qt/qml/Jardin/App/CreateParentPostScene.qml"));
+    loader->registerScene(VideoSceneManager::kSceneName,
+                          QUrl("qrc:/qt/qml/Jardin/App/VideoScene.qml"));
 }
 
 void AppSetup::loadFonts() {

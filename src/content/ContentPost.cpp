@@ -4,6 +4,8 @@
 
 #include "content/ContentLog.h"
 #include "runtime/Platform.h"
+#include "session/VideoSceneManager.h"
+#include "wall/MediaKind.h"
 
 namespace jardin {
 
@@ -67,6 +69,11 @@ void ContentPost::PressFavoriteButton() {
 
 void ContentPost::OpenURL() {
     qCInfo(lcContent).noquote() << "OpenURL" << content.contentUrl;
+    // A video plays full screen in the video scene; anything else (a page, a document) opens in
+    // the browser or the application that handles the address.
+    if (MediaKind::of(QString(), content.contentUrl) == MultimediaType::video &&
+        VideoSceneManager::PlayInVideoScene(content.contentUrl))
+        return;
     Platform::instance().openUrl(QUrl(content.contentUrl));
 }
 

@@ -71,6 +71,7 @@ class ContentPost : public ViewObject {
     void AssignIcon(const NamedIcon* icon);
     void AssignBackgroundColor(int categorie);
     Q_INVOKABLE void PressFavoriteButton();
+    // A video plays in the video scene; any other address goes to the platform.
     Q_INVOKABLE void OpenURL();
 
   signals:

@@ -1,10 +1,10 @@
 #include "AttachedFileBtn.h"
 
-#include <QUrl>
-
-#include "runtime/Platform.h"
 #include "runtime/Scene.h"
+#include "ui/AlertPanel.h"
+#include "wall/DocumentDownload.h"
 #include "wall/ImageDownloader.h"
+#include "wall/MediaKind.h"
 #include "wall/MultimediaPanelManager.h"
 #include "wall/WallLog.h"
 
@@ -22,15 +22,23 @@ void AttachedFileBtn::InitAttachedImageButton(const QString& _imageURL,
         viewObject()->setActive(true);
     url_ = _imageURL;
     content_ = contentType;
+    multimediaType_ = MediaKind::of(contentType, url_);
     emit attachmentChanged();
 
     QString label;
-    if (contentType.contains(QLatin1String("image")) || url_.contains(QLatin1String("video"))) {
-        label = QStringLiteral("IMAGEN ADJUNTA");
-        onButtonPressed_.add([this] { openInViewer(); });
-    } else {
-        label = QStringLiteral("ARCHIVO ADJUNTO");
-        onButtonPressed_.add([this] { openExternally(); });
+    switch (multimediaType_) {
+        case MultimediaType::image:
+            label = QStringLiteral("IMAGEN ADJUNTA");
+            onButtonPressed_.add([this] { openInViewer(MultimediaType::image); });
+            break;
+        case MultimediaType::video:
+            label = QStringLiteral("VIDEO ADJUNTO");
+            onButtonPressed_.add([this] { openInViewer(MultimediaType::video); });
+            break;
+        case MultimediaType::none:
+            label = QStringLiteral("ARCHIVO ADJUNTO");
+            onButtonPressed_.add([this] { openDocument(); });
+            break;
     }
     if (buttonText_)
         buttonText_->setText(label);
@@ -41,17 +49,37 @@ void AttachedFileBtn::OnButtonClicked() {
         onButtonPressed_.invoke();
 }
 
-void AttachedFileBtn::openInViewer() {
-    if (!mpm_ || !imageDownloader_) {
+void AttachedFileBtn::openInViewer(MultimediaType type) {
+    if (!mpm_ || (type == MultimediaType::image && !imageDownloader_)) {
         qCWarning(lcWall) << "No multimedia viewer or picture downloader in the scene";
         return;
     }
-    imageDownloader_->LoadRemoteTextureTo(mpm_->multimediaRawIMG(), url_, true, mpm_->canvasRect());
-    mpm_->ShowMultimediaPanel(MultimediaType::image, url_);
+    if (type == MultimediaType::image)
+        imageDownloader_->LoadRemoteTextureTo(mpm_->multimediaRawIMG(), url_, true,
+                                              mpm_->canvasRect());
+    mpm_->ShowMultimediaPanel(type, url_);
 }
 
-void AttachedFileBtn::openExternally() {
-    Platform::instance().openUrl(QUrl(url_));
+// A press while the document is still on its way does not fetch it again.
+void AttachedFileBtn::openDocument() {
+    if (!openingDocument_)
+        routines.start(openDocumentRoutine());
+}
+
+Routine AttachedFileBtn::openDocumentRoutine() {
+    setOpeningDocument(true);
+    const bool opened = co_await DocumentDownload::open(url_);
+    setOpeningDocument(false);
+    if (!opened)
+        AlertPanel::ShowIn(nullptr, QStringLiteral("No se pudo abrir el archivo. Revisa tu "
+                                                   "conexión e inténtalo de nuevo."));
+}
+
+void AttachedFileBtn::setOpeningDocument(bool value) {
+    if (openingDocument_ == value)
+        return;
+    openingDocument_ = value;
+    emit openingDocumentChanged();
 }
 
 }  // namespace jardin

@@ -1,5 +1,6 @@
 #include "MultimediaPanelManager.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include "runtime/Awaitables.h"
@@ -44,6 +45,11 @@ void MultimediaPanelManager::setVideoPlayer(QObject* player) {
 }
 
 void MultimediaPanelManager::awake() {
+    // A player still playing when the window and the engine are torn down keeps writing into a
+    // video output that is gone; quitting stops it first.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this,
+                &MultimediaPanelManager::ClearOutRenderTexture);
     QImage black(4, 4, QImage::Format_RGB32);
     black.fill(Qt::black);
     blackPicture_ = PictureStore::instance().add(std::move(black));
@@ -139,9 +145,7 @@ void MultimediaPanelManager::ClearOutRenderTexture() {
     routines.stopAll();
     if (!videoPlayer_)
         return;
-    videoPlayer_.stop();
-    // An empty source drops the last frame the video output holds.
-    videoPlayer_.setSource(QUrl());
+    videoPlayer_.release();
 }
 
 void MultimediaPanelManager::PlayVideo() {

@@ -1,6 +1,6 @@
 #include "PictureDownload.h"
 
-#include "services/WebClient.h"
+#include "wall/MediaDownload.h"
 #include "wall/PictureDecoder.h"
 #include "wall/WallLog.h"
 
@@ -8,13 +8,11 @@ namespace jardin {
 
 Task<PictureDownload::Result> PictureDownload::fetch(QString url, std::optional<QSizeF> frame) {
     PictureStore::instance().releaseUnreferenced();
-    WebResponse response = co_await send(WebRequest::get(url));
-    if (response.failed()) {
-        qCWarning(lcWall).noquote() << response.errorString;
+    std::optional<WebResponse> response = co_await MediaDownload::fetch(url);
+    if (!response)
         co_return Result{};
-    }
     DecodedPicture decoded =
-        co_await PictureDecoder::decodeInBackground(std::move(response.body), frame);
+        co_await PictureDecoder::decodeInBackground(std::move(response->body), frame);
     if (decoded.image.isNull()) {
         qCWarning(lcWall).noquote() << "Not a picture at" << url + ":" << decoded.error;
         co_return Result{nullptr, true};

@@ -34,6 +34,11 @@ void PlatformVideoPlayer::stop() {
         QMetaObject::invokeMethod(player_, "stop");
 }
 
+void PlatformVideoPlayer::release() {
+    stop();
+    setSource(QUrl());
+}
+
 PlatformVideoPlayer::MediaStatus PlatformVideoPlayer::mediaStatus() const {
     return player_ ? static_cast<MediaStatus>(player_->property("mediaStatus").toInt()) : NoMedia;
 }

@@ -40,6 +40,9 @@ class PlatformVideoPlayer {
     void play();
     void pause();
     void stop();
+    // Stops and drops the source, which ends the platform's playback threads and frees the last
+    // frame the video output holds.
+    void release();
     MediaStatus mediaStatus() const;
     PlaybackState playbackState() const;
     QString errorString() const;

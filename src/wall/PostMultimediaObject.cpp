@@ -2,6 +2,9 @@
 
 #include "runtime/Scene.h"
 #include "services/WebGLUtilities.h"
+#include "ui/AlertPanel.h"
+#include "wall/DocumentDownload.h"
+#include "wall/MediaKind.h"
 #include "wall/MultimediaPanelManager.h"
 #include "wall/PictureDownload.h"
 #include "wall/WallLog.h"
@@ -42,17 +45,21 @@ void PostMultimediaObject::setTileSize(const QSizeF& value) {
 void PostMultimediaObject::InitPostMultimediaObject(
     const MultimediaFileWithThumbnail& multimediaFile) {
     multimediaFile_ = multimediaFile;
-    const QString& contentType = multimediaFile.document.contentType;
-    if (contentType.contains(QLatin1String("video"))) {
-        multimediaType_ = MultimediaType::video;
-        expandVideoBtn_->setActive(true);
-        LoadRemoteTextureToThumbnail(imageThumbnail_, multimediaFile.thumbnail.url, tileSize_);
-    } else if (contentType.contains(QLatin1String("image"))) {
-        multimediaType_ = MultimediaType::image;
-        expandImageBtn_->setActive(true);
-        imageThumbnail_->setActive(true);
-        LoadRemoteTextureToThumbnail(imageThumbnail_, multimediaFile.thumbnail.url, tileSize_);
-        LoadMultimedia();
+    multimediaType_ =
+        MediaKind::of(multimediaFile.document.contentType, multimediaFile.document.url);
+    switch (multimediaType_) {
+        case MultimediaType::video:
+            expandVideoBtn_->setActive(true);
+            LoadRemoteTextureToThumbnail(imageThumbnail_, multimediaFile.thumbnail.url, tileSize_);
+            break;
+        case MultimediaType::image:
+            expandImageBtn_->setActive(true);
+            imageThumbnail_->setActive(true);
+            LoadRemoteTextureToThumbnail(imageThumbnail_, multimediaFile.thumbnail.url, tileSize_);
+            LoadMultimedia();
+            break;
+        case MultimediaType::none:  // a document: no preview, opened by the platform when tapped
+            break;
     }
     emit multimediaChanged();
 }
@@ -73,6 +80,15 @@ Routine PostMultimediaObject::previewRoutine(QPointer<Picture> rawImage, QString
     loadingIcon_->setActive(false);
 }
 
+Routine PostMultimediaObject::openDocumentRoutine() {
+    loadingIcon_->setActive(true);
+    const bool opened = co_await DocumentDownload::open(multimediaFile_.document.url);
+    loadingIcon_->setActive(false);
+    if (!opened)
+        AlertPanel::ShowIn(nullptr, QStringLiteral("No se pudo abrir el documento. Revisa tu "
+                                                   "conexión e inténtalo de nuevo."));
+}
+
 MultimediaType PostMultimediaObject::LoadMultimedia() {
     if (!multimediaPanelManager_)
         multimediaPanelManager_ = MultimediaPanelManager::sceneViewer();
@@ -84,6 +100,11 @@ MultimediaType PostMultimediaObject::LoadMultimedia() {
 }
 
 void PostMultimediaObject::OnPointerClick() {
+    if (multimediaType_ == MultimediaType::none) {
+        if (!loadingIcon_->active())
+            routines.start(openDocumentRoutine());
+        return;
+    }
     if (!multimediaPanelManager_) {
         qCWarning(lcWall) << "No multimedia viewer in the scene";
         return;

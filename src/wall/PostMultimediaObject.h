@@ -15,8 +15,9 @@
 
 namespace jardin {
 
-// A media tile of a post card: downloads its preview and opens the viewer when tapped. Its view
-// object starts hidden; the card shows the visible tile.
+// A media tile of a post card: downloads its preview and opens the viewer when tapped; a document
+// (type `none`) is downloaded and opened with the platform's handler instead. Its view object
+// starts hidden; the card shows the visible tile.
 class PostMultimediaObject : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -29,6 +30,7 @@ class PostMultimediaObject : public Component {
     Q_PROPERTY(jardin::MultimediaTypeNs::MultimediaType multimediaType READ multimediaType NOTIFY
                    multimediaChanged)
     Q_PROPERTY(QString caption READ caption NOTIFY multimediaChanged)
+    Q_PROPERTY(bool isDocument READ isDocument NOTIFY multimediaChanged)
     // The tile's own rectangle, which previews are fitted into.
     Q_PROPERTY(QSizeF tileSize READ tileSize WRITE setTileSize NOTIFY tileSizeChanged)
   public:
@@ -40,6 +42,7 @@ class PostMultimediaObject : public Component {
     ViewObject* loadingIcon() const { return loadingIcon_; }
     ImageDownloader* imageDownloader() const { return imageDownloader_; }
     MultimediaType multimediaType() const { return multimediaType_; }
+    bool isDocument() const { return multimediaType_ == MultimediaType::none; }
     QString caption() const { return multimediaFile_.document.description; }
     QSizeF tileSize() const { return tileSize_; }
     void setTileSize(const QSizeF& value);
@@ -61,6 +64,7 @@ class PostMultimediaObject : public Component {
   private:
     void ShowPreloadedPicture(Picture* viewerPicture, QSizeF canvas);
     Routine previewRoutine(QPointer<Picture> rawImage, QString url, QSizeF rect);
+    Routine openDocumentRoutine();
 
     Picture* imageThumbnail_;
     Button* expandVideoBtn_;

@@ -19,8 +19,11 @@
 #include "TestPlatform.h"
 #include "content/ContentManager.h"
 #include "content/ContentUI.h"
+#include "runtime/SceneLoader.h"
 #include "runtime/view/Animator.h"
 #include "services/Call.h"
+#include "session/AppSceneManager.h"
+#include "session/VideoSceneManager.h"
 #include "ui/AlertPanel.h"
 
 using namespace jardin;
@@ -60,6 +63,7 @@ class TestContent : public QObject {
     void backgroundByCategory();
     void favouriteLookFlipsBack();
     void openingACardOpensItsAddress();
+    void aVideoCardPlaysInTheVideoScene();
     void menuStates();
     void leavingThePanelReturnsToTheMenu();
     void serverKeepsFavouritesPerFamily();
@@ -477,6 +481,29 @@ void TestContent::openingACardOpensItsAddress() {
     scene.card("doc-701")->OpenURL();
     QCOMPARE(platform_->opened, (QList<QUrl>{QUrl("https://www.crececontigo.gob.cl/"),
                                              QUrl(backend_->baseUrl() + "/media/library-09.pdf")}));
+}
+
+// The family scene's control switches to the video scene, which plays the card's video; without
+// that control (no family scene) the address goes to the platform as any other.
+void TestContent::aVideoCardPlaysInTheVideoScene() {
+    LibraryScene scene;
+    QVERIFY(showAndLoad(scene));
+    QVERIFY(list(scene, 1, 5));
+    scene.card("doc-103")->OpenURL();
+    const QUrl clip(backend_->baseUrl() + "/media/clip.avi");
+    QCOMPARE(platform_->opened, QList<QUrl>{clip});
+
+    SceneLoader::instance()->registerScene(VideoSceneManager::kSceneName,
+                                           QUrl("qrc:/test/VideoScene.qml"));
+    AppSceneManager scenes;
+    scenes.complete();
+    scene.card("doc-103")->OpenURL();
+    QCOMPARE(SceneLoader::instance()->pendingScene(), QString("VideoScene"));
+    QCOMPARE(VideoSceneManager::videoURL(), clip);
+    scene.card("doc-101")->OpenURL();
+    QCOMPARE(platform_->opened,
+             (QList<QUrl>{clip, QUrl(backend_->baseUrl() + "/media/library-01.pdf")}));
+    QTRY_COMPARE(SceneLoader::instance()->sceneName(), QString("VideoScene"));
 }
 
 void TestContent::menuStates() {

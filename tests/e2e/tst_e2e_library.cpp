@@ -1,9 +1,11 @@
 // The calendar, the content library and the profile in the real family scene, offscreen against
 // the demo backend, as the Gómez family uses them: the month with its events, a month back and
 // forward, a marked day tapped; the songs listed, one made a favourite, seen among the
-// favourites and taken away again; the profile with the first child's card and picture. Each step
-// is saved as a screenshot.
+// favourites and taken away again; the profile with the first child's card and picture; a video of
+// the library played in the video scene, and back to the family scene without signing in again.
+// Each step is saved as a screenshot.
 
+#include <QMediaPlayer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -12,7 +14,9 @@
 #include "calendar/CalendarManager.h"
 #include "content/ContentManager.h"
 #include "runtime/Scene.h"
+#include "runtime/SceneLoader.h"
 #include "services/WebClient.h"
+#include "viewer/VideoPlayer.h"
 #include "wall/MultimediaPanelManager.h"
 
 using namespace jardin;
@@ -39,6 +43,7 @@ class TestE2ELibrary : public QObject {
     void tappingAMarkedDayScrollsToItsEvent();
     void songsBecomeAFavouriteAndBack();
     void profileShowsTheFamilyAndTheChild();
+    void aLibraryVideoPlaysInTheVideoSceneAndBackEntersAgain();
 
   private:
     int requests(const std::string& operation);
@@ -268,6 +273,63 @@ void TestE2ELibrary::profileShowsTheFamilyAndTheChild() {
     app_.screenshot("profile_child_picture.png");
     app_.click("closeViewerButton");
     QVERIFY(app_.waitHidden("closeViewerButton"));
+}
+
+void TestE2ELibrary::aLibraryVideoPlaysInTheVideoSceneAndBackEntersAgain() {
+    openFromMoreMenu("bottomMenu_content");
+    QVERIFY(app_.waitShown("contentMenu_entertainment"));
+    QVERIFY(app_.platform().waitFor([] { return WebClient::inFlight() == 0; }));
+    app_.click("contentMenu_entertainment");
+    QVERIFY(app_.waitShown("contentSubcategory_1"));
+    app_.click("contentSubcategory_1");
+    QVERIFY(app_.platform().waitFor([&] { return app_.allShown("contentCard").size() == 5; }));
+    QVERIFY(app_.platform().waitFor([] { return WebClient::inFlight() == 0; }));
+    // The video's card, scrolled wholly into view.
+    auto* list = app_.shown("contentList");
+    const QRectF listArea = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    const auto inView = [&](QQuickItem* card) {
+        return card && listArea.contains(card->mapRectToScene(card->boundingRect()));
+    };
+    if (!inView(cardTitled("La fiesta de los globos")))
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QVERIFY(app_.platform().waitFor([&] { return inView(cardTitled("La fiesta de los globos")); }));
+    app_.platform().tick(3);  // the list settles where it was put
+    QQuickItem* card = cardTitled("La fiesta de los globos");
+    QVERIFY(inView(card));
+    app_.clickAt(card->mapToScene(QPointF(card->width() / 2, card->height() / 2)));
+
+    // The video scene replaces the family scene; its player has the card's video and waits.
+    QVERIFY(app_.waitShown("videoScene"));
+    QVERIFY(!app_.shown("appScene"));
+    QCOMPARE(SceneLoader::instance()->sceneName(), QString("VideoScene"));
+    QVERIFY(app_.platform().opened.isEmpty());
+    auto* player = app_.window()->findChild<QMediaPlayer*>("videoScenePlayer");
+    QVERIFY(player);
+    QCOMPARE(player->source(),
+             QUrl(QString::fromStdString(app_.server().baseUrl()) + "/media/clip.avi"));
+    QCOMPARE(app_.shown("videoSceneNotice")->property("text").toString(),
+             QString("El video comenzará en unos segundos…"));
+    auto* starter = Scene::find<VideoPlayer>();
+    QVERIFY(starter);
+    QVERIFY(app_.platform().waitFor([&] { return starter->routines.count() == 1; }));
+    app_.platform().clock().advance(4900);
+    QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
+    app_.platform().clock().advance(100);
+    QVERIFY(app_.platform().waitFor(
+        [&] { return player->playbackState() == QMediaPlayer::PlayingState; }, 30000));
+    QVERIFY(app_.waitHidden("videoSceneNotice"));
+    app_.screenshot("video_scene.png");
+
+    // Back: the family scene lets the family in without the login panel.
+    QPointer<QMediaPlayer> playing(player);
+    app_.click("videoSceneBackButton");
+    QVERIFY(app_.waitShown("appScene"));
+    // The end of the video scene stopped its player before its view went.
+    QVERIFY(!playing || playing->playbackState() == QMediaPlayer::StoppedState);
+    QVERIFY(app_.platform().waitFor([&] { return !playing; }));
+    QVERIFY(app_.waitShown("wallPanel"));
+    QVERIFY(!app_.shown("loginPanel"));
+    QVERIFY(!app_.shown("videoScene"));
 }
 
 QTEST_MAIN(TestE2ELibrary)

@@ -1,4 +1,7 @@
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "LogRecorder.h"
@@ -10,12 +13,15 @@
 #include "services/NetworkLimits.h"
 #include "services/WebClient.h"
 #include "services/WebGLUtilities.h"
+#include "ui/AlertPanel.h"
 #include "wall/AttachedFileBtn.h"
+#include "wall/DocumentDownload.h"
 #include "wall/ZoomImage.h"
 
 using namespace jardin;
 
 namespace {
+enum class Opens { Picture, Video, Document };
 constexpr const char* kPlaceholder = ":/qt/qml/Jardin/Wall/qml/placeholder-picture.svg";
 
 // A small JPEG of 7000 × 6000 pixels: more than the decoder's limit, and one that Qt would decode
@@ -33,6 +39,8 @@ QByteArray bombJpeg() {
     return bytes;
 }
 }  // namespace
+
+Q_DECLARE_METATYPE(Opens)
 
 class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture {
     Q_OBJECT
@@ -183,25 +191,38 @@ class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture 
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("contentType");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<bool>("viewer");
+        QTest::addColumn<Opens>("opens");
         QTest::newRow("png") << "picture-11.jpg"
                              << "image/png"
-                             << "IMAGEN ADJUNTA" << true;
-        QTest::newRow("video in the URL") << "video-note.bin"
-                                          << "application/octet-stream"
-                                          << "IMAGEN ADJUNTA" << true;
+                             << "IMAGEN ADJUNTA" << Opens::Picture;
+        QTest::newRow("video by its type") << "clip.avi"
+                                           << "video/x-msvideo"
+                                           << "VIDEO ADJUNTO" << Opens::Video;
+        QTest::newRow("unknown type, video by its extension") << "clip.AVI"
+                                                              << ""
+                                                              << "VIDEO ADJUNTO" << Opens::Video;
+        QTest::newRow("unknown type, picture by its extension")
+            << "picture-11.jpg"
+            << "application/octet-stream"
+            << "IMAGEN ADJUNTA" << Opens::Picture;
+        QTest::newRow("video in the address is no video") << "circular.pdf?kind=video"
+                                                          << "application/octet-stream"
+                                                          << "ARCHIVO ADJUNTO" << Opens::Document;
+        QTest::newRow("pdf from a video folder") << "circular.pdf?from=video"
+                                                 << "application/pdf"
+                                                 << "ARCHIVO ADJUNTO" << Opens::Document;
         QTest::newRow("pdf") << "circular.pdf"
                              << "application/pdf"
-                             << "ARCHIVO ADJUNTO" << false;
-        QTest::newRow("upper case") << "PICTURE.JPG"
+                             << "ARCHIVO ADJUNTO" << Opens::Document;
+        QTest::newRow("upper case") << "picture-11.jpg"
                                     << "IMAGE/JPEG"
-                                    << "ARCHIVO ADJUNTO" << false;
+                                    << "ARCHIVO ADJUNTO" << Opens::Document;
     }
     void attachmentButtonsChooseLabelAndAction() {
         QFETCH(QString, name);
         QFETCH(QString, contentType);
         QFETCH(QString, label);
-        QFETCH(bool, viewer);
+        QFETCH(Opens, opens);
         test::ViewerFixture fixture;
         ViewObject buttonObject;
         buttonObject.setActive(false);
@@ -216,23 +237,119 @@ class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture 
         QCOMPARE(button.mpm(), &fixture.manager);
         QCOMPARE(button.imageDownloader(), &fixture.downloader);
 
+        const int answeredBefore = backend->answered();
         button.OnButtonClicked();
-        QCOMPARE(fixture.panel.active(), viewer);
-        QCOMPARE(platform->opened.size(), viewer ? 0 : 1);
-        if (viewer)
-            QCOMPARE(fixture.downloader.routines.count(), 1);
-        else
-            QCOMPARE(platform->opened.first(), QUrl(media(name)));
+        QCOMPARE(fixture.panel.active(), opens != Opens::Document);
+        switch (opens) {
+            case Opens::Picture:
+                QCOMPARE(fixture.downloader.routines.count(), 1);
+                QTRY_COMPARE(fixture.downloader.lastUrlLoaded(), media(name));
+                QCOMPARE(fixture.rawImage.storedPicture(), fixture.downloader.lastTexture());
+                break;
+            case Opens::Video:
+                QCOMPARE(fixture.rawImage.picture(), MultimediaPanelManager::videoTexture());
+                QVERIFY(fixture.loading.active());
+                QCOMPARE(fixture.downloader.routines.count(), 0);
+                break;
+            case Opens::Document:
+                QVERIFY(button.openingDocument());
+                QTRY_COMPARE(platform->opened.size(), 1);
+                QVERIFY(!button.openingDocument());
+                QCOMPARE(backend->answered(), answeredBefore + 1);
+                QCOMPARE(fixture.rawImage.storedPicture(), fixture.manager.blackPicture());
+                break;
+        }
+        if (opens != Opens::Document)
+            QCOMPARE(platform->opened.size(), 0);
+    }
+
+    // The document is the file the server sent, kept in the cache under the address's name.
+    void aDocumentOpensFromTheCache() {
+        AttachedFileBtn button;
+        button.complete();
+        button.InitAttachedImageButton(media("circular.pdf"), "application/pdf");
+        button.OnButtonClicked();
+        QTRY_COMPARE(platform->opened.size(), 1);
+        const QUrl opened = platform->opened.first();
+        QVERIFY(opened.isLocalFile());
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QVERIFY(opened.toLocalFile().startsWith(cache + "/documents/"));
+        QCOMPARE(QFileInfo(opened.toLocalFile()).fileName(), QString("circular.pdf"));
+        QFile file(opened.toLocalFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("%PDF"));
+    }
+
+    void aDocumentThatCannotBeFetchedSaysSoAndCanBeRetried() {
+        test::LogRecorder log(QStringLiteral("jardin.wall"));
+        ViewObject alertObject;
+        TextLabel alertText;
+        AlertPanel alert;
+        alert.setViewObject(&alertObject);
+        alert.setAlertPanelDescTMP(&alertText);
+        alert.complete();
+        AttachedFileBtn button;
+        button.complete();
+        button.InitAttachedImageButton(media("missing.pdf"), "application/pdf");
+        button.OnButtonClicked();
+        QTRY_VERIFY(!button.openingDocument());
+        QCOMPARE(alertText.text(),
+                 QString("No se pudo abrir el archivo. Revisa tu conexión e inténtalo de nuevo."));
+        QCOMPARE(platform->opened.size(), 0);
+        QCOMPARE(log.matching("missing.pdf").size(), 1);
+
+        const int answeredBefore = backend->answered();
+        button.OnButtonClicked();
+        QVERIFY(button.openingDocument());
+        QTRY_COMPARE(backend->answered(), answeredBefore + 1);
+        QTRY_VERIFY(!button.openingDocument());
+    }
+
+    // Whatever the address says, the cached file stays in its own folder under the cache, with a
+    // name the platform's handler can read the kind of.
+    void documentsGetSafeCacheNames_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("plain") << "http://h/media/informe.pdf" << QByteArray("application/pdf")
+                               << "informe.pdf";
+        QTest::newRow("escaped separators")
+            << "http://h/media/..%2F..%2Fetc%2Fpasswd" << QByteArray() << "passwd";
+        QTest::newRow("hidden file") << "http://h/media/.bashrc" << QByteArray() << "bashrc";
+        QTest::newRow("no name, type known")
+            << "http://h/media/" << QByteArray("application/pdf; charset=binary")
+            << "documento.pdf";
+        QTest::newRow("no extension, type known")
+            << "http://h/doc?id=3" << QByteArray("application/pdf") << "doc.pdf";
+        QTest::newRow("spaces and accents")
+            << "http://h/media/Acta%20reuni%C3%B3n.pdf" << QByteArray() << "Acta_reuni_n.pdf";
+    }
+    void documentsGetSafeCacheNames() {
+        QFETCH(QString, url);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, fileName);
+        const QString path = DocumentDownload::cachePath(url, contentType);
+        const QFileInfo info(path);
+        QCOMPARE(info.fileName(), fileName);
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/documents";
+        QCOMPARE(QFileInfo(info.absolutePath()).absolutePath(), documents);
+        QVERIFY(info.absoluteFilePath().startsWith(documents + "/"));
+        QVERIFY(DocumentDownload::cachePath(url + "&other", contentType) != path);
     }
 
     void aSecondInitialisationRunsBothActions() {
         AttachedFileBtn button;
         button.complete();
         button.InitAttachedImageButton(media("circular.pdf"), "application/pdf");
-        button.InitAttachedImageButton(media("circular.pdf"), "application/pdf");
+        button.InitAttachedImageButton(media("picture-11.jpg"), "image/jpeg");
         QCOMPARE(button.onButtonPressed().count(), 2);
+        test::ViewerFixture fixture;
+        button.InitAttachedImageButton(media("picture-11.jpg"), "image/jpeg");
+        QCOMPARE(button.onButtonPressed().count(), 3);
         button.OnButtonClicked();
-        QCOMPARE(platform->opened.size(), 2);
+        QTRY_COMPARE(platform->opened.size(), 1);
+        QVERIFY(fixture.panel.active());
     }
 
     void anUninitialisedButtonDoesNothing() {

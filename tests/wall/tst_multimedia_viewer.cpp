@@ -236,6 +236,37 @@ class MultimediaViewerTest : public QObject, protected test::MediaBackendFixture
         media.stop();
     }
 
+    void videoPlayerSaysWhenItsVideoFails() {
+        QMediaPlayer media;
+        VideoPlayer player;
+        player.setPlayer(&media);
+        player.complete();
+        QVERIFY(player.waiting());
+        QVERIFY(!player.failed());
+        media.setSource(QUrl(this->media("missing.avi")));
+        QTRY_VERIFY_WITH_TIMEOUT(player.failed(), 15000);
+    }
+
+    // The end of the video scene disables its components: the player stops before its view goes.
+    void disablingTheVideoPlayerReleasesThePlayer() {
+        QMediaPlayer media;
+        QVideoSink sink;
+        media.setVideoOutput(&sink);
+        media.setSource(QUrl(this->media("clip.avi")));
+        ViewObject view;
+        VideoPlayer player;
+        player.setViewObject(&view);
+        player.setPlayer(&media);
+        player.complete();
+        platform->frames().tick();
+        platform->clock().advance(5000);
+        QTRY_COMPARE_WITH_TIMEOUT(media.playbackState(), QMediaPlayer::PlayingState, 15000);
+        QVERIFY(!player.waiting());
+        view.setActive(false);
+        QCOMPARE(media.playbackState(), QMediaPlayer::StoppedState);
+        QVERIFY(media.source().isEmpty());
+    }
+
     void doubleTapsToggleBetweenNormalAndTwice_data() {
         QTest::addColumn<QList<int>>("gapsMs");
         QTest::addColumn<QList<double>>("scales");

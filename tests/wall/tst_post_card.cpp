@@ -7,6 +7,7 @@
 #include "ViewerFixture.h"
 #include "services/Json.h"
 #include "services/WebGLUtilities.h"
+#include "ui/AlertPanel.h"
 #include "wall/AttachedFileBtn.h"
 #include "wall/PostMultimediaObject.h"
 #include "wall/PostObject.h"
@@ -129,10 +130,12 @@ class PostCardTest : public QObject, protected test::MediaBackendFixture {
         QTest::newRow("video") << "video/x-msvideo" << MultimediaType::video << true << false
                                << true;
         QTest::newRow("picture") << "image/jpeg" << MultimediaType::image << false << true << true;
-        QTest::newRow("pdf") << "application/pdf" << MultimediaType::image << false << false
+        QTest::newRow("pdf") << "application/pdf" << MultimediaType::none << false << false
                              << false;
         QTest::newRow("upper case is no video")
-            << "VIDEO/MP4" << MultimediaType::image << false << false << false;
+            << "VIDEO/MP4" << MultimediaType::none << false << false << false;
+        QTest::newRow("unknown type, video by the file's extension")
+            << "application/octet-stream" << MultimediaType::video << true << false << true;
     }
     void tilesFollowTheContentType() {
         QFETCH(QString, contentType);
@@ -237,19 +240,41 @@ class PostCardTest : public QObject, protected test::MediaBackendFixture {
         QCOMPARE(viewer.rawImage.storedPicture(), other);
     }
 
-    void tappingADocumentTileTreatsItAsAPicture() {
+    void tappingADocumentTileOpensItWithThePlatform() {
         test::LogRecorder log(QStringLiteral("jardin.wall"));
         test::ViewerFixture viewer;
         PostMultimediaObject tile;
-        tile.imageDownloader()->setNullProfilePicture(":/missing.png");
         tile.complete();
         tile.InitPostMultimediaObject(medium(media("circular.pdf"), "application/pdf", ""));
+        const int answeredBefore = backend->answered();
         tile.OnPointerClick();
-        QVERIFY(viewer.panel.active());
-        QVERIFY(viewer.manager.routines.count() == 0);
-        // The document's bytes are no picture: one line, and the placeholder is shown.
-        QTRY_COMPARE(log.matching("Not a picture").size(), 1);
-        QCOMPARE(viewer.rawImage.picture(), QString(":/missing.png"));
+        QVERIFY(tile.loadingIcon()->active());
+        tile.OnPointerClick();  // a second tap while it downloads fetches nothing more
+        QTRY_COMPARE(platform->opened.size(), 1);
+        QVERIFY(!tile.loadingIcon()->active());
+        QVERIFY(platform->opened.first().isLocalFile());
+        QVERIFY(platform->opened.first().toLocalFile().endsWith("/circular.pdf"));
+        QVERIFY(!viewer.panel.active());
+        QCOMPARE(viewer.rawImage.storedPicture(), viewer.manager.blackPicture());
+        QVERIFY(log.matching("Not a picture").isEmpty());
+        QCOMPARE(backend->answered(), answeredBefore + 1);
+    }
+
+    void aDocumentTileThatCannotBeFetchedSaysSo() {
+        ViewObject alertObject;
+        TextLabel alertText;
+        AlertPanel alert;
+        alert.setViewObject(&alertObject);
+        alert.setAlertPanelDescTMP(&alertText);
+        alert.complete();
+        PostMultimediaObject tile;
+        tile.complete();
+        tile.InitPostMultimediaObject(medium(media("missing.pdf"), "application/pdf", ""));
+        tile.OnPointerClick();
+        QTRY_VERIFY(!tile.loadingIcon()->active());
+        QCOMPARE(alertText.text(), QString("No se pudo abrir el documento. Revisa tu conexión e "
+                                           "inténtalo de nuevo."));
+        QCOMPARE(platform->opened.size(), 0);
     }
 };
 

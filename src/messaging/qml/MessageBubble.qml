@@ -69,10 +69,21 @@ Item {
                 contentItem: RowLayout {
                     spacing: 8
                     Label {
-                        text: root.hasFile && root.file.content.indexOf("image") >= 0 ? "image" : "description"
+                        visible: !root.hasFile || !root.file.openingDocument
+                        text: !root.hasFile ? ""
+                              : root.file.isPicture ? "image"
+                              : root.file.isVideo ? "movie"
+                              : "description"
                         font.family: Theme.iconFont
                         font.pixelSize: Theme.iconSize
                         color: Theme.primary
+                    }
+                    BusyIndicator {
+                        objectName: root.objectName + "_fileOpening"
+                        visible: root.hasFile && root.file.openingDocument
+                        running: visible
+                        implicitWidth: Theme.iconSize
+                        implicitHeight: Theme.iconSize
                     }
                     Label {
                         Layout.fillWidth: true

@@ -29,7 +29,7 @@ Item {
         fillMode: Image.PreserveAspectFit
     }
 
-    // A document: no preview and no open control.
+    // A document: no preview; a tap opens it with the device's application.
     Label {
         anchors.centerIn: parent
         visible: root.tile !== null && !root.tile.expandImageBtn.active
@@ -50,7 +50,7 @@ Item {
     MouseArea {
         objectName: "mediaTile"
         Accessible.role: Accessible.Button
-        Accessible.name: "Abrir en el visor"
+        Accessible.name: root.tile && root.tile.isDocument ? "Abrir documento" : "Abrir en el visor"
         anchors.fill: parent
         onClicked: root.tile.OnPointerClick()
     }
