@@ -18,6 +18,7 @@
 #include "session/AutoLoginController.h"
 #include "session/PanelObject.h"
 #include "ui/LoadState.h"
+#include "wall/PostManager.h"
 
 JARDIN_IMPORT_QML_MODULE(Jardin_Runtime)
 JARDIN_IMPORT_QML_MODULE(Jardin_Ui)
@@ -224,6 +225,39 @@ class PanelLoadStatesTest : public QObject {
         QCOMPARE(panel.shownText(name + "Empty"), emptyText);
         QVERIFY(!panel.shown(name + "Loading"));
         QVERIFY(!panel.shown(name + "Retry"));
+        QVERIFY2(panel.scene.warnings().isEmpty(), qPrintable(panel.scene.firstWarning()));
+    }
+
+    void aFailedFurtherPageOffersToRetryItAtTheFootOfTheWall() {
+        QVERIFY(backend->signIn(test::kGomez));
+        Panel panel;
+        QVERIFY2(panel.load("WallPanel"), qPrintable(panel.scene.errorString()));
+        auto* wall = qobject_cast<PostManager*>(panel.component);
+        QVERIFY(wall);
+        wall->SetPanelStatus(true);
+        QVERIFY(platform->waitFor([&] { return wall->postCards().size() == 5; }));
+        QVERIFY(platform->waitFor([&] { return !wall->gettingPostData(); }));
+
+        backend->server().setFault("post", ServerFault::ServerError);
+        QQuickItem* list = panel.shown("wallList");
+        QVERIFY(platform->waitFor([&] {
+            QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            return wall->pageState()->status() == Status::Failed;
+        }));
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QVERIFY(platform->waitFor([&] { return panel.shown("wallPageRetry") != nullptr; }));
+        QCOMPARE(panel.shownText("wallPageFailed"), QString("No se pudo cargar."));
+        QCOMPARE(panel.shownText("wallPageRetry"), QString("Reintentar"));
+        QVERIFY(!panel.shown("wallFailed"));
+        const auto failed = backend->received("post");
+
+        backend->server().clearHooks();
+        panel.click("wallPageRetry");
+        QVERIFY(platform->waitFor([&] { return wall->postCards().size() == 10; }));
+        const auto requests = backend->received("post");
+        QCOMPARE(requests.size(), failed.size() + 1);
+        QCOMPARE(requests.last().query, failed.last().query);
+        QVERIFY(!panel.shown("wallPageRetry"));
         QVERIFY2(panel.scene.warnings().isEmpty(), qPrintable(panel.scene.firstWarning()));
     }
 
