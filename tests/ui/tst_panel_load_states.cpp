@@ -13,6 +13,7 @@
 #include "ServicesTestConfig.h"
 #include "StubHttpServer.h"
 #include "TestPlatform.h"
+#include "notifications/NotificationsManager.h"
 #include "runtime/PictureStore.h"
 #include "runtime/QmlModule.h"
 #include "session/AutoLoginController.h"
@@ -28,6 +29,7 @@ JARDIN_IMPORT_QML_MODULE(Jardin_Gallery)
 JARDIN_IMPORT_QML_MODULE(Jardin_Messaging)
 JARDIN_IMPORT_QML_MODULE(Jardin_Calendar)
 JARDIN_IMPORT_QML_MODULE(Jardin_Profiles)
+JARDIN_IMPORT_QML_MODULE(Jardin_Notifications)
 
 using namespace jardin;
 using jardin::server::ServerFault;
@@ -42,11 +44,13 @@ import Jardin.Gallery
 import Jardin.Messaging
 import Jardin.Calendar
 import Jardin.Profiles
+import Jardin.Notifications
+import Jardin.Runtime as JR
 
 Item {
     width: 360
     height: 640
-    %1 { anchors.fill: parent }
+    %1
 }
 )";
 
@@ -56,10 +60,13 @@ struct Panel {
     QQuickWindow window;
     PanelObject* component = nullptr;
 
-    bool load(const QString& view) {
+    // A panel's element name, or a whole element.
+    bool load(QString view) {
+        if (!view.contains('{'))
+            view += QStringLiteral(" { anchors.fill: parent }");
         scene.engine().addImageProvider("pictures", PictureStore::createProvider());
         if (!scene.load(QString::fromLatin1(kScene).arg(view).toUtf8(),
-                        QUrl("qrc:/test/" + view + ".qml")))
+                        QUrl("qrc:/test/Panel.qml")))
             return false;
         window.resize(360, 640);
         scene.rootItem()->setParentItem(window.contentItem());
@@ -258,6 +265,51 @@ class PanelLoadStatesTest : public QObject {
         QCOMPARE(requests.size(), failed.size() + 1);
         QCOMPARE(requests.last().query, failed.last().query);
         QVERIFY(!panel.shown("wallPageRetry"));
+        QVERIFY2(panel.scene.warnings().isEmpty(), qPrintable(panel.scene.firstWarning()));
+    }
+
+    // The bell list follows the scene's polling; "Reintentar" polls again at once.
+    void theBellListOffersToRetryAFailedPoll() {
+        QVERIFY(backend->signIn(test::kGomez));
+        backend->server().setFault("getNotificationsRead", ServerFault::ServerError);
+        Panel panel;
+        QVERIFY2(panel.load(R"(Item {
+        anchors.fill: parent
+        JR.ViewObject { id: bellModel; active: true }
+        JR.Container { id: entries }
+        NotificationMessage { id: entryTemplate; iconSprites: ["dynamic_feed", "chat", "event"] }
+        NotificationsManager { objectName: "polling" }
+        BellNotifications {
+            id: bell
+            viewObject: bellModel
+            notificationLinkPrefab: entryTemplate
+            previewMessagesParent: entries
+        }
+        TopNotificacions { bellNotifications: bell }
+        BellNotificationsPanel { anchors.fill: parent; panelObject: bell; entries: entries }
+    })"),
+                 qPrintable(panel.scene.errorString()));
+        auto* polling = panel.scene.rootItem()->findChild<NotificationsManager*>();
+        QVERIFY(polling);
+        QVERIFY(panel.shown("notificationsLoading"));
+
+        polling->StartNotificationsCheck("false");
+        QVERIFY(platform->waitFor([&] { return panel.shown("notificationsRetry") != nullptr; }));
+        QCOMPARE(panel.shownText("notificationsFailed"), QString("No se pudo cargar."));
+        QCOMPARE(panel.shownText("notificationsRetry"), QString("Reintentar"));
+        QVERIFY(!panel.shown("noNotifications"));
+        const auto failed = backend->received("getNotificationsRead");
+
+        backend->server().clearHooks();
+        panel.click("notificationsRetry");
+        QVERIFY(platform->waitFor([&] { return panel.state()->status() == Status::Loaded; }));
+        const auto requests = backend->received("getNotificationsRead");
+        QCOMPARE(requests.size(), failed.size() + 1);
+        QCOMPARE(requests.last().query, failed.last().query);
+        QVERIFY(!panel.shown("notificationsFailed"));
+        QVERIFY(!panel.shown("noNotifications"));
+        QVERIFY(panel.shown("notificationText"));
+        polling->StopNotificationsCheck();
         QVERIFY2(panel.scene.warnings().isEmpty(), qPrintable(panel.scene.firstWarning()));
     }
 
