@@ -46,6 +46,13 @@ Item {
             wrapMode: Text.WordWrap
             color: Theme.textSecondary
         }
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            visible: root.load !== null && root.load.status === LoadState.Failed
+            text: "cloud_off"
+            font.pixelSize: Theme.iconSizeLarge
+            color: Theme.iconDisabled
+        }
         Label {
             objectName: root.name + "Failed"
             Layout.fillWidth: true
@@ -56,14 +63,27 @@ Item {
             color: Theme.textBody
         }
         Button {
+            id: retry
             objectName: root.name + "Retry"
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredHeight: Theme.touchTarget
+            implicitHeight: Theme.touchTarget
+            leftPadding: 24
+            rightPadding: 24
             visible: root.load !== null && root.load.status === LoadState.Failed
             text: root.load ? root.load.retryText : ""
             Accessible.name: text
-            highlighted: true
             onClicked: root.load.retry()
+            contentItem: Label {
+                text: retry.text
+                color: Theme.textOnPrimary
+                font.weight: Font.Medium
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: Theme.cornerRadius
+                color: retry.down ? Theme.primaryPressed : Theme.primary
+            }
         }
     }
 }
