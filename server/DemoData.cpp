@@ -18,7 +18,7 @@ const std::vector<DemoAccount>& demoAccounts() {
         {"maestra.ana@jardin.demo", "Ana", "Fernández", kRoleTeacher, {}},
         {"director.luis@jardin.demo", "Luis", "Martínez", kRoleAdmin, {}},
         // A family that has just signed up: no child is linked to it yet.
-        {"familia.nueva@jardin.demo", "Marta", "Soto", kRoleParent, {}},
+        {"familia.nueva@jardin.demo", "Marta", "Vidal", kRoleParent, {}},
     };
     return accounts;
 }

@@ -363,7 +363,7 @@ class PanelLoadStatesTest : public QObject {
         QCOMPARE(panel.state("childrenState")->status(), Status::Empty);
         QCOMPARE(panel.shownText("profileChildrenEmpty"),
                  QString("Aún no hay niños asociados a tu cuenta"));
-        QCOMPARE(panel.shownText("profileName"), QString("Marta Soto"));
+        QCOMPARE(panel.shownText("profileName"), QString("Marta Vidal"));
         QVERIFY(!panel.shown("profileStudentCard"));
         QVERIFY(!panel.shown("profileLoading"));
         QVERIFY(!panel.shown("profileChildrenLoading"));
