@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTcpServer>
 #include <QTest>
 
 #include "DemoAccounts.h"
@@ -108,6 +109,19 @@ struct Panel {
     }
 };
 
+// Rows of the failure table that are not faults of the demo server.
+constexpr int kStubServerError = -1;
+constexpr int kClosedPort = -2;
+
+// An address where nothing listens any more.
+QString closedPortUrl() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
 }  // namespace
 
 class PanelLoadStatesTest : public QObject {
@@ -148,6 +162,9 @@ class PanelLoadStatesTest : public QObject {
                 << view << operation << name << int(ServerFault::ServerError);
             QTest::addRow("%s, no answer", name)
                 << view << operation << name << int(ServerFault::RefuseConnection);
+            QTest::addRow("%s, another backend answering 500", name)
+                << view << operation << name << kStubServerError;
+            QTest::addRow("%s, closed port", name) << view << operation << name << kClosedPort;
         }
     }
     void aFailedLoadOffersToRetryTheSameRequest() {
@@ -157,7 +174,16 @@ class PanelLoadStatesTest : public QObject {
         QFETCH(int, fault);
         QVERIFY(backend->signIn(test::kGomez));
         AutoLoginController::setUserID(test::kGomezId);
-        backend->server().setFault(operation.toStdString(), ServerFault(fault));
+        test::StubHttpServer stub;
+        if (fault == kStubServerError) {
+            QVERIFY(stub.listen());
+            stub.setReply(500, R"({"operations":[]})");
+            test::ServicesTestConfig::pointAt(stub.baseUrl());
+        } else if (fault == kClosedPort) {
+            test::ServicesTestConfig::pointAt(closedPortUrl());
+        } else {
+            backend->server().setFault(operation.toStdString(), ServerFault(fault));
+        }
         Panel panel;
         QVERIFY2(panel.load(view), qPrintable(panel.scene.errorString()));
 
@@ -172,14 +198,22 @@ class PanelLoadStatesTest : public QObject {
         const auto failed = backend->received(operation);
 
         backend->server().clearHooks();
+        test::ServicesTestConfig::pointAt(backend->baseUrl());
         panel.click(name + "Retry");
         QVERIFY(platform->waitFor([&] { return panel.state()->status() == Status::Loaded; }));
         const auto requests = backend->received(operation);
         // One more request, the same as the failed one (a refused connection may have been tried
         // twice by the network stack).
         QCOMPARE(requests.size(), failed.size() + 1);
-        QCOMPARE(requests.last().path, failed.first().path);
-        QCOMPARE(requests.last().query, failed.first().query);
+        const QString retried =
+            QString::fromStdString(requests.last().path + "?" + requests.last().query);
+        if (fault == kStubServerError) {
+            QCOMPARE(stub.requests.size(), 1);
+            QCOMPARE(QString::fromUtf8(stub.requests[0].target), retried);
+        } else if (fault != kClosedPort) {
+            QCOMPARE(retried,
+                     QString::fromStdString(failed.first().path + "?" + failed.first().query));
+        }
         QVERIFY(!panel.shown(name + "Failed"));
         QVERIFY(!panel.shown(name + "Retry"));
         QVERIFY2(panel.scene.warnings().isEmpty(), qPrintable(panel.scene.firstWarning()));
