@@ -17,6 +17,8 @@ const std::vector<DemoAccount>& demoAccounts() {
          {{"Valentina", "Pérez", "2020-09-21", "Sala Amarilla"}}},
         {"maestra.ana@jardin.demo", "Ana", "Fernández", kRoleTeacher, {}},
         {"director.luis@jardin.demo", "Luis", "Martínez", kRoleAdmin, {}},
+        // A family that has just signed up: no child is linked to it yet.
+        {"familia.nueva@jardin.demo", "Marta", "Vidal", kRoleParent, {}},
     };
     return accounts;
 }

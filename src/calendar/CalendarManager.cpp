@@ -33,6 +33,16 @@ void destroyAll(Container* parent, const QList<QObject*>& objects) {
 
 }  // namespace
 
+CalendarManager::CalendarManager(QObject* parent)
+    : PanelObject(parent),
+      loadState_(new LoadState(
+          emptyText(),
+          [this] {
+              const QDate shown = currentDateShowed_.date();
+              InitCalendar(shown.month(), shown.year());
+          },
+          this)) {}
+
 void CalendarManager::setDaysParent(Container* value) {
     if (daysParent_ == value)
         return;
@@ -83,10 +93,12 @@ void CalendarManager::onEnable() {
 
 void CalendarManager::onDisable() {
     routines.stopAll();
+    loadState_->reset();
 }
 
 void CalendarManager::InitCalendar(int month, int year) {
     showLoading(true);
+    loadState_->setLoading();
     routines.stopAll();
     clear();
     GenerateCalendarMonth(month, year);
@@ -140,6 +152,7 @@ Routine CalendarManager::GetCalendarData(int month, int year) {
         GenerateCalendarEvents(*data);
     co_await nextFrame();
     showLoading(false);
+    loadState_->settle(result.loadFailed(), calendarEventObjects_.isEmpty());
 }
 
 void CalendarManager::GenerateCalendarEvents(const CalendarServiceData& calendarServiceData) {

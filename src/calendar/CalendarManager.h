@@ -13,11 +13,13 @@
 #include "runtime/view/TextLabel.h"
 #include "runtime/view/ViewObject.h"
 #include "session/PanelObject.h"
+#include "ui/LoadState.h"
 
 namespace jardin {
 
 // The calendar panel: one month as a Monday-first grid, the days with events marked, and the
 // month's events listed below. Every time the panel is shown it starts at the current month.
+// loadState tells how the month's events came.
 class CalendarManager : public PanelObject {
     Q_OBJECT
     QML_ELEMENT
@@ -32,8 +34,12 @@ class CalendarManager : public PanelObject {
     Q_PROPERTY(jardin::ViewObject* loadingIcon READ loadingIcon WRITE setLoadingIcon NOTIFY
                    bindingsChanged)
     Q_PROPERTY(QDateTime currentDateShowed READ currentDateShowed NOTIFY monthShown)
+    Q_PROPERTY(jardin::LoadState* loadState READ loadState CONSTANT)
   public:
-    explicit CalendarManager(QObject* parent = nullptr) : PanelObject(parent) {}
+    explicit CalendarManager(QObject* parent = nullptr);
+
+    static QString emptyText() { return QStringLiteral("No hay eventos este mes"); }
+    LoadState* loadState() const { return loadState_; }
 
     Container* daysParent() const { return daysParent_; }
     void setDaysParent(Container* value);
@@ -83,6 +89,7 @@ class CalendarManager : public PanelObject {
     QList<QPointer<CalendarDayObject>> daysInstantiated_;
     QList<QPointer<CalendarEventObject>> calendarEventObjects_;
     QDateTime currentDateShowed_;
+    LoadState* loadState_;
 };
 
 }  // namespace jardin

@@ -1,5 +1,7 @@
 #include "GaleryManager.h"
 
+#include <algorithm>
+
 #include "gallery/GaleryThumbnail.h"
 #include "gallery/GalleryLog.h"
 #include "runtime/Awaitables.h"
@@ -8,6 +10,22 @@
 #include "services/Call.h"
 
 namespace jardin {
+
+namespace {
+
+bool shownInGrid(const GaleryThumbnailData& item) {
+    const QString& contentType = item.document.contentType;
+    return contentType.contains(QLatin1String("image")) ||
+           contentType.contains(QLatin1String("video"));
+}
+
+}  // namespace
+
+GaleryManager::GaleryManager(QObject* parent)
+    : PanelObject(parent),
+      loadState_(new LoadState(
+          emptyText(), [this] { startRequest(requestDate_); }, this, [this] { RefreshGalery(); })) {
+}
 
 void GaleryManager::setThumbnailsParent(Container* container) {
     if (thumbnailsParent_ == container)
@@ -52,12 +70,24 @@ void GaleryManager::SetPanelStatus(bool status) {
 void GaleryManager::onDisable() {
     routines.stopAll();
     ClearGalery();
+    loadState_->reset();
 }
 
 void GaleryManager::SpawnMultimediaFiles() {
+    startRequest(Ticks::fromLocal(Platform::instance().clock().now()));
+}
+
+void GaleryManager::RefreshGalery() {
+    ClearGalery();
+    SpawnMultimediaFiles();
+}
+
+void GaleryManager::startRequest(qint64 postDate) {
     showLoading(true);
+    loadState_->setLoading();
     routines.stopAll();
-    routines.start(GetMultimediaFiles(Ticks::fromLocal(Platform::instance().clock().now())));
+    requestDate_ = postDate;
+    routines.start(GetMultimediaFiles(postDate));
 }
 
 Routine GaleryManager::GetMultimediaFiles(qint64 postDate) {
@@ -66,9 +96,13 @@ Routine GaleryManager::GetMultimediaFiles(qint64 postDate) {
     const auto result = co_await call<GaleryThumbnailsData>(
         WebServicesUtility::GetGetWebRequest(GameServices::gallery, map));
     if (const GaleryThumbnailsData* data = result.data()) {
+        const auto& items = data->multimedias;
+        loadState_->settle(false,
+                           !items || std::none_of(items->begin(), items->end(), shownInGrid));
         routines.start(GenerateMultimediaObjects(*data));
         co_return;
     }
+    loadState_->settle(result.loadFailed(), true);
     showLoading(false);
 }
 

@@ -7,6 +7,12 @@
 
 namespace jardin {
 
+MessagesManager::MessagesManager(QObject* parent)
+    : PanelObject(parent),
+      loadState_(new LoadState(
+          emptyText(), [this] { startRequest(requestDate_); }, this,
+          [this] { SpawnConversations(); })) {}
+
 QList<PreviewMessage*> MessagesManager::previewMessagesSpawned() const {
     QList<PreviewMessage*> entries;
     for (const auto& entry : previewMessagesSpawned_)
@@ -33,6 +39,7 @@ void MessagesManager::SetPanelStatus(bool status) {
 void MessagesManager::onDisable() {
     routines.stopAll();
     showLoading(false);
+    loadState_->reset();
     if (messageInput_)
         messageInput_->setActive(false);
     if (backgroundMessage_)
@@ -45,10 +52,16 @@ void MessagesManager::onDisable() {
 }
 
 void MessagesManager::SpawnConversations() {
+    startRequest(Ticks::fromLocal(Platform::instance().clock().now()));
+}
+
+void MessagesManager::startRequest(qint64 conversationDate) {
     routines.stopAll();
     destroyEntries();
     showLoading(true);
-    routines.start(GetRemoteConversations(Ticks::fromLocal(Platform::instance().clock().now())));
+    loadState_->setLoading();
+    requestDate_ = conversationDate;
+    routines.start(GetRemoteConversations(conversationDate));
 }
 
 Routine MessagesManager::GetRemoteConversations(qint64 conversationDate) {
@@ -60,6 +73,7 @@ Routine MessagesManager::GetRemoteConversations(qint64 conversationDate) {
     showLoading(false);
     if (const Conversations* data = result.data())
         GenerateConversations(*data);
+    loadState_->settle(result.loadFailed(), previewMessagesSpawned_.isEmpty());
 }
 
 void MessagesManager::GenerateConversations(const Conversations& conversations) {

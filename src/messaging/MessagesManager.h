@@ -11,12 +11,13 @@
 #include "runtime/view/Picture.h"
 #include "runtime/view/ViewObject.h"
 #include "session/PanelObject.h"
+#include "ui/LoadState.h"
 
 namespace jardin {
 
 // The messages panel: when shown it asks the backend for the user's conversations and lists
 // them, the first one apart (opened through OnNewMessageClicked, its unread state on
-// conversationImage).
+// conversationImage). loadState tells how the list's request went; a pull past the top asks again.
 class MessagesManager : public PanelObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,8 +37,14 @@ class MessagesManager : public PanelObject {
     // The first entry (shown apart), or null.
     Q_PROPERTY(jardin::PreviewMessage* firstConversation READ firstConversation NOTIFY
                    conversationsChanged)
+    Q_PROPERTY(jardin::LoadState* loadState READ loadState CONSTANT)
   public:
-    explicit MessagesManager(QObject* parent = nullptr) : PanelObject(parent) {}
+    explicit MessagesManager(QObject* parent = nullptr);
+
+    static QString emptyText() {
+        return QStringLiteral("Aún no tienes conversaciones con el jardín.");
+    }
+    LoadState* loadState() const { return loadState_; }
 
     int conversationsToLoadPerPage = 10;
 
@@ -73,6 +80,7 @@ class MessagesManager : public PanelObject {
     void GenerateConversations(const Conversations& conversations);
     void destroyEntries();
     void showLoading(bool shown);
+    void startRequest(qint64 conversationDate);
 
     QPointer<PreviewMessage> previewMessagePrefab_;
     QPointer<Container> previewMessagesParent_;
@@ -83,6 +91,8 @@ class MessagesManager : public PanelObject {
     QPointer<ViewObject> loadingIcon_;
     QString conversationImageDefault_;
     QList<QPointer<PreviewMessage>> previewMessagesSpawned_;
+    qint64 requestDate_ = 0;
+    LoadState* loadState_;
 };
 
 }  // namespace jardin

@@ -1,6 +1,38 @@
 #include "BellNotifications.h"
 
+#include "runtime/Scene.h"
+
 namespace jardin {
+
+BellNotifications::BellNotifications(QObject* parent)
+    : PanelObject(parent),
+      loadState_(new LoadState(
+          emptyText(), [this] { pollAgain(); }, this)) {}
+
+BellNotifications::~BellNotifications() {
+    if (manager_)
+        manager_->OnCheckEnded.remove(checkHandler_);
+}
+
+void BellNotifications::awake() {
+    manager_ = Scene::find<NotificationsManager>();
+    if (!manager_)
+        return;
+    loadState_->setLoading();
+    checkHandler_ = manager_->OnCheckEnded.add([this](bool failed) { checkEnded(failed); });
+}
+
+void BellNotifications::checkEnded(bool failed) {
+    loadState_->settle(failed && notificationLinkSpawned_.isEmpty(),
+                       notificationLinkSpawned_.isEmpty());
+}
+
+void BellNotifications::pollAgain() {
+    if (!manager_)
+        return;
+    loadState_->setLoading();
+    manager_->StartNotificationsCheck(manager_->checkValue());
+}
 
 void BellNotifications::GenerateNotifications(const QString& kind, qint32 amount) {
     if (!previewMessagesParent_)

@@ -4,12 +4,16 @@
 #include <QPointer>
 
 #include "NotificationMessage.h"
+#include "NotificationsManager.h"
 #include "runtime/view/Container.h"
 #include "session/PanelObject.h"
+#include "ui/LoadState.h"
 
 namespace jardin {
 
-// The panel behind the bell: one entry per kind of news of the latest poll.
+// The panel behind the bell: one entry per kind of news of the latest poll. loadState follows the
+// scene's polling: loading until its first answer, failed while no poll has brought anything (the
+// entries of an earlier poll stay), and "Reintentar" polls again at once.
 class BellNotifications : public PanelObject {
     Q_OBJECT
     QML_ELEMENT
@@ -18,8 +22,13 @@ class BellNotifications : public PanelObject {
     Q_PROPERTY(jardin::Container* previewMessagesParent MEMBER previewMessagesParent_ NOTIFY
                    bindingsChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(jardin::LoadState* loadState READ loadState CONSTANT)
   public:
-    explicit BellNotifications(QObject* parent = nullptr) : PanelObject(parent) {}
+    explicit BellNotifications(QObject* parent = nullptr);
+    ~BellNotifications() override;
+
+    static QString emptyText() { return QStringLiteral("Estás al día"); }
+    LoadState* loadState() const { return loadState_; }
 
     Q_INVOKABLE void GenerateNotifications(const QString& kind, qint32 amount);
     Q_INVOKABLE void DeleteNotifications();
@@ -34,10 +43,19 @@ class BellNotifications : public PanelObject {
     void bindingsChanged();
     void countChanged();
 
+  protected:
+    void awake() override;
+
   private:
+    void checkEnded(bool failed);
+    void pollAgain();
+
     QList<QPointer<NotificationMessage>> notificationLinkSpawned_;
     QPointer<NotificationMessage> notificationLinkPrefab_;
     QPointer<Container> previewMessagesParent_;
+    QPointer<NotificationsManager> manager_;
+    int checkHandler_ = 0;
+    LoadState* loadState_;
 };
 
 }  // namespace jardin

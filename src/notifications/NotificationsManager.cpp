@@ -53,6 +53,7 @@ Routine NotificationsManager::NotificationsCheckRutine(QString value) {
             qCWarning(lcNotifications) << "if (webServiceOperation == null)";
         if (const auto* data = result.data())
             HandleSuccefullGetNotificationData(*data);
+        OnCheckEnded.invoke(result.loadFailed());
         SaveNotificationCheckTime();
         co_await seconds(notificationsDelay);
     }

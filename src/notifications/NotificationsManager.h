@@ -44,6 +44,8 @@ class NotificationsManager : public NotificationsCheck {
     Listeners<bool> OnPostReceived;                    // new posts
     Listeners<bool> OnMessageReceived;                 // new messages
     Listeners<qint32, qint32, qint32> OnBellReceived;  // counts of events, posts, messages
+    // Raised after every poll, after the four above: true when it brought nothing usable.
+    Listeners<bool> OnCheckEnded;
 
   signals:
     void notificationsDelayChanged();

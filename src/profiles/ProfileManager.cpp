@@ -8,6 +8,12 @@
 
 namespace jardin {
 
+ProfileManager::ProfileManager(QObject* parent)
+    : PanelObject(parent),
+      loadState_(new LoadState(
+          QString(), [this] { InitProfile(); }, this)),
+      childrenState_(new LoadState(noChildrenText(), {}, this)) {}
+
 void ProfileManager::SetPanelStatus(bool status) {
     PanelObject::SetPanelStatus(status);
     if (status)
@@ -17,6 +23,8 @@ void ProfileManager::SetPanelStatus(bool status) {
 void ProfileManager::onDisable() {
     routines.stopAll();
     showLoading(false);
+    loadState_->reset();
+    childrenState_->reset();
 }
 
 void ProfileManager::InitProfile() {
@@ -28,21 +36,24 @@ void ProfileManager::InitProfile() {
 
 Routine ProfileManager::GetProfileData() {
     showLoading(true);
+    loadState_->setLoading();
+    childrenState_->reset();
     const UrlParams map{
         {QStringLiteral("PARENTID"), QString::number(AutoLoginController::UserID())}};
     const auto result =
         co_await call<ProfileData>(WebServicesUtility::GetGetWebRequest(GameServices::parent, map));
-    if (result.failed()) {
-        showLoading(false);
-        co_return;
-    }
-    if (result.undecodable) {
+    if (result.undecodable)
         qCWarning(lcProfiles) << "if (webServiceOperation == null)";
+    if (result.loadFailed()) {
+        loadState_->setStatus(LoadState::Status::Failed);
         showLoading(false);
         co_return;
     }
     if (const ProfileData* data = result.data())
         HandleSuccefulProfileData(*data);
+    else
+        childrenState_->settle(false, true);
+    loadState_->settle(false, false);
     co_await seconds(0.1);
     if (profileStudentParent_)
         profileStudentParent_->RebuildLayout();
@@ -69,6 +80,7 @@ void ProfileManager::HandleSuccefulProfileData(const ProfileData& profileData) {
             child.profilePicture);
         profileStudentList_.append(profileStudentPrefab_);
     }
+    childrenState_->settle(false, profileData.students.isEmpty());
     if (profileStudentParent_)
         profileStudentParent_->RebuildLayout();
 }

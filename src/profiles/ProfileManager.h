@@ -10,12 +10,14 @@
 #include "runtime/view/TextLabel.h"
 #include "runtime/view/ViewObject.h"
 #include "session/PanelObject.h"
+#include "ui/LoadState.h"
 #include "ui/ReloadLayout.h"
 
 namespace jardin {
 
 // The profile panel: the signed-in parent's name, phone and e-mail and the first child's card,
 // fetched again every time the panel is shown; the contact block appears once they are laid out.
+// loadState tells how the request went; childrenState whether the family has a child to show.
 class ProfileManager : public PanelObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,8 +32,16 @@ class ProfileManager : public PanelObject {
                    bindingsChanged)
     Q_PROPERTY(jardin::ViewObject* profileContact MEMBER profileContact_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::ViewObject* loadingIcon MEMBER loadingIcon_ NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::LoadState* loadState READ loadState CONSTANT)
+    Q_PROPERTY(jardin::LoadState* childrenState READ childrenState CONSTANT)
   public:
-    explicit ProfileManager(QObject* parent = nullptr) : PanelObject(parent) {}
+    explicit ProfileManager(QObject* parent = nullptr);
+
+    static QString noChildrenText() {
+        return QStringLiteral("Aún no hay niños asociados a tu cuenta");
+    }
+    LoadState* loadState() const { return loadState_; }
+    LoadState* childrenState() const { return childrenState_; }
 
     const QList<QPointer<ProfileStudentUI>>& profileStudentList() const {
         return profileStudentList_;
@@ -68,6 +78,8 @@ class ProfileManager : public PanelObject {
     QPointer<ViewObject> profileContact_;
     QPointer<ViewObject> loadingIcon_;
     QList<QPointer<ProfileStudentUI>> profileStudentList_;
+    LoadState* loadState_;
+    LoadState* childrenState_;
 };
 
 }  // namespace jardin

@@ -56,6 +56,11 @@ struct CallResult {
     bool failed() const {
         return outcome == Outcome::TransportError || outcome == Outcome::HttpError;
     }
+    // Nothing usable came back: no answer, an HTTP error, a body that could not be decoded or
+    // envelope errors. A screen shows it as a failed load; an empty answer is not one.
+    bool loadFailed() const {
+        return failed() || undecodable || outcome == Outcome::EnvelopeErrors;
+    }
 };
 
 namespace call_detail {

@@ -11,6 +11,14 @@
 
 namespace jardin {
 
+PostManager::PostManager(QObject* parent)
+    : PanelObject(parent),
+      loadState_(new LoadState(
+          emptyText(), [this] { startPage(pageAnchor_, loadState_); }, this,
+          [this] { RefreshWall(); })),
+      pageState_(new LoadState(
+          QString(), [this] { startPage(pageAnchor_, pageState_); }, this)) {}
+
 void PostManager::awake() {
     if (postScroll_) {
         postScroll_->setInertia(true);
@@ -32,6 +40,8 @@ void PostManager::onDisable() {
     routines.stopAll();
     clearWall();
     setGettingPostData(false);
+    loadState_->reset();
+    pageState_->reset();
     // A page task stopped halfway would leave the indicator spinning behind the hidden panel.
     if (loadingIcon_)
         loadingIcon_->setActive(false);
@@ -42,7 +52,20 @@ void PostManager::InitPostWall() {
         return;
     routines.stopAll();
     clearWall();
-    routines.start(pageRoutine(Ticks::fromLocal(Platform::instance().clock().now())));
+    nextPageBefore_.reset();
+    pageState_->reset();
+    startPage(Ticks::fromLocal(Platform::instance().clock().now()), loadState_);
+}
+
+void PostManager::RefreshWall() {
+    routines.stopAll();
+    setGettingPostData(false);
+    InitPostWall();
+}
+
+void PostManager::startPage(qint64 postDate, LoadState* state) {
+    pageAnchor_ = postDate;
+    routines.start(pageRoutine(postDate, state));
 }
 
 void PostManager::clearWall() {
@@ -59,12 +82,14 @@ QList<PostObject*> PostManager::postCards() const {
     return postParent_ ? postParent_->itemsOf<PostObject>() : QList<PostObject*>();
 }
 
-Routine PostManager::pageRoutine(qint64 postDate) {
+// Every ending of the request clears gettingPostData: a failure waits for "Reintentar" instead.
+Routine PostManager::pageRoutine(qint64 postDate, LoadState* state) {
     PictureStore::instance().releaseUnreferenced();
     setGettingPostData(true);
     if (!firstPost_ || !firstPost_->active()) {
         if (loadingIcon_)
             loadingIcon_->setActive(true);
+        state->setLoading();
         const auto request = WebServicesUtility::GetGetWebRequest(
             GameServices::post,
             UrlParams{
@@ -72,8 +97,24 @@ Routine PostManager::pageRoutine(qint64 postDate) {
                 {QStringLiteral("AMOUNT"),
                  QStringLiteral("amount=") + QString::number(postToLoadPerPage)}});
         const auto result = co_await call<PostDataServiceResponse>(request);
-        if (const PostDataServiceResponse* page = result.data())
+        if (const PostDataServiceResponse* page = result.data()) {
+            if (state == loadState_)
+                state->settle(false, page->posts.isEmpty());
+            else
+                state->reset();
             routines.start(cardRoutine(*page));
+        } else {
+            // A failure waits for "Reintentar"; an answer without data changes nothing shown.
+            if (result.loadFailed())
+                state->setStatus(LoadState::Status::Failed);
+            else if (state == loadState_)
+                state->settle(false, true);
+            else
+                state->reset();
+            setGettingPostData(false);
+        }
+    } else {
+        setGettingPostData(false);
     }
     co_await nextFrame();
     setLoadingIconSize(kLoadingIconListSize);
@@ -93,6 +134,7 @@ Routine PostManager::cardRoutine(PostDataServiceResponse page) {
     }
     if (!page.posts.isEmpty())
         lastPostLoaded_ = page.posts.last();
+    notePageDates(page.posts);
     if (postParent_ && loadingIcon_) {
         if (!loadingIconInWall()) {
             postParent_->add(loadingIcon_);
@@ -116,15 +158,30 @@ void PostManager::DetectIfShouldLoadMorePost() {
         return;
     const qreal position = postScroll_->contentY() + postScroll_->viewportHeight();
     const qreal height = postScroll_->contentHeight() - loadAheadDistance;
-    if (position - height <= 0 || gettingPostData_ || !lastPostLoaded_)
+    if (position - height <= 0 || gettingPostData_ || !lastPostLoaded_ || !nextPageBefore_ ||
+        pageState_->status() == LoadState::Status::Failed)
         return;
-    setGettingPostData(true);
-    const auto date = StringToDateTime(lastPostLoaded_->date);
-    if (!date) {
-        qCWarning(lcWall).noquote() << "Unreadable post date:" << lastPostLoaded_->date;
-        return;
+    startPage(Ticks::fromLocal(*nextPageBefore_), pageState_);
+}
+
+// A post whose date cannot be read is skipped as an anchor: the next page starts one second
+// before the last readable one. A page without any readable date ends the paging, since asking
+// from the same anchor again would bring the same page.
+void PostManager::notePageDates(const QList<PostData>& posts) {
+    bool readable = false;
+    for (const PostData& post : posts) {
+        if (const auto date = StringToDateTime(post.date)) {
+            nextPageBefore_ = date->addSecs(-1);
+            readable = true;
+        } else {
+            qCWarning(lcWall).noquote() << "Unreadable post date:" << post.date;
+        }
     }
-    routines.start(pageRoutine(Ticks::fromLocal(date->addSecs(-1))));
+    if (!posts.isEmpty() && !readable) {
+        qCWarning(lcWall)
+            << "No post of the page has a readable date; no further page is asked for";
+        nextPageBefore_.reset();
+    }
 }
 
 std::optional<QDateTime> PostManager::StringToDateTime(const QString& stringDate) {

@@ -8,13 +8,16 @@
 #include "runtime/view/Picture.h"
 #include "runtime/view/ScrollView.h"
 #include "session/PanelObject.h"
+#include "ui/LoadState.h"
 #include "wall/PostDataServiceResponse.h"
 #include "wall/PostObject.h"
 
 namespace jardin {
 
 // The family wall, panel "wall": loads the newest posts when shown, the next page when scrolled
-// to the end, and clears itself when hidden.
+// to the end, and clears itself when hidden. loadState tells how the first page went, pageState
+// how the latest further page went (shown at the foot of the list); a pull past the top loads the
+// wall again from the newest post.
 class PostManager : public PanelObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,8 +34,12 @@ class PostManager : public PanelObject {
     Q_PROPERTY(bool gettingPostData READ gettingPostData NOTIFY gettingPostDataChanged)
     // True once the loading indicator has moved to the foot of the list.
     Q_PROPERTY(bool loadingIconInWall READ loadingIconInWall NOTIFY loadingIconInWallChanged)
+    Q_PROPERTY(jardin::LoadState* loadState READ loadState CONSTANT)
+    Q_PROPERTY(jardin::LoadState* pageState READ pageState CONSTANT)
   public:
-    explicit PostManager(QObject* parent = nullptr) : PanelObject(parent) {}
+    explicit PostManager(QObject* parent = nullptr);
+
+    static QString emptyText() { return QStringLiteral("Aún no hay publicaciones en el muro."); }
 
     static constexpr qreal kLoadingIconFirstSize = 70;
     static constexpr qreal kLoadingIconListSize = 47;
@@ -45,6 +52,8 @@ class PostManager : public PanelObject {
         return postParent_ && loadingIcon_ && postParent_->siblingIndex(loadingIcon_) >= 0;
     }
     const std::optional<PostData>& lastPostLoaded() const { return lastPostLoaded_; }
+    LoadState* loadState() const { return loadState_; }
+    LoadState* pageState() const { return pageState_; }
     Container* postParent() const { return postParent_; }
     Picture* loadingIcon() const { return loadingIcon_; }
     ViewObject* firstPost() const { return firstPost_; }
@@ -60,6 +69,8 @@ class PostManager : public PanelObject {
     void SetPanelStatus(bool status) override;
     Q_INVOKABLE void InitPostWall();
     Q_INVOKABLE void DetectIfShouldLoadMorePost();
+    // Drops what the wall shows and loads it again from the newest post.
+    Q_INVOKABLE void RefreshWall();
     static std::optional<QDateTime> StringToDateTime(const QString& stringDate);
 
   signals:
@@ -73,8 +84,10 @@ class PostManager : public PanelObject {
     void onDisable() override;
 
   private:
-    Routine pageRoutine(qint64 postDate);
+    Routine pageRoutine(qint64 postDate, LoadState* state);
     Routine cardRoutine(PostDataServiceResponse page);
+    void startPage(qint64 postDate, LoadState* state);
+    void notePageDates(const QList<PostData>& posts);
     void clearWall();
     void setGettingPostData(bool value);
     void setLoadingIconSize(qreal size);
@@ -85,6 +98,11 @@ class PostManager : public PanelObject {
     QPointer<Picture> loadingIcon_;
     QPointer<ViewObject> firstPost_;
     std::optional<PostData> lastPostLoaded_;
+    // One second before the latest readable post date: where the next page starts.
+    std::optional<QDateTime> nextPageBefore_;
+    qint64 pageAnchor_ = 0;
+    LoadState* loadState_;
+    LoadState* pageState_;
     bool gettingPostData_ = false;
 };
 

@@ -278,7 +278,7 @@ void ReceiversTest::receiversAreToldApartByWhoTheyAre() {
     QVERIFY(refresh(scene));
     QCOMPARE(names(scene.available),
              (QStringList{"Andrea Rojas (Sala Amarilla)", "Andrea Rojas (Sala Verde)",
-                          "Carolina Gómez", "Jorge Pérez"}));
+                          "Carolina Gómez", "Jorge Pérez", "Marta Vidal"}));
     const auto entries = scene.available.GetReceiverObjectsAssigned();
     QCOMPARE(entries[0]->GetReceiversData().value, QString("Andrea Rojas"));
     QVERIFY(entries[0]->GetReceiversData().id != entries[1]->GetReceiversData().id);

@@ -116,7 +116,7 @@ void TestE2EWall::familyWallFills() {
     QVERIFY(app_.shown("postText")->property("text").toString().startsWith("¡Qué lindo día"));
     QCOMPARE(app_.shown("postDate")->property("text").toString(), QString("04 marzo 2024"));
     QVERIFY(!app_.shown("endOfWallCard"));
-    QVERIFY(!app_.shown("wallFirstLoading"));
+    QVERIFY(!app_.shown("wallLoading"));
     QVERIFY(app_.platform().waitFor([&] { return picturesReady("mediaThumbnail"); }));
 
     const QImage image = app_.screenshot("wall.png");

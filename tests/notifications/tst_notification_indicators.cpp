@@ -10,7 +10,9 @@
 #include "notifications/SideMenuNotifications.h"
 #include "notifications/TopNotificacions.h"
 #include "services/Json.h"
+#include "services/SessionToken.h"
 #include "session/PanelNavigationManager.h"
+#include "ui/LoadState.h"
 
 using namespace jardin;
 
@@ -84,6 +86,8 @@ class TestNotificationIndicators : public QObject {
     void successivePollsRebuildTheList();
     void failedPollLeavesTheIndicators();
     void dotFollowsWithoutBellList();
+    void bellListShowsHowThePollsWent_data();
+    void bellListShowsHowThePollsWent();
     void inertWithoutManager();
     void handlersRemovedWhenDestroyed();
     void goToShowsThePanelAndRestartsWithTrue_data();
@@ -223,6 +227,55 @@ void TestNotificationIndicators::failedPollLeavesTheIndicators() {
     QVERIFY(scene.redCircle.active());
     QCOMPARE(scene.sentences(), QStringList{"Tienes 2 publicaciones nuevas"});
     QVERIFY(scene.postMark.active());
+}
+
+void TestNotificationIndicators::bellListShowsHowThePollsWent_data() {
+    QTest::addColumn<int>("fault");
+    QTest::newRow("server error") << int(server::ServerFault::ServerError);
+    QTest::newRow("no answer") << int(server::ServerFault::RefuseConnection);
+}
+
+void TestNotificationIndicators::bellListShowsHowThePollsWent() {
+    QFETCH(int, fault);
+    using Status = LoadState::Status;
+    Indicators scene;
+    LoadState* state = scene.bell.loadState();
+    QCOMPARE(state->status(), Status::Loading);
+    QCOMPARE(state->emptyText(), QString("Estás al día"));
+
+    backend_->server().setFault(test::NotificationsBackend::kOperation, server::ServerFault(fault));
+    scene.manager.StartNotificationsCheck("false");
+    QVERIFY(backend_->platform().waitFor([&] { return state->status() == Status::Failed; }));
+    QCOMPARE(state->failedText(), QString("No se pudo cargar."));
+    QCOMPARE(state->retryText(), QString("Reintentar"));
+    const int failedRequests = backend_->requests();
+
+    // "Reintentar" polls at once, with the same value.
+    backend_->server().clearHooks();
+    state->retry();
+    QCOMPARE(state->status(), Status::Loading);
+    QVERIFY(backend_->waitForRequests(failedRequests + 1));
+    QVERIFY(backend_->platform().waitFor([&] { return state->status() == Status::Loaded; }));
+    QCOMPARE(backend_->lastQuery(), QString("read=false"));
+    QCOMPARE(scene.entries.count(), 3);
+
+    // A later failure keeps the entries of the last poll that came.
+    backend_->server().setFault(test::NotificationsBackend::kOperation, server::ServerFault(fault));
+    const QString checkedBefore = backend_->storedCheckTime();
+    backend_->clock().advance(5000);
+    QVERIFY(backend_->waitForRequests(failedRequests + 2));
+    QVERIFY(
+        backend_->platform().waitFor([&] { return backend_->storedCheckTime() != checkedBefore; }));
+    QCOMPARE(state->status(), Status::Loaded);
+    QCOMPARE(scene.entries.count(), 3);
+
+    // A poll with no news at all: the family is up to date.
+    backend_->server().clearHooks();
+    SessionToken::set(
+        QString::fromStdString(backend_->server().issueTokenFor("familia.nueva@jardin.demo")));
+    backend_->clock().advance(5000);
+    QVERIFY(backend_->platform().waitFor([&] { return state->status() == Status::Empty; }));
+    QCOMPARE(scene.entries.count(), 0);
 }
 
 void TestNotificationIndicators::dotFollowsWithoutBellList() {

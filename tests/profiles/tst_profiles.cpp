@@ -54,7 +54,7 @@ class TestProfiles : public QObject {
     void birthDate();
     void onlyTheFirstOfSeveralChildren();
     void absentValuesKeepWhatWasShown();
-    void envelopeErrorsStillShowTheContact();
+    void envelopeErrorsShowTheFailedState();
     void undecodableBodyKeepsTheContactHidden();
     void hidingEndsTheRequest();
     void childPictureOpensInTheViewer();
@@ -267,12 +267,23 @@ void TestProfiles::absentValuesKeepWhatWasShown() {
     QCOMPARE(scene.name.text(), QString("Luis Rojas"));
 }
 
-void TestProfiles::envelopeErrorsStillShowTheContact() {
+void TestProfiles::envelopeErrorsShowTheFailedState() {
     answerFromStub(envelope("null", R"([{"message":"Sin permiso","id":7}])"));
     ProfileScene scene;
     scene.manager.SetPanelStatus(true);
-    QVERIFY(waitForContact(scene));
+    QVERIFY(platform_->waitFor(
+        [&] { return scene.manager.loadState()->status() == LoadState::Status::Failed; }));
+    QVERIFY(!scene.loading.active());
+    QVERIFY(!scene.contact.active());
     QVERIFY(scene.name.text().isEmpty());
+
+    stub_->setReply(200, envelope(R"({"parent":{"name":"luis","surname":"rojas"},"students":[]})"));
+    scene.manager.loadState()->retry();
+    QVERIFY(waitForContact(scene));
+    QCOMPARE(stub_->requests.size(), 2);
+    QCOMPARE(stub_->requests[1].target, stub_->requests[0].target);
+    QCOMPARE(scene.name.text(), QString("Luis Rojas"));
+    QCOMPARE(scene.manager.childrenState()->status(), LoadState::Status::Empty);
 }
 
 void TestProfiles::undecodableBodyKeepsTheContactHidden() {

@@ -9,6 +9,7 @@
 #include "ui/BuildVersionUI.h"
 #include "ui/CopyTextToClipboard.h"
 #include "ui/InfoPanel.h"
+#include "ui/LoadState.h"
 #include "ui/LoadingIcon.h"
 #include "ui/RecyclerViewController.h"
 #include "ui/ReloadLayout.h"
@@ -19,6 +20,64 @@ using namespace jardin;
 class CommonComponentsTest : public QObject {
     Q_OBJECT
   private slots:
+    // "Reintentar" runs the request again only after a failure, a pull only when far enough and
+    // not while loading, and only where the panel refreshes at all.
+    void loadStateRetriesAfterAFailureAndRefreshesOnALongPull_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qreal>("pulled");
+        QTest::addColumn<int>("reruns");
+        QTest::addColumn<int>("refreshes");
+        using S = LoadState::Status;
+        QTest::newRow("failed, short pull") << int(S::Failed) << 47.0 << 1 << 0;
+        QTest::newRow("failed, long pull") << int(S::Failed) << 48.0 << 1 << 1;
+        QTest::newRow("loading") << int(S::Loading) << 200.0 << 0 << 0;
+        QTest::newRow("loaded") << int(S::Loaded) << 200.0 << 0 << 1;
+        QTest::newRow("empty") << int(S::Empty) << 200.0 << 0 << 1;
+        QTest::newRow("idle") << int(S::Idle) << 200.0 << 0 << 1;
+    }
+    void loadStateRetriesAfterAFailureAndRefreshesOnALongPull() {
+        QFETCH(int, status);
+        QFETCH(qreal, pulled);
+        QFETCH(int, reruns);
+        QFETCH(int, refreshes);
+        QObject owner;
+        int rerun = 0;
+        int refreshed = 0;
+        LoadState state(
+            "Nada por aquí", [&] { ++rerun; }, &owner, [&] { ++refreshed; });
+        LoadState unrefreshable(
+            "Nada por aquí", [&] { ++rerun; }, &owner);
+        QSignalSpy changes(&state, &LoadState::statusChanged);
+        state.setStatus(LoadState::Status(status));
+        unrefreshable.setStatus(LoadState::Status(status));
+        QCOMPARE(changes.size(), status == int(LoadState::Status::Idle) ? 0 : 1);
+        QCOMPARE(state.failedText(), QString("No se pudo cargar."));
+        QCOMPARE(state.retryText(), QString("Reintentar"));
+        QVERIFY(state.refreshable());
+        QVERIFY(!unrefreshable.refreshable());
+
+        state.retry();
+        state.pullReleased(pulled);
+        unrefreshable.pullReleased(pulled);
+        QCOMPARE(rerun, reruns);
+        QCOMPARE(refreshed, refreshes);
+    }
+    void loadStateSettlesAsTheAnswerWas() {
+        QObject owner;
+        LoadState state("Nada por aquí", {}, &owner);
+        state.settle(true, true);
+        QCOMPARE(state.status(), LoadState::Status::Failed);
+        state.retry();  // nothing to run: no crash, no change
+        QCOMPARE(state.status(), LoadState::Status::Failed);
+        state.settle(false, true);
+        QCOMPARE(state.status(), LoadState::Status::Empty);
+        state.settle(false, false);
+        QCOMPARE(state.status(), LoadState::Status::Loaded);
+        state.reset();
+        QCOMPARE(state.status(), LoadState::Status::Idle);
+        QCOMPARE(state.emptyText(), QString("Nada por aquí"));
+    }
+
     void loadingIconTurnsOnlyWhileShown() {
         test::TestPlatform platform;
         ViewObject object;

@@ -3,13 +3,16 @@
 
 #include "DemoBackend.h"
 #include "LogRecorder.h"
+#include "ServicesTestConfig.h"
 #include "SettledAnswers.h"
+#include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "WallScene.h"
 #include "runtime/PictureStore.h"
 #include "runtime/Ticks.h"
 #include "runtime/view/Picture.h"
 #include "services/WebClient.h"
+#include "ui/LoadState.h"
 #include "wall/PostManager.h"
 #include "wall/PostObject.h"
 
@@ -245,38 +248,141 @@ class PostFeedTest : public QObject {
         finishPage(wall);
     }
 
-    void aFailedPageBlocksFurtherPagesUntilTheWallIsShownAgain_data() {
+    void aFailedFirstPageShowsTheFailureAndRetryAsksForTheSamePage_data() {
         QTest::addColumn<int>("status");
+        QTest::addColumn<int>("fault");
         QTest::addColumn<bool>("malformed");
-        QTest::newRow("server error") << 500 << false;
-        QTest::newRow("unauthorised") << 401 << false;
-        QTest::newRow("not JSON") << 0 << true;
+        QTest::newRow("server error") << 500 << 0 << false;
+        QTest::newRow("unauthorised") << 401 << 0 << false;
+        QTest::newRow("not JSON") << 0 << 0 << true;
+        QTest::newRow("no answer") << 0 << int(server::ServerFault::RefuseConnection) << false;
     }
-    void aFailedPageBlocksFurtherPagesUntilTheWallIsShownAgain() {
+    void aFailedFirstPageShowsTheFailureAndRetryAsksForTheSamePage() {
         QFETCH(int, status);
+        QFETCH(int, fault);
         QFETCH(bool, malformed);
         test::LogRecorder servicesLog(QStringLiteral("jardin.services"));
         Wall wall;
         if (status)
             backend->server().setFailure("post", status);
+        backend->server().setFault("post", server::ServerFault(fault));
         backend->server().setMalformed("post", malformed);
         wall.manager.SetPanelStatus(true);
-        QVERIFY(platform->waitFor([&] { return !wall.loadingIcon.active(); }, 10000));
+        QCOMPARE(wall.manager.loadState()->status(), LoadState::Status::Loading);
+        QVERIFY(platform->waitFor(
+            [&] { return wall.manager.loadState()->status() == LoadState::Status::Failed; },
+            10000));
+        QVERIFY(!wall.manager.gettingPostData());
+        platform->tick();
+        QVERIFY(!wall.loadingIcon.active());
         QCOMPARE(wall.cards().size(), 0);
-        QVERIFY(wall.manager.gettingPostData());
-        QCOMPARE(servicesLog.lines().size(), 1);
+        QVERIFY(!servicesLog.lines().isEmpty());
+        const auto failed = backend->received("post");
 
         backend->server().clearHooks();
-        wall.manager.InitPostWall();
-        wall.scrollToEnd(10);
-        platform->tick(3);
-        QCOMPARE(backend->received("post").size(), 1);
+        wall.manager.loadState()->retry();
+        QCOMPARE(wall.manager.loadState()->status(), LoadState::Status::Loading);
+        finishPage(wall);
+        const auto requests = backend->received("post");
+        QCOMPARE(requests.size(), failed.size() + 1);
+        QCOMPARE(query(requests.last()), pageQuery(kNowTicks, 5));
+        QCOMPARE(wall.cards().size(), 5);
+        QCOMPARE(wall.manager.loadState()->status(), LoadState::Status::Loaded);
+    }
 
-        wall.manager.SetPanelStatus(false);
+    void aFailedFurtherPageShowsTheFailureAtTheFootAndRetryFetchesThatPage() {
+        Wall wall;
         wall.manager.SetPanelStatus(true);
         finishPage(wall);
-        QCOMPARE(backend->received("post").size(), 2);
+        backend->server().setFailure("post", 500);
+        wall.scrollToEnd(1);
+        QCOMPARE(wall.manager.pageState()->status(), LoadState::Status::Loading);
+        QVERIFY(platform->waitFor(
+            [&] { return wall.manager.pageState()->status() == LoadState::Status::Failed; },
+            10000));
+        QVERIFY(!wall.manager.gettingPostData());
+        QCOMPARE(wall.manager.loadState()->status(), LoadState::Status::Loaded);
         QCOMPARE(wall.cards().size(), 5);
+        QCOMPARE(backend->received("post").size(), 2);
+
+        // Scrolling on does not ask the failing backend again: the foot waits for "Reintentar".
+        wall.scrollToEnd(5);
+        QVERIFY(!wall.manager.gettingPostData());
+
+        backend->server().clearHooks();
+        wall.manager.pageState()->retry();
+        QVERIFY(wall.manager.gettingPostData());
+        finishPage(wall);
+        auto requests = backend->received("post");
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(query(requests[2]), query(requests[1]));
+        QCOMPARE(query(requests[2]), pageQuery(ticksOf("2024-02-29T09:29:59"), 5));
+        QCOMPARE(wall.cards().size(), 10);
+        QCOMPARE(wall.manager.pageState()->status(), LoadState::Status::Idle);
+
+        // And the wall pages on to its end.
+        wall.scrollToEnd(6);
+        finishPage(wall);
+        QCOMPARE(backend->received("post").size(), 4);
+        QCOMPARE(wall.cards().size(), 14);
+        QVERIFY(wall.firstPost.active());
+    }
+
+    // The last post of a page has a date that cannot be read: the next page starts one second
+    // before the last one that can.
+    void aPostWithAnUnreadableDateDoesNotStopThePaging() {
+        test::StubHttpServer stub;
+        QVERIFY(stub.listen());
+        const qint64 nextAnchor = ticksOf("2024-03-03T09:59:59");
+        stub.setHandler([&](const test::StubHttpServer::Request& request) {
+            const QByteArray page =
+                request.target.contains("fromdate=" + QByteArray::number(nextAnchor))
+                    ? R"([{"id":4,"title":"Salida al parque","date":"2024-03-01T10:00:00"}])"
+                    : R"([{"id":1,"title":"Hoy","date":"2024-03-04T10:00:00"},
+                          {"id":2,"title":"Ayer","date":"2024-03-03T10:00:00"},
+                          {"id":3,"title":"Sin fecha","date":"ayer por la tarde"}])";
+            return test::StubHttpServer::Reply(
+                200,
+                R"({"operations":[{"dataType":"x","errors":[],"data":{"posts":)" + page + "}}]}");
+        });
+        test::ServicesTestConfig::pointAt(stub.baseUrl());
+        test::LogRecorder wallLog(QStringLiteral("jardin.wall"));
+        Wall wall(3);
+        wall.manager.SetPanelStatus(true);
+        finishPage(wall);
+        QCOMPARE(wall.titles(), QStringList({"Hoy", "Ayer", "Sin fecha"}));
+
+        wall.scrollToEnd(1);
+        QVERIFY(wall.manager.gettingPostData());
+        finishPage(wall);
+        QCOMPARE(stub.requests.size(), 2);
+        QVERIFY(stub.requests[1].target.contains("fromdate=" + QByteArray::number(nextAnchor)));
+        QCOMPARE(wall.titles().last(), QString("Salida al parque"));
+        QVERIFY(wall.firstPost.active());
+        QVERIFY(wallLog.contains(QStringLiteral("ayer por la tarde")));
+    }
+
+    void pullingPastTheTopLoadsTheWallAgainFromNow() {
+        Wall wall;
+        wall.manager.SetPanelStatus(true);
+        finishPage(wall);
+        wall.scrollToEnd(1);
+        finishPage(wall);
+        QCOMPARE(wall.cards().size(), 10);
+
+        // Not far enough: nothing happens.
+        wall.manager.loadState()->pullReleased(LoadState::kRefreshDistance - 1);
+        QVERIFY(!wall.manager.gettingPostData());
+        QCOMPARE(wall.cards().size(), 10);
+
+        wall.manager.loadState()->pullReleased(LoadState::kRefreshDistance);
+        QCOMPARE(wall.manager.loadState()->status(), LoadState::Status::Loading);
+        finishPage(wall);
+        const auto requests = backend->received("post");
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(query(requests[2]), pageQuery(kNowTicks, 5));
+        QCOMPARE(wall.cards().size(), 5);
+        QCOMPARE(wall.titles().first(), QString("Hoy en la Sala Verde"));
     }
 
     void stringToDateTimeReadsTheBackendDates_data() {

@@ -29,6 +29,10 @@ Item {
     JR.TextLabel {
         id: title
     }
+    JR.ViewObject {
+        id: loadingModel
+        active: false
+    }
     JR.ScrollView {
         id: scroll
         contentHeight: eventList.contentHeight
@@ -48,7 +52,7 @@ Item {
         monthName: title
         calendarEventsParent: rows
         calendarEventsScroll: scroll
-        loadingIcon: loading.viewObject
+        loadingIcon: loadingModel
         onLayoutRequested: eventColumn.forceLayout()
     }
 
@@ -186,20 +190,12 @@ Item {
                 }
             }
 
-            Label {
-                objectName: "calendarNoEvents"
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 32
-                visible: rows.count === 0 && !loading.active
-                text: "No hay eventos este mes"
-                color: Theme.textHint
+            LoadStateView {
+                name: "calendar"
+                load: manager.loadState
+                width: eventList.width
+                y: 8
             }
         }
-    }
-
-    LoadingIconView {
-        id: loading
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: eventList.y + 24
     }
 }

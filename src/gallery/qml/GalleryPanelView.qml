@@ -24,6 +24,10 @@ Item {
     JR.Container {
         id: cells
     }
+    JR.ViewObject {
+        id: loadingModel
+        active: false
+    }
     JR.ScrollView {
         id: scroll
         contentX: gridView.contentX
@@ -37,7 +41,7 @@ Item {
         id: manager
         viewObject: panelRoot
         thumbnailsParent: cells
-        loadingIcon: loading.viewObject
+        loadingIcon: loadingModel
         cellSize: gridView.cellWidth
     }
     PreloadGalleryImages {
@@ -71,10 +75,13 @@ Item {
             height: gridView.cellHeight
         }
         ScrollBar.vertical: ScrollBar {}
+        onDragEnded: manager.loadState.pullReleased(-verticalOvershoot)
     }
 
-    LoadingIconView {
-        id: loading
+    LoadStateView {
+        name: "gallery"
+        load: manager.loadState
         anchors.centerIn: parent
+        width: parent.width
     }
 }

@@ -100,6 +100,7 @@ Item {
             spacing: 8
             model: entriesModel.model
             ScrollBar.vertical: ScrollBar {}
+            onDragEnded: manager.loadState.pullReleased(-verticalOvershoot)
 
             header: Item {
                 width: list.width
@@ -174,22 +175,11 @@ Item {
         }
     }
 
-    Label {
-        objectName: "noConversations"
+    LoadStateView {
+        name: "conversations"
+        load: manager.loadState
         anchors.centerIn: parent
-        width: parent.width - 64
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
-        visible: conversationsView.active && !loadingModel.active && entriesModel.count === 0
-        text: "Aún no tienes conversaciones con el jardín."
-        color: Theme.textSecondary
-    }
-
-    LoadingIconView {
-        objectName: "conversationsLoading"
-        anchors.centerIn: parent
-        width: 56
-        height: 56
-        active: loadingModel.active
+        width: parent.width
+        visible: shown && conversationsView.active
     }
 }

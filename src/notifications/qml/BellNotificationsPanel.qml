@@ -40,7 +40,7 @@ Item {
             objectName: "noNotifications"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 64
-            visible: root.entries.count === 0
+            visible: root.panelObject.loadState.status === LoadState.Empty
             spacing: 8
             Icon {
                 Layout.alignment: Qt.AlignHCenter
@@ -50,7 +50,7 @@ Item {
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
-                text: "Estás al día"
+                text: root.panelObject.loadState.emptyText
                 font.pixelSize: 18
                 font.weight: Font.Medium
                 color: Theme.textBody
@@ -63,6 +63,13 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 Layout.preferredWidth: root.width - 64
             }
+        }
+        LoadStateView {
+            name: "notifications"
+            load: root.panelObject.loadState
+            showsEmptyText: false
+            Layout.fillWidth: true
+            Layout.topMargin: 64
         }
         Item { Layout.fillHeight: true }
     }

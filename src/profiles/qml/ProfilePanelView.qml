@@ -24,6 +24,10 @@ Item {
     JR.TextLabel { id: parentPhone }
     JR.TextLabel { id: parentEmail }
     JR.ViewObject { id: contact; active: false }
+    JR.ViewObject {
+        id: loadingModel
+        active: false
+    }
     ReloadLayout {
         id: contentLayout
         layout: panelRoot
@@ -39,7 +43,7 @@ Item {
         profileStudentPrefab: studentCard.student
         profileStudentParent: contentLayout
         profileContact: contact
-        loadingIcon: loading.viewObject
+        loadingIcon: loadingModel
     }
 
     Rectangle {
@@ -54,6 +58,8 @@ Item {
         contentWidth: width
         contentHeight: content.height + 32
         boundsBehavior: Flickable.StopAtBounds
+        // Cards without their data are not shown: the load state says why.
+        visible: manager.loadState.status === LoadState.Loaded
         ScrollBar.vertical: ScrollBar {}
 
         Column {
@@ -142,6 +148,12 @@ Item {
                 id: studentCard
                 width: content.width
                 viewObject: panelRoot
+                visible: manager.childrenState.status !== LoadState.Empty
+            }
+            LoadStateView {
+                name: "profileChildren"
+                load: manager.childrenState
+                width: content.width
             }
 
             Rectangle {
@@ -173,8 +185,10 @@ Item {
         }
     }
 
-    LoadingIconView {
-        id: loading
+    LoadStateView {
+        name: "profile"
+        load: manager.loadState
         anchors.centerIn: parent
+        width: parent.width
     }
 }

@@ -66,6 +66,7 @@ Item {
         flickDeceleration: scrollModel.inertia ? 1500 : 100000
         model: postParentModel.model
         ScrollBar.vertical: ScrollBar {}
+        onDragEnded: wall.loadState.pullReleased(-verticalOvershoot)
 
         delegate: Loader {
             id: row
@@ -87,31 +88,28 @@ Item {
     Component {
         id: endComponent
         EndOfWallCard {
-            shown: parent && parent.object ? parent.object.active : false
+            // An empty wall says so itself, without the end card under it.
+            shown: parent && parent.object ? parent.object.active
+                                             && wall.loadState.status !== LoadState.Empty : false
             width: parent ? parent.width : 0
         }
     }
+    // The indicator's place at the foot of the list: how the latest further page went, its
+    // spinner or its failure with "Reintentar".
     Component {
         id: loadingComponent
-        Item {
+        LoadStateView {
+            name: "wallPage"
+            load: wall.pageState
             width: parent ? parent.width : 0
-            height: loadingModel.active ? loadingModel.height + 16 : 0
-            visible: loadingModel.active
-            LoadingIconView {
-                anchors.centerIn: parent
-                width: loadingModel.width
-                height: loadingModel.height
-                active: loadingModel.active
-            }
         }
     }
 
-    // Before the first page the indicator sits in the middle of the screen.
-    LoadingIconView {
-        objectName: "wallFirstLoading"
+    // The first page: its spinner, the empty wall or its failure, in the middle of the screen.
+    LoadStateView {
+        name: "wall"
+        load: wall.loadState
         anchors.centerIn: parent
-        width: loadingModel.width
-        height: loadingModel.height
-        active: loadingModel.active && !wall.loadingIconInWall
+        width: parent.width
     }
 }
