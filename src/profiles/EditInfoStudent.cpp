@@ -83,11 +83,10 @@ void EditInfoStudent::LoadNewInfo() {
 }
 
 Routine EditInfoStudent::EditInfoChild(ProfileStudent edited) {
-    const QString body = SaveBody(edited);
-    qCWarning(lcProfiles).noquote() << body;
+    // The record is the child's care data: the log gets the operation and its outcome only.
+    qCInfo(lcProfiles) << "putInfoChild: saving the record of child" << edited.id;
     WebRequest request =
-        WebServicesUtility::GetPutWebRequest(GameServices::putInfoChild, body, true);
-    qCInfo(lcProfiles).noquote() << request.url;
+        WebServicesUtility::GetPutWebRequest(GameServices::putInfoChild, SaveBody(edited), true);
     const SharedStudent saving = student_;
     setSaving(true);
     const auto result = co_await call<nlohmann::json>(std::move(request));
@@ -95,6 +94,8 @@ Routine EditInfoStudent::EditInfoChild(ProfileStudent edited) {
     const bool confirmed =
         result.outcome == CallOutcome::Data || result.outcome == CallOutcome::NoData;
     if (!confirmed) {
+        qCWarning(lcProfiles) << "putInfoChild: the record of child" << edited.id
+                              << "was not saved";
         AlertPanel::ShowIn(alertPanel_, kSaveFailed);
         co_return;
     }
@@ -102,7 +103,7 @@ Routine EditInfoStudent::EditInfoChild(ProfileStudent edited) {
     if (infoStudent_)
         infoStudent_->LoadStudentInfo(saving);
     routines.start(ShowFeedback());
-    qCInfo(lcProfiles) << "Success";
+    qCInfo(lcProfiles) << "putInfoChild: the record of child" << edited.id << "was saved";
     emit saved();
 }
 
