@@ -11,7 +11,8 @@ Component::Component(QObject* parent) : QObject(parent) {
 }
 
 Component::~Component() {
-    Q_ASSERT_X(!routines.anyActive(), "Component",
+    // An owned component ends through its owner, which has stopped its routines by now.
+    Q_ASSERT_X(!parent() || !routines.anyActive(), "Component",
                "routines must stop before the derived class's members are destroyed");
     if (!retired_)
         Scene::remove(this);

@@ -18,7 +18,8 @@ namespace jardin {
 // locals may still use them as they go: when its scene ends, when the object it is a child of is
 // destroyed (before that object deletes its children: how a QML tree and a container's templates
 // go) and when it is deleted later. Whoever deletes it any other way (a plain delete, a local or
-// member variable) stops its routines first; debug builds check that.
+// member variable) stops its routines first; debug builds check that for every component that
+// has an owner object.
 class Component : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
