@@ -87,7 +87,9 @@ cmd_demo() {
   build "$ROOT/build" "${PLAIN_TREE[@]}"
   local bin="$ROOT/build"
   say "Demo accounts"
-  "$bin/server/jardin-server" --print-accounts
+  local accounts
+  accounts="$("$bin/server/jardin-server" --print-accounts)"
+  printf '%s\n' "$accounts"
   if (exec 3<>/dev/tcp/127.0.0.1/8321) 2>/dev/null; then
     echo "Port 8321 is already in use (another jardin-server?); stop it and try again." >&2
     exit 1
@@ -106,8 +108,12 @@ cmd_demo() {
     "$bin/app/jardin"
   else
     local shots="$ROOT/build/demo-screenshots"
-    say "No display: running the app offscreen, signing in as the demo family"
-    with_keyring env QT_QPA_PLATFORM=offscreen "$bin/app/jardin" --demo-screenshots "$shots"
+    local family=familia.gomez@jardin.demo password
+    password="$(sed -n 's/.*(password for all: \(.*\))$/\1/p' <<<"$accounts")"
+    say "No display: running the app offscreen, signing in as $family"
+    # The app carries no credential: the account comes from here, its password on stdin.
+    printf '%s\n' "$password" | with_keyring env QT_QPA_PLATFORM=offscreen "$bin/app/jardin" \
+      --demo-screenshots "$shots" --demo-account "$family"
     say "Screenshots saved in $shots"
   fi
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,8 +19,6 @@ namespace jardin {
 namespace {
 
 constexpr int kStepTimeoutMs = 20000;
-constexpr auto kDemoEmail = "familia.gomez@jardin.demo";
-constexpr auto kDemoPassword = "jardin123";
 
 // Scene items hang under the Loader in the visual tree, so they are looked up there.
 QQuickItem* findVisible(QQuickItem* root, const QString& name) {
@@ -95,12 +94,12 @@ void fail(const char* message) {
     quit(1);
 }
 
-Routine demoRoutine(QQuickWindow* window, QDir folder) {
+Routine demoRoutine(QQuickWindow* window, QDir folder, DemoScreenshots::Account account) {
     if (!co_await waitFor([window] { return isShown(window, "loginPanel"); }))
         co_return fail("the login panel did not appear");
     co_await seconds(0.5);  // remembered credentials are filled in on the first frames
-    typeInto(window, findItem(window, "emailInput"), kDemoEmail);
-    typeInto(window, findItem(window, "passInput"), kDemoPassword);
+    typeInto(window, findItem(window, "emailInput"), account.email);
+    typeInto(window, findItem(window, "passInput"), account.password);
     co_await nextFrame();
     if (!save(window, folder, "login.png"))
         co_return fail("could not save login.png");
@@ -115,7 +114,26 @@ Routine demoRoutine(QQuickWindow* window, QDir folder) {
 
 }  // namespace
 
-void DemoScreenshots::start(QQuickWindow* window, const QString& folder) {
+QString DemoScreenshots::refusal(const Account& account) {
+    if (account.email.isEmpty())
+        return QStringLiteral(
+            "no account to sign in with: give --demo-account EMAIL and the password on the "
+            "first line of standard input (jardin-server --print-accounts lists the demo "
+            "accounts)");
+    if (account.password.isEmpty())
+        return QStringLiteral("no password for %1 on the first line of standard input")
+            .arg(account.email);
+    return {};
+}
+
+QString DemoScreenshots::readPassword() {
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(input.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+}
+
+void DemoScreenshots::start(QQuickWindow* window, const QString& folder, const Account& account) {
     static auto* routines = new Routines;
     QDir dir(folder);
     if (!window || !dir.mkpath(".")) {
@@ -123,7 +141,7 @@ void DemoScreenshots::start(QQuickWindow* window, const QString& folder) {
         quit(1);
         return;
     }
-    routines->start(demoRoutine(window, dir));
+    routines->start(demoRoutine(window, dir, account));
 }
 
 }  // namespace jardin

@@ -6,11 +6,21 @@ class QQuickWindow;
 
 namespace jardin {
 
-// Signs in as the demo family through the real login panel and saves a screenshot of each step
-// into a folder, then quits: 0 when every step was reached, 1 on time-out.
+// Signs in through the real login panel with the account its caller gives (the app carries no
+// credential) and saves a screenshot of each step into a folder, then quits: 0 when every step
+// was reached, 1 on time-out.
 class DemoScreenshots {
   public:
-    static void start(QQuickWindow* window, const QString& folder);
+    struct Account {
+        QString email;
+        QString password;
+    };
+
+    // Why the mode cannot run with this account (a message for the caller); empty when it can.
+    static QString refusal(const Account& account);
+    // The password is the first line of standard input, so that no command line shows it.
+    static QString readPassword();
+    static void start(QQuickWindow* window, const QString& folder, const Account& account);
 };
 
 }  // namespace jardin

@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <cstdio>
 
 #include "app/AppSetup.h"
 #include "app/DemoScreenshots.h"
@@ -28,7 +29,11 @@ int main(int argc, char* argv[]) {
     parser.addOption(
         {"startup-probe", "Print \"shown\" once the login panel is on screen, then quit."});
     parser.addOption({"demo-screenshots",
-                      "Sign in as the demo family and save screenshots into this folder.", "dir"});
+                      "Sign in with --demo-account (its password on the first line of standard "
+                      "input) and save screenshots into this folder.",
+                      "dir"});
+    parser.addOption(
+        {"demo-account", "E-mail of the account the screenshots sign in with.", "email"});
     parser.addOption({"log-console", "Show the on-screen log console."});
     parser.process(app);
     QString config = parser.value("config");
@@ -37,8 +42,17 @@ int main(int argc, char* argv[]) {
     if (!config.isEmpty())
         jardin::GameServicesURLsConfig::setOverridePath(config);
     const QString shots = parser.value("demo-screenshots");
-    if (!shots.isEmpty())
+    jardin::DemoScreenshots::Account account;
+    if (!shots.isEmpty()) {
+        account.email = parser.value("demo-account");
+        if (!account.email.isEmpty())
+            account.password = jardin::DemoScreenshots::readPassword();
+        if (const QString refusal = jardin::DemoScreenshots::refusal(account); !refusal.isEmpty()) {
+            std::fprintf(stderr, "jardin: %s\n", qPrintable(refusal));
+            return 2;
+        }
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
 
     QQuickStyle::setStyle("Material");
     jardin::AppSetup::registerScenes();
@@ -54,7 +68,7 @@ int main(int argc, char* argv[]) {
     jardin::Platform::instance().frameClock().setWindow(window);
     jardin::AppSetup::finishAfterFirstFrame(window);
     if (!shots.isEmpty())
-        jardin::DemoScreenshots::start(window, shots);
+        jardin::DemoScreenshots::start(window, shots, account);
     if (parser.isSet("startup-probe"))
         jardin::StartupProbe::start(window);
     return app.exec();

@@ -9,6 +9,7 @@
 #include "runtime/Scene.h"
 #include "runtime/Ticks.h"
 #include "services/Call.h"
+#include "services/DateParser.h"
 #include "services/WebServicesUtility.h"
 
 namespace jardin {
@@ -94,7 +95,7 @@ Routine CreateEventManager::CreateEventRutine() {
     form.addField(QStringLiteral("Title"), QStringLiteral("No_Title"));
     form.addField(QStringLiteral("Description"), eventDescriptionTMP_->text());
     form.addField(QStringLiteral("Date"),
-                  QString::number(Ticks::fromLocal(QDateTime(*date, QTime(0, 0)))));
+                  QString::number(Ticks::fromLocal(DateParser::wallClock(*date))));
     form.addField(QStringLiteral("RecieversJson"), receiversListSelected_->GetReceiversJSON());
 
     const auto result = co_await callUnread(

@@ -115,7 +115,7 @@ void CalendarManager::ChangeCalendarDate(int monthsToAdd) {
 void CalendarManager::GenerateCalendarMonth(int month, int year) {
     daysInstantiated_.clear();
     const QDate first(year, month, 1);
-    currentDateShowed_ = QDateTime(first, QTime(0, 0));
+    currentDateShowed_ = DateParser::wallClock(first);
 
     QString title = QLocale(QStringLiteral("es")).toString(first, QStringLiteral("MMMM")) +
                     QStringLiteral("   ") + QString::number(year);
@@ -131,7 +131,7 @@ void CalendarManager::GenerateCalendarMonth(int month, int year) {
         qCInfo(lcCalendar).noquote() << QStringLiteral("emptyDay: %1").arg(index);
     }
     for (int day = 1; day <= first.daysInMonth(); ++day)
-        addCell(QDateTime(QDate(year, month, day), QTime(0, 0)));
+        addCell(DateParser::wallClock(QDate(year, month, day)));
     emit monthShown();
 }
 

@@ -309,11 +309,12 @@ void ContentManager::OnFavoriteButton(ContentPost* card) {
 Routine ContentManager::AddToFavorite(QStringList documentIds, QString addedId,
                                       QPointer<ContentPost> card) {
     const QString body = encodeJson(ContentFavorite{favoriteCatalogId_, documentIds}, true);
-    qCWarning(lcContent).noquote() << body;
+    qCInfo(lcContent) << "addToFavorites, documents:" << documentIds.size();
     const auto result = co_await callUnread(
         WebServicesUtility::GetPostWebRequest(GameServices::addToFavorites, body, true));
     if (result.answered())
         co_return;
+    qCWarning(lcContent) << "addToFavorites: not saved";
     favorites_.removeOne(addedId);
     if (card && card->isFavorite())
         card->PressFavoriteButton();
@@ -323,11 +324,12 @@ Routine ContentManager::AddToFavorite(QStringList documentIds, QString addedId,
 Routine ContentManager::RemoveFromFavorite(QStringList documentIds, QPointer<ContentPost> card,
                                            bool cardWasDestroyed) {
     const QString body = encodeJson(ContentFavorite{favoriteCatalogId_, documentIds}, true);
-    qCWarning(lcContent).noquote() << body;
+    qCInfo(lcContent) << "removeFromFavorites, documents:" << documentIds.size();
     const auto result = co_await callUnread(
         WebServicesUtility::GetPostWebRequest(GameServices::removeFromFavorites, body, true));
     if (result.answered())
         co_return;
+    qCWarning(lcContent) << "removeFromFavorites: not saved";
     AddToFavoriteList(documentIds);
     if (card && !card->isFavorite())
         card->PressFavoriteButton();

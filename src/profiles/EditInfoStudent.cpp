@@ -83,16 +83,17 @@ void EditInfoStudent::LoadNewInfo() {
 }
 
 Routine EditInfoStudent::EditInfoChild(ProfileStudent edited) {
-    const QString body = SaveBody(edited);
-    qCWarning(lcProfiles).noquote() << body;
+    // The record is the child's care data: the log gets the operation and its outcome only.
+    qCInfo(lcProfiles) << "putInfoChild: saving the record of child" << edited.id;
     WebRequest request =
-        WebServicesUtility::GetPutWebRequest(GameServices::putInfoChild, body, true);
-    qCInfo(lcProfiles).noquote() << request.url;
+        WebServicesUtility::GetPutWebRequest(GameServices::putInfoChild, SaveBody(edited), true);
     const SharedStudent saving = student_;
     setSaving(true);
     const auto result = co_await callUnread(std::move(request));
     setSaving(false);
     if (!result.answered()) {
+        qCWarning(lcProfiles) << "putInfoChild: the record of child" << edited.id
+                              << "was not saved";
         AlertPanel::ShowIn(alertPanel_, kSaveFailed);
         co_return;
     }
@@ -100,7 +101,7 @@ Routine EditInfoStudent::EditInfoChild(ProfileStudent edited) {
     if (infoStudent_)
         infoStudent_->LoadStudentInfo(saving);
     routines.start(ShowFeedback());
-    qCInfo(lcProfiles) << "Success";
+    qCInfo(lcProfiles) << "putInfoChild: the record of child" << edited.id << "was saved";
     emit saved();
 }
 

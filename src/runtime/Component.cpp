@@ -7,14 +7,34 @@ namespace jardin {
 
 Component::Component(QObject* parent) : QObject(parent) {
     Scene::add(this);
+    followParent();
 }
 
 Component::~Component() {
+    // An owned component ends through its owner, which has stopped its routines by now.
+    Q_ASSERT_X(!parent() || !routines.anyActive(), "Component",
+               "routines must stop before the derived class's members are destroyed");
     if (!retired_)
         Scene::remove(this);
     if (startWaiter_)
         Platform::instance().frameClock().cancel(startWaiter_);
     routines.stopAll();
+}
+
+bool Component::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange)
+        followParent();
+    else if (event->type() == QEvent::DeferredDelete)
+        routines.stopAll();  // QObject::event deletes it
+    return QObject::event(event);
+}
+
+// A parent deletes its children only after it announced its own end: they are whole then.
+void Component::followParent() {
+    disconnect(parentConnection_);
+    if (QObject* owner = parent())
+        parentConnection_ =
+            connect(owner, &QObject::destroyed, this, [this] { routines.stopAll(); });
 }
 
 void Component::retire() {
@@ -48,6 +68,7 @@ void Component::setViewObject(ViewObject* object) {
 void Component::complete() {
     if (awake_ || retired_)
         return;
+    followParent();  // QML gives a component its parent without telling it
     awake_ = true;
     awake();
     if (isEnabled()) {

@@ -12,8 +12,14 @@ namespace jardin {
 
 // A screen component: created by a scene's QML (or by a test), configured through its
 // properties, then awake(); start() on the first frame after that while enabled; onEnable() and
-// onDisable() follow its view object. Destroying it stops its routines, and so does the end of
-// its scene (Scene::end()), which also disables it for good.
+// onDisable() follow its view object. The end of its scene (Scene::end()) disables it for good.
+//
+// Its routines stop before any member of the derived class is destroyed, since a routine's
+// locals may still use them as they go: when its scene ends, when the object it is a child of is
+// destroyed (before that object deletes its children: how a QML tree and a container's templates
+// go) and when it is deleted later. Whoever deletes it any other way (a plain delete, a local or
+// member variable) stops its routines first; debug builds check that for every component that
+// has an owner object.
 class Component : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -46,6 +52,8 @@ class Component : public QObject, public QQmlParserStatus {
     void viewObjectChanged();
 
   protected:
+    bool event(QEvent* event) override;
+
     virtual void awake() {}
     virtual void start() {}
     virtual void onEnable() {}
@@ -56,8 +64,10 @@ class Component : public QObject, public QQmlParserStatus {
     void retire();
     void enabledChanged(bool enabled);
     void scheduleStart();
+    void followParent();
     QPointer<ViewObject> viewObject_;
     QMetaObject::Connection activeConnection_;
+    QMetaObject::Connection parentConnection_;
     bool awake_ = false;
     bool started_ = false;
     bool startScheduled_ = false;

@@ -16,15 +16,46 @@ namespace jardin {
 
 namespace {
 
-QString patternsOf(const QStringList& suffixes) {
+// Phones write extensions in capitals ("IMG_0001.JPG", "foto.HEIC"). The pickers that match
+// patterns as globs (Qt Quick's own dialog, GTK) are case-sensitive, so every letter becomes a
+// set of both cases; the platforms whose pickers turn patterns into file types and ignore case
+// (Android, iOS, Windows) keep the plain pattern they can convert.
+QString caselessPattern(const QString& glob) {
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS) || defined(Q_OS_WIN)
+    return glob;
+#else
+    QString pattern;
+    bool inSet = false;
+    for (const QChar c : glob) {
+        if (c == QLatin1Char('['))
+            inSet = true;
+        else if (c == QLatin1Char(']'))
+            inSet = false;
+        if (inSet || c.toLower() == c.toUpper())
+            pattern += c;
+        else
+            pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+    }
+    return pattern;
+#endif
+}
+
+QString patternsOf(const QStringList& globs) {
     QStringList patterns;
-    for (const QString& suffix : suffixes)
-        patterns << QStringLiteral("*.") + suffix;
+    for (const QString& glob : globs)
+        patterns << caselessPattern(glob);
     return patterns.join(QLatin1Char(' '));
 }
 
-const QStringList kPictureSuffixes{"jpg", "jpeg", "png", "gif", "bmp", "webp", "heic"};
-const QStringList kVideoSuffixes{"mp4", "mov", "m4v", "avi", "mkv", "webm", "3gp"};
+QStringList globsOf(const QStringList& suffixes) {
+    QStringList globs;
+    for (const QString& suffix : suffixes)
+        globs << QStringLiteral("*.") + suffix;
+    return globs;
+}
+
+const QStringList kPictureGlobs = globsOf({"jpg", "jpeg", "png", "gif", "bmp", "webp", "heic"});
+const QStringList kVideoGlobs = globsOf({"mp4", "mov", "m4v", "avi", "mkv", "webm", "3gp"});
 
 QQuickWindow* appWindow() {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
@@ -44,11 +75,10 @@ QString FilePicker::fileTypeForExtension(const QString& extension) {
 
 QStringList QtFilePicker::galleryNameFilters(bool videosToo) {
     if (!videosToo)
-        return {QStringLiteral("Imágenes (%1)").arg(patternsOf(kPictureSuffixes))};
-    return {
-        QStringLiteral("Imágenes y vídeos (%1)").arg(patternsOf(kPictureSuffixes + kVideoSuffixes)),
-        QStringLiteral("Imágenes (%1)").arg(patternsOf(kPictureSuffixes)),
-        QStringLiteral("Vídeos (%1)").arg(patternsOf(kVideoSuffixes))};
+        return {QStringLiteral("Imágenes (%1)").arg(patternsOf(kPictureGlobs))};
+    return {QStringLiteral("Imágenes y vídeos (%1)").arg(patternsOf(kPictureGlobs + kVideoGlobs)),
+            QStringLiteral("Imágenes (%1)").arg(patternsOf(kPictureGlobs)),
+            QStringLiteral("Vídeos (%1)").arg(patternsOf(kVideoGlobs))};
 }
 
 QStringList QtFilePicker::fileNameFilters(const QStringList& fileTypes) {
@@ -58,7 +88,7 @@ QStringList QtFilePicker::fileNameFilters(const QStringList& fileTypes) {
         const QMimeType type = mimes.mimeTypeForName(name);
         if (type.isValid() && !type.globPatterns().isEmpty())
             filters << QStringLiteral("%1 (%2)").arg(type.comment(),
-                                                     type.globPatterns().join(QLatin1Char(' ')));
+                                                     patternsOf(type.globPatterns()));
     }
     return filters;
 }

@@ -36,7 +36,8 @@ class QtFilePicker final : public FilePicker {
     Suspend<std::optional<QString>> pickGalleryItem(const QString& title, bool videosToo) override;
     Suspend<std::optional<QString>> pickFile(const QStringList& fileTypes) override;
 
-    // The dialog's name filters ("Imágenes (*.jpg *.png ...)").
+    // The dialog's name filters ("Imágenes (*.[jJ][pP][gG] *.[pP][nN][gG] ...)"): extensions in
+    // any case, as phones write them.
     static QStringList galleryNameFilters(bool videosToo);
     static QStringList fileNameFilters(const QStringList& fileTypes);
 

@@ -127,6 +127,10 @@ Routines::~Routines() {
         core->owner = nullptr;
 }
 
+bool Routines::anyActive() const {
+    return std::any_of(cores_.begin(), cores_.end(), [](const auto& c) { return !c->cancelled; });
+}
+
 bool Routines::isRunning(const RoutineRef& ref) const {
     auto core = ref.lock();
     return core && core->owner == this && !core->cancelled && !core->done;

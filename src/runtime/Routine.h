@@ -74,6 +74,8 @@ class Routines {
     void stop(const RoutineRef& routine);
     void stopAll();
     int count() const { return static_cast<int>(cores_.size()); }
+    // Some routine has not been stopped (one still running when stopped ends at its next wait).
+    bool anyActive() const;
     bool isRunning(const RoutineRef& routine) const;
 
   private:

@@ -7,10 +7,10 @@ namespace jardin {
 
 namespace {
 
-QDateTime local(const QDate& date, const QTime& time) {
+QDateTime validWallClock(const QDate& date, const QTime& time) {
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time);
+    return DateParser::wallClock(date, time);
 }
 
 std::optional<QDateTime> parseIso(const QString& text) {
@@ -29,7 +29,7 @@ std::optional<QDateTime> parseIso(const QString& text) {
     const QTime time = m.hasCaptured(4) ? QTime(m.captured(4).toInt(), m.captured(5).toInt(),
                                                 m.hasCaptured(6) ? m.captured(6).toInt() : 0, ms)
                                         : QTime(0, 0);
-    const QDateTime value = local(date, time);
+    const QDateTime value = validWallClock(date, time);
     if (!value.isValid())
         return std::nullopt;
     return value;
@@ -46,7 +46,7 @@ std::optional<QDateTime> parseDayFirst(const QString& text) {
     const QTime time = m.hasCaptured(4) ? QTime(m.captured(4).toInt(), m.captured(5).toInt(),
                                                 m.hasCaptured(6) ? m.captured(6).toInt() : 0)
                                         : QTime(0, 0);
-    const QDateTime value = local(date, time);
+    const QDateTime value = validWallClock(date, time);
     if (!value.isValid())
         return std::nullopt;
     return value;
@@ -57,10 +57,10 @@ std::optional<QDateTime> parseCulture(const QString& text) {
     for (const auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
         const QDateTime dateTime = locale.toDateTime(text, format);
         if (dateTime.isValid())
-            return QDateTime(dateTime.date(), dateTime.time());
+            return DateParser::wallClock(dateTime.date(), dateTime.time());
         const QDate date = locale.toDate(text, format);
         if (date.isValid())
-            return QDateTime(date, QTime(0, 0));
+            return DateParser::wallClock(date, QTime(0, 0));
     }
     QString rfcText = text;
     static const QRegularExpression zoneName(QStringLiteral(R"(\s+(GMT|UTC|UT|Z)$)"),
@@ -68,7 +68,7 @@ std::optional<QDateTime> parseCulture(const QString& text) {
     rfcText.replace(zoneName, QStringLiteral(" +0000"));
     const QDateTime rfc = QDateTime::fromString(rfcText, Qt::RFC2822Date);
     if (rfc.isValid())
-        return QDateTime(rfc.date(), rfc.time());
+        return DateParser::wallClock(rfc.date(), rfc.time());
     return std::nullopt;
 }
 
@@ -90,7 +90,11 @@ QDateTime DateParser::parseOrMinimum(const QString& text) {
 }
 
 QDateTime DateParser::minimum() {
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0));
+    return wallClock(QDate(1, 1, 1));
+}
+
+QDateTime DateParser::wallClock(const QDate& date, const QTime& time) {
+    return QDateTime(date, time, Qt::UTC);
 }
 
 }  // namespace jardin

@@ -232,8 +232,13 @@ std::optional<T> decodeJson(const QByteArray& text, QString* error = nullptr) {
         json_detail::readValue(j, value);
         return value;
     } catch (const std::exception& e) {
-        if (error)
+        if (error) {
+            // A parse error quotes the text read last ("; last read: '...'"): a piece of the
+            // record, maybe private. The reason keeps the position and the kind of error only.
             *error = QString::fromUtf8(e.what());
+            if (const auto quoted = error->indexOf(QLatin1String("; last read:")); quoted >= 0)
+                error->truncate(quoted);
+        }
         return std::nullopt;
     }
 }

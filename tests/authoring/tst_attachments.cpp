@@ -260,10 +260,12 @@ class TestAttachments : public QObject {
     }
 
     void realPickerFiltersByName() {
-        QVERIFY(QtFilePicker::galleryNameFilters(false).first().contains("*.jpg"));
-        QVERIFY(!QtFilePicker::galleryNameFilters(false).join(' ').contains("*.mp4"));
-        QVERIFY(QtFilePicker::galleryNameFilters(true).first().contains("*.mp4"));
-        QVERIFY(QtFilePicker::fileNameFilters({"application/pdf"}).first().contains("*.pdf"));
+        // Letters of both cases: what phones write ("IMG_0001.JPG") is listed too.
+        QVERIFY(QtFilePicker::galleryNameFilters(false).first().contains("*.[jJ][pP][gG]"));
+        QVERIFY(!QtFilePicker::galleryNameFilters(false).join(' ').contains("*.[mM][pP]4"));
+        QVERIFY(QtFilePicker::galleryNameFilters(true).first().contains("*.[mM][pP]4"));
+        QVERIFY(
+            QtFilePicker::fileNameFilters({"application/pdf"}).first().contains("*.[pP][dD][fF]"));
     }
 };
 

@@ -30,6 +30,35 @@ Routine pick(FilePicker& picker, QStringList types, std::optional<std::optional<
 const QStringList kGallery;
 const QStringList kPdf{QStringLiteral("application/pdf")};
 
+// The folder listing of the dialog's file view (a FolderListModel), once it has read `folder`.
+QObject* folderListing(QQuickItem* item, const QUrl& folder) {
+    const QObject* model = item->property("model").value<QObject*>();
+    if (model && model->metaObject()->indexOfProperty("nameFilters") >= 0 &&
+        model->property("folder").toUrl() == folder &&
+        model->property("status").toString() == QStringLiteral("Ready"))
+        return const_cast<QObject*>(model);
+    for (QQuickItem* child : item->childItems())
+        if (QObject* listing = folderListing(child, folder))
+            return listing;
+    return nullptr;
+}
+
+// The names the open dialog lists in `folder`; empty until it has read it.
+QStringList listedNames(QQuickWindow* window, const QUrl& folder) {
+    QObject* listing = folderListing(window->contentItem(), folder);
+    if (!listing)
+        return {};
+    QStringList names;
+    const int count = listing->property("count").toInt();
+    for (int row = 0; row < count; ++row) {
+        QVariant name;
+        QMetaObject::invokeMethod(listing, "get", Q_RETURN_ARG(QVariant, name), Q_ARG(int, row),
+                                  Q_ARG(QString, QStringLiteral("fileName")));
+        names << name.toString();
+    }
+    return names;
+}
+
 QObject* openDialog(QQuickWindow* window) {
     for (QObject* child : window->contentItem()->children())
         if (child->metaObject()->indexOfProperty("nameFilters") >= 0)
@@ -69,7 +98,7 @@ class TestFilePicker : public QObject {
         QVERIFY(dialog);
         const QStringList filters = dialog->property("nameFilters").toStringList();
         QCOMPARE(filters.size(), 1);
-        QVERIFY(filters.first().contains("*.pdf"));
+        QVERIFY(filters.first().contains("*.[pP][dD][fF]"));
         QTest::qWait(200);
         const QString output = qEnvironmentVariable("JARDIN_TEST_OUTPUT");
         if (!output.isEmpty() && QDir().mkpath(output + "/authoring"))
@@ -86,7 +115,7 @@ class TestFilePicker : public QObject {
         routines.start(pick(picker, kGallery, result));
         QObject* dialog = openDialog(window.get());
         QVERIFY(dialog);
-        QVERIFY(dialog->property("nameFilters").toStringList().first().contains("*.mp4"));
+        QVERIFY(dialog->property("nameFilters").toStringList().first().contains("*.[mM][pP]4"));
         QTemporaryDir dir;
         const QString path = dir.filePath("IMG_0001.jpg");
         QFile file(path);
@@ -99,6 +128,53 @@ class TestFilePicker : public QObject {
         QMetaObject::invokeMethod(dialog, "accepted");
         QVERIFY(platform->waitFor([&] { return result.has_value(); }));
         QCOMPARE(result->value_or(QString()), path);
+    }
+
+    // Phones write extensions in capitals or mixed case; the dialog lists them all the same.
+    void dialogListsExtensionsInAnyCase_data() {
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("HEIC picture") << kGallery << "foto.HEIC" << true;
+        QTest::newRow("JPG picture") << kGallery << "IMG_0001.JPG" << true;
+        QTest::newRow("Jpg picture") << kGallery << "photo.Jpg" << true;
+        QTest::newRow("jpeg picture") << kGallery << "foto.jpeg" << true;
+        QTest::newRow("MOV video") << kGallery << "IMG_0002.MOV" << true;
+        QTest::newRow("Mp4 video") << kGallery << "clip.Mp4" << true;
+        QTest::newRow("text is no picture") << kGallery << "notas.TXT" << false;
+        QTest::newRow("PDF document") << kPdf << "Circular.PDF" << true;
+        QTest::newRow("pdf document") << kPdf << "menu.pdf" << true;
+        QTest::newRow("picture is no document") << kPdf << "foto.JPG" << false;
+    }
+    void dialogListsExtensionsInAnyCase() {
+        QFETCH(QStringList, types);
+        QFETCH(QString, name);
+        QFETCH(bool, listed);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        // Always there, so that a finished listing is never empty.
+        QFile other(dir.filePath(types.isEmpty() ? "zz.png" : "zz.pdf"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+
+        QtFilePicker picker;
+        Routines routines;
+        std::optional<std::optional<QString>> result;
+        routines.start(pick(picker, types, result));
+        QObject* dialog = openDialog(window.get());
+        QVERIFY(dialog);
+        const QUrl folder = QUrl::fromLocalFile(dir.path());
+        dialog->setProperty("currentFolder", folder);
+        QStringList names;
+        QVERIFY(platform->waitFor([&] {
+            names = listedNames(window.get(), folder);
+            return names.contains("zz.png") || names.contains("zz.pdf");
+        }));
+        QCOMPARE(names.contains(name), listed);
+        QMetaObject::invokeMethod(dialog, "reject");
+        QVERIFY(platform->waitFor([&] { return result.has_value(); }));
     }
 
     void stoppedRoutineClosesTheDialog() {

@@ -49,6 +49,7 @@ class TestCalendar : public QObject {
     void eventsAreSortedByTheirTextStably();
     void unreadableDateIsListedWithoutMarker();
     void markerComparesDayAndMonthOnly();
+    void eventAtASkippedMidnightIsMarked();
     void tappingADayFocusesItsFirstEvent();
     void tappingEmptyOrEventlessDaysDoesNothing();
     void changingMonthCarriesTheYear_data();
@@ -135,7 +136,7 @@ void TestCalendar::gridOfAMonth() {
     scene.manager.InitCalendar(month, year);
 
     QCOMPARE(scene.title.text(), title);
-    QCOMPARE(scene.manager.currentDateShowed(), QDateTime(QDate(year, month, 1), QTime(0, 0)));
+    QCOMPARE(scene.manager.currentDateShowed(), DateParser::wallClock(QDate(year, month, 1)));
     const auto cells = scene.manager.daysInstantiated();
     QCOMPARE(cells.size(), emptyCells + days);
     QCOMPARE(scene.days.count(), emptyCells + days);
@@ -147,7 +148,7 @@ void TestCalendar::gridOfAMonth() {
             QCOMPARE(cells[i]->dayNumber()->text(), QString());
         } else {
             const QDate day(year, month, i - emptyCells + 1);
-            QCOMPARE(cells[i]->GetCalendarDayDate(), QDateTime(day, QTime(0, 0)));
+            QCOMPARE(cells[i]->GetCalendarDayDate(), DateParser::wallClock(day));
             QCOMPARE(cells[i]->dayNumber()->text(), QString::number(day.day()));
             // Monday-first: the column is the weekday.
             QCOMPARE(i % 7, day.dayOfWeek() - 1);
@@ -283,6 +284,24 @@ void TestCalendar::markerComparesDayAndMonthOnly() {
     QVERIFY(!cells[0]->eventMarker()->active() && !cells[1]->eventMarker()->active());
     QVERIFY(cells[2]->eventMarker()->active());
     QCOMPARE(scene.markedDays(), QList<int>{1});
+}
+
+// Chile skips 2024-09-08 00:00 (Paraguay and Cuba their own change-day midnights): the event
+// keeps its marker, its row and its day's tap. Also run under TZ=America/Santiago and
+// TZ=Asia/Tokyo.
+void TestCalendar::eventAtASkippedMidnightIsMarked() {
+    answerFromStub(R"([
+        {"title":"Cambio de hora","description":"","eventDate":"2024-09-08T00:00:00","id":1},
+        {"title":"Fiestas Patrias","description":"","eventDate":"2024-09-18","id":2}])");
+    CalendarScene scene;
+    scene.manager.InitCalendar(9, 2024);
+    QVERIFY(waitForAnswer(scene));
+    QCOMPARE(scene.markedDays(), (QList<int>{8, 18}));
+    const auto rows = scene.manager.calendarEventObjects();
+    QCOMPARE(rows[0]->dateTMP()->text(), QString("08 de septiembre, 2024"));
+    scene.scroll.setContentY(40);
+    scene.day(8)->OnEventClicked();
+    QCOMPARE(scene.scroll.contentY(), 0.0);
 }
 
 void TestCalendar::tappingADayFocusesItsFirstEvent() {

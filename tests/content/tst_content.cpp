@@ -246,11 +246,9 @@ void TestContent::addThenRemoveOnTheSameCard() {
     const auto add = backend_->received("addToFavorites")[0];
     QCOMPARE(QString::fromStdString(add.method), QString("POST"));
     QCOMPARE(add.fields, (std::vector<std::string>{"CatalogId", "DocumentIds"}));
-    const QString body = QStringLiteral(
-                             "{\n  \"CatalogId\": %1,\n  \"DocumentIds\": [\n    "
-                             "\"doc-201\",\n    \"doc-102\"\n  ]\n}")
-                             .arg(scene.manager.favoriteCatalogId());
-    QVERIFY(log.contains(body));
+    // The operation is logged, not the body.
+    QVERIFY(log.contains("addToFavorites, documents: 2"));
+    QVERIFY2(!log.contains("DocumentIds") && !log.contains("doc-102"), qPrintable(log.all()));
 
     // The same button now takes the favourite away again.
     card->favoriteButton()->click();
@@ -261,6 +259,8 @@ void TestContent::addThenRemoveOnTheSameCard() {
         platform_->waitFor([&] { return backend_->received("removeFromFavorites").size() == 1; }));
     QCOMPARE(backend_->received("removeFromFavorites")[0].fields,
              (std::vector<std::string>{"CatalogId", "DocumentIds"}));
+    QVERIFY(log.contains("removeFromFavorites, documents: 1"));
+    QVERIFY(!log.contains("DocumentIds"));
     // The category, the favourites, the songs' two catalogs, the addition and the removal have
     // been answered and handled, and nothing else was sent.
     QCOMPARE(settledAnswers(*platform_, *backend_, 6), 6);

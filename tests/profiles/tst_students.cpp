@@ -100,6 +100,7 @@ class TestStudents : public QObject {
     void saveBody_data();
     void saveBody();
     void savedValuesReachTheFamily();
+    void careRecordNeverReachesTheLog();
     void failedSaveKeepsTheFormAndTheBackendValues();
     void guardianConversationOpensInTheMessageHistory();
     void tabsSwitchTheAreas();
@@ -543,9 +544,9 @@ void TestStudents::saveBody() {
 })json")
                                  .arg(sentAllergies);
     QCOMPARE(QString::fromUtf8(request.body), expected);
-    QVERIFY(log.contains(expected));
     QVERIFY(log.contains("LoadNewInfo"));
-    QVERIFY(platform_->waitFor([&] { return log.contains("Success"); }));
+    QVERIFY(platform_->waitFor(
+        [&] { return log.contains("putInfoChild: the record of child 7 was saved"); }));
 }
 
 void TestStudents::savedValuesReachTheFamily() {
@@ -590,6 +591,29 @@ void TestStudents::savedValuesReachTheFamily() {
     QCOMPARE(**allergies, QString("Polen"));
 }
 
+// A care record is health data: the log (and so the console) gets the operation and its outcome,
+// never a field of the record.
+void TestStudents::careRecordNeverReachesTheLog() {
+    StudentsScene scene;
+    openChild(scene, "Sala Verde", "Mateo Gómez");
+    scene.info.LoadEditData();
+    const QString diagnosis = QStringLiteral("Asma bronquial leve, control en marzo");
+    const QString medicine = QStringLiteral("Salbutamol 100 mcg si tose");
+    const QString allergy = QStringLiteral("Penicilina y frutos secos");
+    scene.edit.diagnosisInput()->setText(diagnosis);
+    scene.edit.medicineInput()->setText(medicine);
+    scene.edit.alergiesInput()->setText(allergy);
+    test::LogRecorder log;
+    scene.edit.LoadNewInfo();
+    QVERIFY(platform_->waitFor([&] { return scene.confirmation.active(); }));
+    QCOMPARE(backend_->received("putInfoChild").size(), 1);
+    const qint32 id = scene.entry("Mateo Gómez")->pStudent()->id;
+    for (const QString& secret : {diagnosis, medicine, allergy, QStringLiteral("Diagnosis")})
+        QVERIFY2(!log.contains(secret), qPrintable(log.all()));
+    QVERIFY(log.contains(QString("putInfoChild: saving the record of child %1").arg(id)));
+    QVERIFY(log.contains(QString("putInfoChild: the record of child %1 was saved").arg(id)));
+}
+
 void TestStudents::failedSaveKeepsTheFormAndTheBackendValues() {
     StudentsScene scene;
     openChild(scene, "Sala Amarilla", "Valentina Pérez");
@@ -604,7 +628,9 @@ void TestStudents::failedSaveKeepsTheFormAndTheBackendValues() {
     QCOMPARE(scene.alertText.text(),
              QStringLiteral("No se pudieron guardar los datos del niño o niña. Revisa tu conexión "
                             "e inténtalo de nuevo; lo que escribiste sigue en el formulario."));
-    QVERIFY(!log.contains("Success"));
+    QVERIFY(log.contains("putInfoChild: the record of child"));
+    QVERIFY(log.contains("was not saved"));
+    QVERIFY(!log.contains("was saved"));
     QVERIFY(!scene.confirmation.active());
     QVERIFY(scene.save.interactable());
     // What was typed stays in the form; the record and the panel keep the backend's values.

@@ -1,5 +1,8 @@
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
+#include <vector>
 
 #include "TestPlatform.h"
 #include "runtime/Awaitables.h"
@@ -63,6 +66,31 @@ class Probe : public Component {
     void onDisable() override { trace << "disable"; }
 };
 
+// What happened, in order, while a component ended.
+QStringList endOrder;
+
+// A component whose member a routine's local still reads when the routine is destroyed: a
+// freed read for AddressSanitizer, a wrong order in `endOrder` for any build.
+class Keeper : public Component {
+    Q_OBJECT
+  public:
+    struct Member {
+        std::vector<int> values{7};
+        ~Member() { endOrder << "member destroyed"; }
+    } member;
+
+    struct ReadsMember {
+        Keeper* keeper;
+        ~ReadsMember() {
+            endOrder << QString("routine local destroyed, read %1").arg(keeper->member.values[0]);
+        }
+    };
+    Routine holdMember() {
+        ReadsMember local{this};
+        co_await seconds(60);
+    }
+};
+
 }  // namespace
 
 class RoutinesTest : public QObject {
@@ -113,10 +141,57 @@ class RoutinesTest : public QObject {
             trace = &probe->trace;
             QCOMPARE(platform->clock().pendingTimers(), 1);
             Q_UNUSED(trace);
+            probe.release()->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         QVERIFY(reply.cancelled);
         QCOMPARE(platform->clock().pendingTimers(), 0);
         QCOMPARE(platform->frames().waiting(), 0);
+    }
+
+    // However a component ends, its routines are gone before its derived class's members.
+    void routinesStopBeforeMembersAreDestroyed_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("deleted later") << "deleted later";
+        QTest::newRow("child of a deleted object") << "child";
+        QTest::newRow("in a QML tree") << "qml";
+        QTest::newRow("after its scene ended") << "scene";
+    }
+    void routinesStopBeforeMembersAreDestroyed() {
+        QFETCH(QString, ending);
+        qmlRegisterType<Keeper>("Jardin.Test", 1, 0, "Keeper");
+        QQmlEngine engine;
+        std::unique_ptr<QObject> owner;
+        Keeper* keeper = nullptr;
+        if (ending == "qml") {
+            QQmlComponent tree(&engine);
+            tree.setData(
+                "import QtQml\nimport Jardin.Test\n"
+                "QtObject { property QtObject keeper: Keeper {} }",
+                QUrl("qrc:/test/Tree.qml"));
+            owner.reset(tree.create());
+            QVERIFY2(owner, qPrintable(tree.errorString()));
+            const auto found = owner->findChildren<Keeper*>();
+            QCOMPARE(found.size(), 1);
+            keeper = found.first();
+        } else {
+            owner = std::make_unique<QObject>();
+            keeper = new Keeper;
+            keeper->setParent(owner.get());
+            keeper->complete();
+        }
+        keeper->routines.start(keeper->holdMember());
+        QCOMPARE(keeper->routines.count(), 1);
+        endOrder.clear();
+
+        if (ending == "deleted later") {
+            keeper->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else if (ending == "scene") {
+            Scene::end();
+        }
+        owner.reset();
+        QCOMPARE(endOrder, (QStringList{"routine local destroyed, read 7", "member destroyed"}));
     }
 
     void manualClockMakesThreeSecondsExact() {

@@ -361,6 +361,18 @@ class WebClientTest : public QObject {
         QCOMPARE(log.lines(), QStringList{"could not decode the answer of login"});
     }
 
+    // A broken answer is logged as broken, without the piece of the record it was reading.
+    void undecodableBodiesStayOutOfTheLog() {
+        stub->setReply(200, "{\"operations\":[{\"data\":{\"name\":\"Asma bronquial, usa inhalador");
+        test::LogRecorder log;
+        const auto result =
+            callNow<Child>(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
+        QCOMPARE(result.outcome, CallOutcome::NoOperations);
+        QVERIFY(log.contains("could not decode the answer of getFilters"));
+        QVERIFY(log.contains("parse error"));
+        QVERIFY2(!log.contains("Asma") && !log.contains("inhalador"), qPrintable(log.all()));
+    }
+
     // A backend that never answers, or drips its answer, ends as a network failure at the
     // time-out (the setting, or the request's own).
     void hungBackendTimesOut_data() {

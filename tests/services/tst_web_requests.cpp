@@ -11,6 +11,7 @@
 #include "TestPlatform.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
+#include "runtime/Ticks.h"
 #include "services/AcceptAllCertificatesSignedWithASpecificKeyPublicKey.h"
 #include "services/DateParser.h"
 #include "services/Envelope.h"
@@ -359,18 +360,57 @@ class WebRequestsTest : public QObject {
         QCOMPARE(WebServicesUtility::GetFormatedDate(raw), text);
     }
 
+    // Wall-clock dates are read without a time zone: a midnight that the device's zone skips
+    // (Chile on 2024-09-08, Paraguay on 2024-10-06, Cuba on 2024-03-10) is a date like any other,
+    // and every date keeps the ticks of its text. Also run under TZ=America/Santiago and
+    // TZ=Asia/Tokyo.
+    void wallClockDatesKeepTheirTicks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("ticks");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ordinary day")
+            << "2024-03-05T00:00:00" << 638451936000000000LL << "05/03/2024 00:00";
+        QTest::newRow("Chile skips midnight")
+            << "2024-09-08T00:00:00" << 638613504000000000LL << "08/09/2024 00:00";
+        QTest::newRow("inside the skipped hour")
+            << "2024-09-08T00:30:00" << 638613522000000000LL << "08/09/2024 00:30";
+        QTest::newRow("date alone") << "2024-09-08" << 638613504000000000LL << "08/09/2024 00:00";
+        QTest::newRow("day first") << "08/09/2024" << 638613504000000000LL << "08/09/2024 00:00";
+        QTest::newRow("with a zone")
+            << "2024-09-08T00:00:00Z" << 638613504000000000LL << "08/09/2024 00:00";
+        QTest::newRow("Paraguay skips midnight")
+            << "2024-10-06T00:00:00" << 638637696000000000LL << "06/10/2024 00:00";
+        QTest::newRow("hour lived twice in Chile")
+            << "2024-04-06T23:30:00" << 638480430000000000LL << "06/04/2024 23:30";
+        QTest::newRow("with fractions")
+            << "2021-03-04T09:05:07.250" << 637504455072500000LL << "04/03/2021 09:05";
+    }
+    void wallClockDatesKeepTheirTicks() {
+        QFETCH(QString, text);
+        QFETCH(qint64, ticks);
+        QFETCH(QString, shown);
+        const std::optional<QDateTime> date = DateParser::parse(text);
+        QVERIFY(date.has_value());
+        QVERIFY(date->isValid());
+        QCOMPARE(Ticks::fromLocal(*date), ticks);
+        QCOMPARE(date->toString("dd/MM/yyyy HH:mm"), shown);
+        // The page anchor one second earlier stays on the same clock.
+        QCOMPARE(Ticks::fromLocal(date->addSecs(-1)), ticks - 10'000'000);
+    }
+
     void dateParser() {
         QCOMPARE(DateParser::parse("2021-03-04T09:05:07.250"),
-                 QDateTime(QDate(2021, 3, 4), QTime(9, 5, 7, 250)));
+                 DateParser::wallClock(QDate(2021, 3, 4), QTime(9, 5, 7, 250)));
         QCOMPARE(DateParser::parse("  2021-03-04T09:05  "),
-                 QDateTime(QDate(2021, 3, 4), QTime(9, 5)));
+                 DateParser::wallClock(QDate(2021, 3, 4), QTime(9, 5)));
         QVERIFY(!DateParser::parse("not a date"));
         QVERIFY(!DateParser::parse("2021-13-01"));
-        QCOMPARE(DateParser::parseOrMinimum("x"), QDateTime(QDate(1, 1, 1), QTime(0, 0)));
+        QCOMPARE(DateParser::parseOrMinimum("x"),
+                 DateParser::wallClock(QDate(1, 1, 1), QTime(0, 0)));
         QCOMPARE(DateParser::parse("Thu, 04 Mar 2021 09:05:00 GMT"),
-                 QDateTime(QDate(2021, 3, 4), QTime(9, 5)));
+                 DateParser::wallClock(QDate(2021, 3, 4), QTime(9, 5)));
         QCOMPARE(DateParser::parse("Thu, 04 Mar 2021 09:05:00 +0100"),
-                 QDateTime(QDate(2021, 3, 4), QTime(9, 5)));
+                 DateParser::wallClock(QDate(2021, 3, 4), QTime(9, 5)));
     }
 
     // --- JSON reader and writer -------------------------------------------------------------

@@ -385,6 +385,30 @@ class PostFeedTest : public QObject {
         QCOMPARE(wall.titles().first(), QString("Hoy en la Sala Verde"));
     }
 
+    // The last post of a page dated at a midnight that the device's zone skips (Chile on
+    // 2024-09-08) still anchors the next page one second before it. Also run under
+    // TZ=America/Santiago and TZ=Asia/Tokyo.
+    void aPostAtASkippedMidnightAnchorsTheNextPage() {
+        test::StubHttpServer stub;
+        QVERIFY(stub.listen());
+        stub.setReply(200, R"({"operations":[{"dataType":"PostDataServiceResponse","errors":[],
+            "data":{"posts":[
+              {"id":3,"title":"Fiestas Patrias","description":"","date":"2024-09-09T10:00:00"},
+              {"id":2,"title":"Ensayo de cueca","description":"","date":"2024-09-08T12:00:00"},
+              {"id":1,"title":"Domingo","description":"","date":"2024-09-08T00:00:00"}]}}]})");
+        test::ServicesTestConfig::pointAt(stub.baseUrl());
+        Wall wall(3);
+        wall.manager.SetPanelStatus(true);
+        finishPage(wall);
+        QCOMPARE(wall.titles(), (QStringList{"Fiestas Patrias", "Ensayo de cueca", "Domingo"}));
+        QCOMPARE(wall.cards().last()->postDateTMP()->text(), QString("08 septiembre 2024"));
+        wall.scrollToEnd(1);
+        QVERIFY(platform->waitFor([&] { return stub.answered == 2; }));
+        // 2024-09-07 23:59:59
+        QCOMPARE(QString::fromLatin1(stub.requests[1].target).section('?', 1),
+                 pageQuery(638613503990000000, 3));
+    }
+
     void stringToDateTimeReadsTheBackendDates_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("expected");
