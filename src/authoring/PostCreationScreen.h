@@ -21,9 +21,11 @@ namespace jardin {
 // POST attachment area; one request creates the post, then each file goes up on its own, one
 // after the other, into that post.
 //
-// A creation is confirmed only when every file went up. Files that did not are named in an
-// alert and are all that stays in the attachment area; RetryFailedUploads() sends them again into
-// the same post. A create request that fails is told in an alert; inputs and files stay.
+// A creation is confirmed only when every file went up; the files that went up leave the
+// attachment area, so the next post starts without them. Files that did not are named in an
+// alert and are all that stays in the area (with any file picked meanwhile); RetryFailedUploads()
+// sends them again into the same post. A create request that fails is told in an alert; inputs
+// and files stay.
 class PostCreationScreen : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -65,6 +67,8 @@ class PostCreationScreen : public Component {
     // Sends the files left in the area into the pending post.
     Q_INVOKABLE void RetryFailedUploads();
     QList<MultimediaPOSTData> GetMultimediaPOSTData() const;
+    // One upload item of an entry of the attachment area.
+    static MultimediaPOSTData MultimediaPOSTDataOf(const AttachedFileObject& entry);
     void OnPostCreated();
 
     // "No se pudieron subir 2 archivos: a.jpg, b.mp4. ..."

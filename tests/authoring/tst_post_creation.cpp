@@ -56,6 +56,34 @@ class TestPostCreation : public QObject {
         return platform->waitFor([&] { return form.create.interactable(); });
     }
 
+    // A confirmed post leaves the area empty, but for a file picked while the post's files went
+    // up; the next post sends only that one.
+    template <typename Form>
+    void confirmedPostTakesItsFilesAlong(Form& form, const QString& createOperation) {
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("patio.png", tinyPng())));
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("ronda.JPG", tinyPng())));
+        backend->server().setDelay("addMultimediaToPost", 200);
+        form.screen.CreatePost();
+        QVERIFY(platform->waitFor(
+            [&] { return backend->received("addMultimediaToPost").size() == 1; }));
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("tarde.png", tinyPng())));
+        QVERIFY(finished(form));
+        backend->server().clearHooks();
+        QVERIFY(form.created.active());
+        QCOMPARE(backend->received("addMultimediaToPost").size(), 2);
+        const auto left = form.area.instantiatedFileObjects();
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first()->fileDataCreated().fileInfo.fullName, QStringLiteral("tarde.png"));
+
+        form.title.setText("Otra");
+        form.screen.CreatePost();
+        QVERIFY(platform->waitFor([&] { return backend->received(createOperation).size() == 2; }));
+        QVERIFY(finished(form));
+        QCOMPARE(backend->received("addMultimediaToPost").size(), 3);
+        QVERIFY(form.area.instantiatedFileObjects().isEmpty());
+        QCOMPARE(newestPost()["multimedias"].size(), 1u);
+    }
+
     WebResponse send(WebRequest request) {
         std::optional<WebResponse> out;
         Routines routines;
@@ -121,7 +149,7 @@ class TestPostCreation : public QObject {
         QVERIFY(form.created.active());
         QCOMPARE(form.title.text(), QString());
         QCOMPARE(form.description.text(), QString());
-        QCOMPARE(form.area.instantiatedFileObjects().size(), 3);  // left as they are
+        QVERIFY(form.area.instantiatedFileObjects().isEmpty());
         QCOMPARE(form.screen.pendingPostID(), 0);
         platform->clock().advance(3000);
         QVERIFY(platform->waitFor([&] { return !form.created.active(); }));
@@ -171,6 +199,21 @@ class TestPostCreation : public QObject {
 
     // Created while the last picked file is still being read: the uploads wait for it, and it
     // goes up with the others into the same post.
+    void confirmedStaffPostTakesItsFilesAlong() {
+        StaffForm form;
+        form.choose("group", "Centro de padres", 0);
+        form.title.setText("Patio");
+        confirmedPostTakesItsFilesAlong(form, "createTeacherPost");
+    }
+
+    void confirmedFamilyPostTakesItsFilesAlong() {
+        QVERIFY(backend->signIn(kGomez));
+        AutoLoginController::setUserID(kGomezId);
+        FamilyForm form;
+        form.title.setText("Domingo");
+        confirmedPostTakesItsFilesAlong(form, "createParentPost");
+    }
+
     void aFileStillBeingReadGoesUpWithThePost() {
         StaffForm form;
         form.choose("user", "Familia Gómez", kGomezId);
@@ -313,6 +356,7 @@ class TestPostCreation : public QObject {
                  QStringLiteral("Nuestro domingo"));
         QCOMPARE(post["multimedias"].size(), 1u);
 
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("IMG_0001.jpg", tinyPng())));
         StubHttpServer stub;
         QVERIFY(stub.listen());
         stub.setReply(200, kEnvelopeWithId);

@@ -148,10 +148,13 @@ void TestE2EAuthoring::teacherCreatesAPostWithTwoPicturesAndAVideo() {
     QVERIFY(app_.waitShown("postCreatedMessage"));
     app_.screenshot("authoring_post_created.png");
     QCOMPARE(app_.server().receivedRequests().size() > 0, true);
+    // The files went with the post: the next one starts without them.
+    QVERIFY(app_.waitHidden("attachedFile_0"));
 }
 
 void TestE2EAuthoring::uploadFailureIsToldAndRetried() {
     app_.type("postTitleInput", "Fotos del patio");
+    pickInto("postAttachButton", pictureA_, "attachedFile_0");
     app_.server().setFailure("addMultimediaToPost", 500);
     app_.click("createPostButton");
     const bool told = app_.waitShown("postRetry");
