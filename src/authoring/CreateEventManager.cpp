@@ -4,6 +4,7 @@
 
 #include "authoring/AuthoringLog.h"
 #include "authoring/CreateButtonLook.h"
+#include "calendar/CalendarEventData.h"
 #include "runtime/Awaitables.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
@@ -67,6 +68,11 @@ void CreateEventManager::ClearCreatePostElements() {
             input->setText(QString());
 }
 
+QString CreateEventManager::TitleToSend() const {
+    const QString typed = eventTitleTMP_ ? eventTitleTMP_->text().trimmed() : QString();
+    return typed.isEmpty() ? kUntitledEventTitle : typed;
+}
+
 void CreateEventManager::SetPickedDate(int year, int month, int day) {
     const QDate date(year, month, day);
     if (eventDateTMP_ && date.isValid())
@@ -91,7 +97,7 @@ Routine CreateEventManager::CreateEventRutine() {
         co_return;
     }
     WebForm form;
-    form.addField(QStringLiteral("Title"), QStringLiteral("No_Title"));
+    form.addField(QStringLiteral("Title"), TitleToSend());
     form.addField(QStringLiteral("Description"), eventDescriptionTMP_->text());
     form.addField(QStringLiteral("Date"),
                   QString::number(Ticks::fromLocal(QDateTime(*date, QTime(0, 0)))));

@@ -29,7 +29,7 @@ Routine TeacherCalendarManager::GetAllEventsData() {
 
 void TeacherCalendarManager::HandleSuccefullEventsServiceResponse(const CalendarServiceData& data) {
     for (const CalendarEventData& event : data.events)
-        addEntry(event.description, event.id);
+        addEntry(entryTitle(event), event.id);
     handEntriesToList();
     emit historyBuilt();
 }
@@ -56,8 +56,13 @@ Routine TeacherCalendarManager::GetSingleEventData(int eventID) {
     InstantiateEvent(event);
 }
 
+QString TeacherCalendarManager::entryTitle(const CalendarEventData& event) {
+    const QString title = shownTitle(event);
+    return title.isEmpty() ? event.description : title;
+}
+
 QString TeacherCalendarManager::eventDetailsText(const CalendarEventData& event) {
-    return QStringLiteral("Título: ") + event.title + QStringLiteral("\nDescripción: ") +
+    return QStringLiteral("Título: ") + shownTitle(event) + QStringLiteral("\nDescripción: ") +
            event.description + QStringLiteral("\nFecha: ") + event.eventDate;
 }
 

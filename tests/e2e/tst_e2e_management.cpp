@@ -145,11 +145,11 @@ void TestE2EManagement::postHistoryDetailsAndDeletion() {
 void TestE2EManagement::eventHistoryDetailsAndDeletion() {
     openHistory("historyTab_events");
     QVERIFY(app_.waitShown("eventHistoryEntry0"));
-    const QString description = "Preparamos galletas de avena. Cada niño trae su delantal.";
-    QVERIFY(titles("eventHistory").contains(description));
+    const QString title = "Taller de cocina";
+    QVERIFY(titles("eventHistory").contains(title));
     app_.screenshot("event_history.png");
 
-    QVERIFY(tapEntry("eventHistory", description));
+    QVERIFY(tapEntry("eventHistory", title));
     QVERIFY(app_.waitShown("eventHistoryDetails"));
     QVERIFY(app_.platform().waitFor([&] {
         QQuickItem* text = app_.shown("eventHistoryDetailsText");
@@ -161,7 +161,7 @@ void TestE2EManagement::eventHistoryDetailsAndDeletion() {
     deleteAndReload("eventHistory", "event");
     openHistory("historyTab_events");
     QVERIFY(app_.waitShown("eventHistoryEntry0"));
-    QVERIFY(!titles("eventHistory").contains(description));
+    QVERIFY(!titles("eventHistory").contains(title));
     app_.screenshot("event_history_after_delete.png");
 }
 

@@ -82,7 +82,9 @@ class TestManagement : public QObject {
     void tappedPostShowsDetailsReceiversAndOneCard();
     void quickTapsShowTheLastTappedItem();
     void itemWithoutReceiversKeepsThePreviousReceivers();
-    void eventHistoryListsDescriptionsAndShowsDetails();
+    void eventHistoryListsTitlesAndShowsDetails();
+    void untitledEventIsListedByItsDescription_data();
+    void untitledEventIsListedByItsDescription();
     void familiesCannotReadTheHistories();
     void nothingIsDeletedBeforeAnItemIsChosen();
     void deletionSendsOneRequestShowsFeedbackAndReloads();
@@ -253,22 +255,18 @@ void TestManagement::itemWithoutReceiversKeepsThePreviousReceivers() {
     QCOMPARE(scene.receiversText.text(), QStringLiteral("Sala Verde\n"));
 }
 
-void TestManagement::eventHistoryListsDescriptionsAndShowsDetails() {
+void TestManagement::eventHistoryListsTitlesAndShowsDetails() {
     EventScene scene;
     QVERIFY(build(scene));
     const QStringList titles = scene.titles();
-    QVERIFY(!titles.isEmpty());
-    // Titled by description, not title.
-    QVERIFY(titles.contains("Preparamos galletas de avena. Cada niño trae su delantal."));
-    QVERIFY(!titles.contains("Taller de cocina"));
+    QVERIFY(titles.contains("Taller de cocina"));
     // The director's kindergarten-wide events are not the teacher's.
-    QVERIFY(!titles.contains("Primera reunión del mes en la sala multiuso, a las 18:30."));
+    QVERIFY(!titles.contains("Reunión de apoderados"));
 
-    HistoryListElementPrefab* entry =
-        scene.entry(titles.indexOf("Preparamos galletas de avena. Cada niño trae su delantal."));
+    HistoryListElementPrefab* entry = scene.entry(titles.indexOf("Taller de cocina"));
     entry->OnElementClicked();
-    QCOMPARE(scene.deleter.elementSelectedID(), entry->elementID());
     QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QCOMPARE(scene.deleter.elementSelectedID(), entry->elementID());
     const QStringList lines = scene.detailsText.text().split('\n');
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QStringLiteral("Título: Taller de cocina"));
@@ -280,6 +278,47 @@ void TestManagement::eventHistoryListsDescriptionsAndShowsDetails() {
     const auto rows = scene.preview.itemsOf<CalendarEventObject>();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first()->titleTMP()->text(), QStringLiteral("Taller de cocina"));
+}
+
+void TestManagement::untitledEventIsListedByItsDescription_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("titled") << "Feria"
+                            << "Feria"
+                            << "Título: Feria";
+    QTest::newRow("created without one") << "No_Title"
+                                         << "Trae tu disfraz"
+                                         << "Título: ";
+    QTest::newRow("empty") << ""
+                           << "Trae tu disfraz"
+                           << "Título: ";
+}
+
+void TestManagement::untitledEventIsListedByItsDescription() {
+    QFETCH(QString, title);
+    QFETCH(QString, entry);
+    QFETCH(QString, firstLine);
+    test::StubHttpServer stub;
+    QVERIFY(stub.listen());
+    const QString event =
+        QStringLiteral(R"({"title":"%1","description":"Trae tu disfraz",)"
+                       R"("eventDate":"2024-03-08T00:00:00","id":4,"recievers":[]})")
+            .arg(title);
+    stub.setReply(200, (R"({"operations":[{"dataType":"CalendarServiceData","errors":[],)"
+                        R"("data":{"events":[)" +
+                        event + "]}}]}")
+                           .toUtf8());
+    test::ServicesTestConfig::pointAt(stub.baseUrl());
+    EventScene scene;
+    QVERIFY(build(scene));
+    QCOMPARE(scene.titles(), QStringList{entry});
+    scene.entry(0)->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QCOMPARE(scene.detailsText.text().section('\n', 0, 0), firstLine);
+    const auto rows = scene.preview.itemsOf<CalendarEventObject>();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first()->titleTMP()->text(), title == "No_Title" ? QString() : title);
 }
 
 void TestManagement::familiesCannotReadTheHistories() {
@@ -350,7 +389,7 @@ void TestManagement::deletedEventLeavesTheFamilysCalendar() {
     EventScene scene;
     QVERIFY(build(scene));
     const QString description = "Preparamos galletas de avena. Cada niño trae su delantal.";
-    HistoryListElementPrefab* entry = scene.entry(scene.titles().indexOf(description));
+    HistoryListElementPrefab* entry = scene.entry(scene.titles().indexOf("Taller de cocina"));
     entry->OnElementClicked();
     QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
     const QString date = scene.detailsText.text().section("Fecha: ", 1);
