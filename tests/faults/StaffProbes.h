@@ -59,7 +59,7 @@ class ReceiversProbe : public StaffProbe {
         QVERIFY(bench.waitFor(
             [&] { return !scene.loading.active() && scene.availableEntries.count() > 0; }));
         scene.selectedEntries.instantiate<ReceiverObject>()->InitReceiver(
-            FilterData{"group", "Centro de padres", 0, {}, {}});
+            FilterData{"group", "Centro de padres", 0, {}});
         available = scene.availableEntries.itemsOf<ReceiverObject>();
         toggles = toggleStates();
     }
