@@ -46,6 +46,7 @@ class TeacherCalendarManager : public GenericTeacherPanelManager {
 
   protected:
     void buildHistory() override { GenerateHistoryListElements(); }
+    void clearDetails() override;
 
   private:
     Routine GetAllEventsData();

@@ -81,7 +81,9 @@ class TestManagement : public QObject {
     void postHistoryListsOnlyTheSendersPosts();
     void tappedPostShowsDetailsReceiversAndOneCard();
     void quickTapsShowTheLastTappedItem();
-    void itemWithoutReceiversKeepsThePreviousReceivers();
+    void itemWithoutReceiversShowsNone();
+    void detailsBelongToTheEntryTheyAreShownFor();
+    void failedDetailsAreToldAndRetried();
     void eventHistoryListsTitlesAndShowsDetails();
     void untitledEventIsListedByItsDescription_data();
     void untitledEventIsListedByItsDescription();
@@ -198,8 +200,8 @@ void TestManagement::tappedPostShowsDetailsReceiversAndOneCard() {
     HistoryListElementPrefab* first = scene.entry(withPictures);
     first->OnElementClicked();
     QVERIFY(first->selected());
-    QCOMPARE(scene.deleter.elementSelectedID(), first->elementID());
     QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QCOMPARE(scene.deleter.elementSelectedID(), first->elementID());
     QCOMPARE(scene.detailsText.text(), QStringLiteral("Título: Hoy en la Sala Verde\n"
                                                       "Enviado por: Ana Fernández\n"
                                                       "Fecha: 2024-03-04T16:30:00\n"
@@ -235,7 +237,7 @@ void TestManagement::quickTapsShowTheLastTappedItem() {
              qPrintable(scene.detailsText.text()));
 }
 
-void TestManagement::itemWithoutReceiversKeepsThePreviousReceivers() {
+void TestManagement::itemWithoutReceiversShowsNone() {
     // A backend that answers every post request with one post that has no receivers and no
     // media, by a sender without family name.
     test::StubHttpServer stub;
@@ -252,7 +254,65 @@ void TestManagement::itemWithoutReceiversKeepsThePreviousReceivers() {
     QCOMPARE(scene.detailsText.text(),
              QStringLiteral("Título: Sin receptores\nEnviado por: Ana \n"
                             "Fecha: 2024-03-04T10:00:00\nCantidad de archivos multimedia: 0"));
-    QCOMPARE(scene.receiversText.text(), QStringLiteral("Sala Verde\n"));
+    QCOMPARE(scene.receiversText.text(), QString());
+}
+
+// While another entry's details are on their way nothing of the earlier one is shown, and
+// nothing can be deleted; once shown, the deletion targets the entry shown.
+void TestManagement::detailsBelongToTheEntryTheyAreShownFor() {
+    PostScene scene;
+    QVERIFY(build(scene));
+    HistoryListElementPrefab* first = scene.entry(scene.titles().indexOf("Hoy en la Sala Verde"));
+    HistoryListElementPrefab* second =
+        scene.entry(scene.titles().indexOf("Huerto de la Sala Amarilla"));
+    QVERIFY(first && second);
+    first->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QCOMPARE(scene.deleter.elementSelectedID(), first->elementID());
+
+    backend_->server().setDelay("getSinglePostData", 300);
+    second->OnElementClicked();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(scene.manager.detailsLoading());
+    QCOMPARE(scene.detailsText.text(), QString());
+    QCOMPARE(scene.receiversText.text(), QString());
+    QVERIFY(scene.preview.itemsOf<PostObject>().isEmpty());
+    QVERIFY(!scene.deleter.canDelete());
+    scene.deleter.OnDeleteElementClicked();
+    QVERIFY(!scene.confirmPanel.active());
+
+    QVERIFY(platform_->waitFor([&] { return !scene.manager.detailsLoading(); }));
+    QVERIFY(scene.detailsText.text().startsWith("Título: Huerto de la Sala Amarilla"));
+    QCOMPARE(scene.receiversText.text(), QStringLiteral("Sala Amarilla\n"));
+    QCOMPARE(scene.deleter.elementSelectedID(), second->elementID());
+    QVERIFY(backend_->received("deletePost").empty());
+}
+
+void TestManagement::failedDetailsAreToldAndRetried() {
+    EventScene scene;
+    QVERIFY(build(scene));
+    QVERIFY(scene.titles().size() >= 2);
+    scene.entry(0)->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+
+    backend_->server().setFailure("getEventByID", 500);
+    HistoryListElementPrefab* other = scene.entry(1);
+    other->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return scene.manager.detailsFailed(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!scene.manager.detailsLoading());
+    QCOMPARE(scene.detailsText.text(), QString());
+    QCOMPARE(scene.receiversText.text(), QString());
+    QVERIFY(scene.preview.itemsOf<CalendarEventObject>().isEmpty());
+    QVERIFY(!scene.deleter.canDelete());
+
+    backend_->server().clearHooks();
+    scene.manager.RetryDetails();
+    QVERIFY(scene.manager.detailsLoading());
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QVERIFY(!scene.manager.detailsFailed());
+    QVERIFY(scene.detailsText.text().contains(other->elementTitle()->text()));
+    QCOMPARE(scene.deleter.elementSelectedID(), other->elementID());
 }
 
 void TestManagement::eventHistoryListsTitlesAndShowsDetails() {
@@ -350,7 +410,7 @@ void TestManagement::deletionSendsOneRequestShowsFeedbackAndReloads() {
     HistoryListElementPrefab* entry = scene.entry(index);
     const int postId = entry->elementID();
     entry->OnElementClicked();
-    QVERIFY(scene.deleter.canDelete());
+    QVERIFY(platform_->waitFor([&] { return scene.deleter.canDelete(); }));
 
     QSignalSpy reload(SceneLoader::instance(), &SceneLoader::sceneRequested);
     backend_->server().setDelay("deletePost", 200);
@@ -420,6 +480,7 @@ void TestManagement::onlyTheAuthorDeletes() {
     QVERIFY(build(scene));
     HistoryListElementPrefab* entry = scene.entry(0);
     entry->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return scene.deleter.canDelete(); }));
     // The director is staff too, but did not send it: envelope error, the post stays.
     QVERIFY(backend_->signIn(QStringLiteral("director.luis@jardin.demo")));
     scene.deleter.OnDeleteElementClicked();
@@ -436,6 +497,7 @@ void TestManagement::failedDeletionKeepsTheConfirmationOpen() {
     EventScene scene;
     QVERIFY(build(scene));
     scene.entry(0)->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return scene.deleter.canDelete(); }));
     backend_->server().setFailure("deleteEvent", 500);
     QSignalSpy reload(SceneLoader::instance(), &SceneLoader::sceneRequested);
     scene.deleter.OnDeleteElementClicked();
