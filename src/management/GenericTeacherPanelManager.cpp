@@ -72,6 +72,16 @@ void GenericTeacherPanelManager::detailsRequested(int elementID) {
     setDetailsState(DetailsState::Loading);
 }
 
+void GenericTeacherPanelManager::rebuildAfterDeletions(DeleteManagementElementManager* deleter) {
+    if (!deleter)
+        return;
+    connect(deleter, &DeleteManagementElementManager::elementDeleted, this, [this] {
+        clearDetails();
+        setDetailsState(DetailsState::None);
+        buildHistory();
+    });
+}
+
 void GenericTeacherPanelManager::setDetailsState(DetailsState state) {
     if (detailsState_ == state)
         return;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 
+#include "management/DeleteManagementElementManager.h"
 #include "management/HistoryList.h"
 #include "management/HistoryListElementPrefab.h"
 #include "runtime/view/Container.h"
@@ -78,6 +79,8 @@ class GenericTeacherPanelManager : public PanelObject {
     void setDetailsState(DetailsState state);
     // Empties the details, the receivers and the preview.
     virtual void clearDetails() {}
+    // After `deleter` deleted the item shown: its details go and the list is built again.
+    void rebuildAfterDeletions(DeleteManagementElementManager* deleter);
 
     QPointer<HistoryList> historyList_;
     QPointer<HistoryList> defaultList_;

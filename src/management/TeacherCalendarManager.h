@@ -47,6 +47,7 @@ class TeacherCalendarManager : public GenericTeacherPanelManager {
   protected:
     void buildHistory() override { GenerateHistoryListElements(); }
     void clearDetails() override;
+    void awake() override { rebuildAfterDeletions(deleteManagementElement_); }
 
   private:
     Routine GetAllEventsData();

@@ -45,6 +45,7 @@ class TeacherPostManager : public GenericTeacherPanelManager {
   protected:
     void buildHistory() override { GeneratePostHistory(); }
     void clearDetails() override;
+    void awake() override { rebuildAfterDeletions(deleteManagementElement_); }
 
   private:
     Routine GetAllPostsData();

@@ -89,7 +89,7 @@ class TestManagement : public QObject {
     void untitledEventIsListedByItsDescription();
     void familiesCannotReadTheHistories();
     void nothingIsDeletedBeforeAnItemIsChosen();
-    void deletionSendsOneRequestShowsFeedbackAndReloads();
+    void deletionSendsOneRequestShowsFeedbackAndRebuildsInPlace();
     void deletedEventLeavesTheFamilysCalendar();
     void onlyTheAuthorDeletes();
     void failedDeletionKeepsTheConfirmationOpen();
@@ -402,7 +402,7 @@ void TestManagement::nothingIsDeletedBeforeAnItemIsChosen() {
     QVERIFY(backend_->received("deletePost").isEmpty());
 }
 
-void TestManagement::deletionSendsOneRequestShowsFeedbackAndReloads() {
+void TestManagement::deletionSendsOneRequestShowsFeedbackAndRebuildsInPlace() {
     SceneLoader::instance()->loadNow(QStringLiteral("CreatePostScene"));
     PostScene scene;
     QVERIFY(build(scene));
@@ -413,6 +413,8 @@ void TestManagement::deletionSendsOneRequestShowsFeedbackAndReloads() {
     QVERIFY(platform_->waitFor([&] { return scene.deleter.canDelete(); }));
 
     QSignalSpy reload(SceneLoader::instance(), &SceneLoader::sceneRequested);
+    QSignalSpy deleted(&scene.deleter, &DeleteManagementElementManager::elementDeleted);
+    QSignalSpy rebuilt(&scene.manager, &TeacherPostManager::historyBuilt);
     backend_->server().setDelay("deletePost", 200);
     scene.deleter.OnDeleteElementClicked();
     QVERIFY(!scene.confirmButton.interactable());
@@ -427,10 +429,22 @@ void TestManagement::deletionSendsOneRequestShowsFeedbackAndReloads() {
 
     platform_->clock().advance(1999);
     platform_->tick(2);
-    QCOMPARE(reload.count(), 0);
+    QCOMPARE(deleted.count(), 0);
+    QVERIFY(scene.feedbackPanel.active());
     platform_->clock().advance(1);
-    QVERIFY(platform_->waitFor([&] { return reload.count() == 1; }));
-    QCOMPARE(reload.first().first().toString(), QStringLiteral("CreatePostScene"));
+    QVERIFY(platform_->waitFor([&] { return rebuilt.count() == 1; }));
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.first().first().toInt(), postId);
+    // The scene stays: the list is built again in place, without the item and its details.
+    QCOMPARE(reload.count(), 0);
+    QVERIFY(!scene.feedbackPanel.active());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!scene.titles().isEmpty());
+    QVERIFY(!scene.titles().contains("Hoy en la Sala Verde"));
+    QCOMPARE(scene.detailsText.text(), QString());
+    QCOMPARE(scene.receiversText.text(), QString());
+    QVERIFY(scene.preview.itemsOf<PostObject>().isEmpty());
+    QVERIFY(!scene.deleter.canDelete());
 
     // Gone from the history and from the family's wall.
     const auto history = fetch<PostDataServiceResponse>(*platform_, GameServices::getTeacherPost);

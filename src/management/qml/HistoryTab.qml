@@ -47,6 +47,14 @@ Item {
         }
     }
 
+    // The deleted item's details go with it; the list is being built again.
+    Connections {
+        target: root.deleter
+        function onElementDeleted() {
+            root.sheetOpen = false
+        }
+    }
+
     Rectangle { anchors.fill: parent; color: Theme.background }
 
     ListView {
