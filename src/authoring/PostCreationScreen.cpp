@@ -139,6 +139,10 @@ void PostCreationScreen::showAlert(const QString& text) {
 
 void PostCreationScreen::setBusy(bool busy) {
     showCreateButtonBusy(createPostButton_, createPostText_, busy, kCreateLabel, kLoadingLabel);
+    if (busy_ == busy)
+        return;
+    busy_ = busy;
+    emit busyChanged();
 }
 
 void PostCreationScreen::setPending(qint32 postID, QStringList files) {

@@ -45,6 +45,8 @@ class PostCreationScreen : public Component {
     // The post whose files did not all go up (0: none); the retry sends into it.
     Q_PROPERTY(int pendingPostID READ pendingPostID NOTIFY pendingChanged)
     Q_PROPERTY(QStringList failedFiles READ failedFiles NOTIFY pendingChanged)
+    // A post is being created or its files are going up.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   public:
     static const QString kCreateLabel;
     static const QString kLoadingLabel;
@@ -61,6 +63,7 @@ class PostCreationScreen : public Component {
     void setAlertPanel(AlertPanel* panel) { alertPanel_ = panel; }
 
     int pendingPostID() const { return pendingPostID_; }
+    bool busy() const { return busy_; }
     QStringList failedFiles() const { return failedFiles_; }
 
     Q_INVOKABLE virtual void CreatePost();
@@ -77,6 +80,7 @@ class PostCreationScreen : public Component {
   signals:
     void bindingsChanged();
     void pendingChanged();
+    void busyChanged();
 
   protected:
     Routine CreatePostRutine();
@@ -113,6 +117,7 @@ class PostCreationScreen : public Component {
     QPointer<TextLabel> postCreatedMessageTMP_;
     QPointer<AlertPanel> alertPanel_;
     qint32 pendingPostID_ = 0;
+    bool busy_ = false;
     QStringList failedFiles_;
     quint64 confirmations_ = 0;
 };

@@ -2,6 +2,7 @@
 // other with their form, what the family wall then shows, the confirmation, and the failures
 // (a create request that fails, uploads that fail and are retried into the same post).
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -14,6 +15,7 @@
 #include "authoring/CreateParentPostManager.h"
 #include "authoring/CreatePostManager.h"
 #include "authoring/MultimediaUploadForm.h"
+#include "runtime/SceneLoader.h"
 #include "runtime/Ticks.h"
 #include "services/WebClient.h"
 #include "session/AutoLoginController.h"
@@ -420,6 +422,60 @@ class TestPostCreation : public QObject {
                                                                 uploadForm(familyPost)))
                      .httpStatus,
                  200);
+    }
+
+    // Going back while the post goes up asks first; the upload ends only when the family says so.
+    void familyBackDuringAnUploadAsksFirst() {
+        QVERIFY(backend->signIn(kGomez));
+        AutoLoginController::setUserID(kGomezId);
+        AutoLoginController::performAutoLogin = false;
+        FamilyForm form;
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("IMG_0003.jpg", tinyPng())));
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("IMG_0004.jpg", tinyPng())));
+        QSignalSpy scenes(SceneLoader::instance(), &SceneLoader::sceneRequested);
+        backend->server().setDelay("addMultimediaToPost", 300);
+        form.screen.CreatePost();
+        QVERIFY(platform->waitFor(
+            [&] { return backend->received("addMultimediaToPost").size() == 1; }));
+        TextLabel* question = form.screen.leaveQuestionTMP();
+        QVERIFY(!question->active());
+        form.screen.BackToAppScene("AppScene");
+        QVERIFY(question->active());
+        QCOMPARE(question->text(),
+                 QStringLiteral("Se está subiendo la publicación; ¿salir y cancelar la subida?"));
+        QCOMPARE(scenes.count(), 0);
+        form.screen.StayInEditor();
+        QVERIFY(!question->active());
+        form.screen.BackToAppScene("AppScene");
+        form.screen.ConfirmLeave();
+        QCOMPARE(scenes.count(), 1);
+        QCOMPARE(scenes.first().first().toString(), QStringLiteral("AppScene"));
+        QVERIFY(AutoLoginController::performAutoLogin);
+        // The switch happens while this test's screen is still there.
+        QVERIFY(
+            platform->waitFor([] { return SceneLoader::instance()->sceneName() == "AppScene"; }));
+        AutoLoginController::performAutoLogin = false;
+        backend->server().clearHooks();
+    }
+
+    // The question goes when the upload it asks about has ended: nothing is left to cancel.
+    void familyLeaveQuestionGoesWithTheUpload() {
+        QVERIFY(backend->signIn(kGomez));
+        AutoLoginController::setUserID(kGomezId);
+        FamilyForm form;
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("IMG_0005.jpg", tinyPng())));
+        QSignalSpy scenes(SceneLoader::instance(), &SceneLoader::sceneRequested);
+        backend->server().setDelay("addMultimediaToPost", 200);
+        form.screen.CreatePost();
+        QVERIFY(form.screen.busy());
+        form.screen.BackToAppScene("AppScene");
+        QVERIFY(form.screen.leaveQuestionTMP()->active());
+        QVERIFY(finished(form));
+        QVERIFY(!form.screen.leaveQuestionTMP()->active());
+        form.screen.ConfirmLeave();
+        QCOMPARE(scenes.count(), 0);
+        backend->server().clearHooks();
+        AutoLoginController::performAutoLogin = false;
     }
 
     void backToTheFamilySceneSignsInAgain() {
