@@ -130,8 +130,16 @@ void TestE2EManagement::postHistoryDetailsAndDeletion() {
     QVERIFY(!titles("postHistory").contains("Acto de bienvenida"));  // the director's
     app_.screenshot("post_history.png");
 
+    // Details that cannot be fetched say so, show nothing to delete, and come with a retry.
+    app_.server().setFailure("getSinglePostData", 500);
     QVERIFY(tapEntry("postHistory", title));
     QVERIFY(app_.waitShown("postHistoryDetails"));
+    QVERIFY(app_.waitShown("postHistoryDetailsFailed"));
+    QVERIFY(!app_.shown("postHistoryDeleteButton")->isEnabled());
+    app_.screenshot("post_details_failed.png");
+    app_.server().clearHooks();
+    app_.click("postHistoryRetryDetails");
+    QVERIFY(app_.waitHidden("postHistoryDetailsFailed"));
     QVERIFY(app_.platform().waitFor([&] {
         QQuickItem* text = app_.shown("postHistoryDetailsText");
         return text && text->property("text").toString().startsWith("Título: " + title);
