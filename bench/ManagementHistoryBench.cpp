@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         peakAfter = std::max(peakAfter, AppBenchSupport::peakResidentKiB());
     }
 
-    // The reload as a deletion does it: load the active scene, then open the history.
+    // A reload of the active scene, then the history opened again.
     QPointer<QQuickItem> oldScene = app.shown(QStringLiteral("createPostScene"));
     QElapsedTimer reload;
     reload.start();

@@ -89,8 +89,8 @@ ConnectionGuard::~ConnectionGuard() {
     thread_.join();
 }
 
-void ConnectionGuard::headersRead(const std::string& address, int port) {
-    mark(address, port, Phase::Body);
+void ConnectionGuard::headersRead(const std::string& address, int port, bool upload) {
+    mark(address, port, upload ? Phase::UploadBody : Phase::Body);
 }
 
 void ConnectionGuard::requestRead(const std::string& address, int port) {
@@ -120,12 +120,25 @@ void ConnectionGuard::mark(const std::string& address, int port, Phase phase) {
     std::lock_guard lock(mutex_);
     for (auto& [fd, connection] : connections_) {
         if (connection.address == address && connection.peerPort == port) {
+            if (phase == Phase::UploadBody && connection.phase < phase) {
+                connection.progressAt = Clock::now();
+            }
             connection.phase = std::max(connection.phase, phase);
             return;
         }
     }
     auto& pending = marks_[{address, port}];
     pending = {std::max(pending.first, phase), Clock::now()};
+}
+
+bool ConnectionGuard::uploadMoving(int fd, Connection& connection, Clock::time_point now) {
+    const std::uint64_t read = bytesRead(fd);
+    if (read >= connection.progressBytes + limits_.uploadStallBytes) {
+        connection.progressBytes = read;
+        connection.progressAt = now;
+        return true;
+    }
+    return now - connection.progressAt <= std::chrono::seconds(limits_.uploadStallSeconds);
 }
 
 void ConnectionGuard::watch() {
@@ -160,6 +173,7 @@ void ConnectionGuard::scan() {
                 const auto pending = marks_.find({connection.address, connection.peerPort});
                 if (pending != marks_.end()) {
                     connection.phase = pending->second.first;
+                    connection.progressAt = pending->second.second;
                     marks_.erase(pending);
                 }
             }
@@ -196,7 +210,8 @@ void ConnectionGuard::scan() {
             (connection.phase == Phase::Headers &&
              age > std::chrono::seconds(limits_.headerSeconds)) ||
             (connection.phase == Phase::Body &&
-             age > std::chrono::seconds(limits_.requestSeconds))) {
+             age > std::chrono::seconds(limits_.requestSeconds)) ||
+            (connection.phase == Phase::UploadBody && !uploadMoving(fd, connection, now))) {
             shut(fd, connection);
             continue;
         }

@@ -13,7 +13,8 @@
 namespace jardin::server {
 
 // Watches the connections the server accepted on its port and shuts down those that read too
-// slowly (headers after `headerSeconds`, the whole request after `requestSeconds`), that send far
+// slowly (headers after `headerSeconds`, the whole request after `requestSeconds`, an upload's
+// body when it stalls: fewer than `uploadStallBytes` within `uploadStallSeconds`), that send far
 // more header bytes than `maxHeaderBytes`, or that exceed the connections allowed to one address,
 // so that no client holds a worker or memory for long. The HTTP
 // library offers neither a per-request deadline nor a per-address limit, so the guard finds the
@@ -27,21 +28,28 @@ class ConnectionGuard {
     ConnectionGuard(const ConnectionGuard&) = delete;
     ConnectionGuard& operator=(const ConnectionGuard&) = delete;
 
-    // The request of the connection from `address`:`port` has its headers / its whole body.
-    void headersRead(const std::string& address, int port);
+    // The request of the connection from `address`:`port` has its headers (an upload's when
+    // `upload`) / its whole body.
+    void headersRead(const std::string& address, int port, bool upload = false);
     void requestRead(const std::string& address, int port);
     // Shuts the connection from `address`:`port` at once, leaving its request unanswered.
     void drop(const std::string& address, int port);
 
   private:
-    enum class Phase { Headers, Body, Handled };
+    enum class Phase { Headers, Body, UploadBody, Handled };
     struct Connection {
         std::string address;
         int peerPort = 0;
         std::chrono::steady_clock::time_point accepted;
         Phase phase = Phase::Headers;
         bool shut = false;
+        // An upload's progress: bytes read when it last moved enough, and when.
+        std::uint64_t progressBytes = 0;
+        std::chrono::steady_clock::time_point progressAt;
     };
+
+    // Whether an upload's body moved at least `uploadStallBytes` within `uploadStallSeconds`.
+    bool uploadMoving(int fd, Connection& connection, std::chrono::steady_clock::time_point now);
 
     using Peer = std::pair<std::string, int>;
 

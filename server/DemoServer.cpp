@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -372,7 +373,15 @@ class DemoServer::Impl {
         server.new_task_queue = [threads = limits.workerThreads] {
             return new httplib::ThreadPool(threads);
         };
-        server.set_payload_max_length(limits.maxBodyBytes);
+        // Each operation's own limit is checked before its body is read (screen); this one bounds
+        // what the library reads at all.
+        std::size_t largest = limits.maxBodyBytes;
+        for (const auto& route : operationPaths()) {
+            if (const OperationSpec* spec = registry_.find(route.operation)) {
+                largest = std::max(largest, bodyLimitOf(*spec));
+            }
+        }
+        server.set_payload_max_length(largest);
         server.set_read_timeout(limits.socketTimeoutSeconds, 0);
         server.set_write_timeout(limits.socketTimeoutSeconds, 0);
         server.set_tcp_nodelay(true);
@@ -432,7 +441,8 @@ class DemoServer::Impl {
     // is: false when the request was answered here.
     bool screen(const httplib::Request& request, httplib::Response& response) {
         const ServerLimits& limits = options_.limits;
-        guard_->headersRead(request.remote_addr, request.remote_port);
+        const OperationSpec* spec = specOfPath(request.path);
+        guard_->headersRead(request.remote_addr, request.remote_port, spec && takesFiles(*spec));
         std::size_t headerBytes = 0;
         for (const auto& [name, value] : request.headers) {
             headerBytes += name.size() + value.size();
@@ -452,6 +462,12 @@ class DemoServer::Impl {
         }
         const bool bodyless = request.method == "GET" || request.method == "HEAD";
         const std::string length = request.get_header_value("Content-Length");
+        if (!bodyless && !length.empty() &&
+            request.get_header_value<std::uint64_t>("Content-Length") >
+                (spec ? bodyLimitOf(*spec) : limits.maxBodyBytes)) {
+            answerError(response, 413, "Error", "El cuerpo de la solicitud es demasiado grande");
+            return false;
+        }
         if (bodyless && !length.empty() && length.find_first_not_of('0') != std::string::npos) {
             answerError(response, 400, "Error", "Una solicitud GET no lleva cuerpo");
             return false;
@@ -464,6 +480,33 @@ class DemoServer::Impl {
             return false;
         }
         return true;
+    }
+
+    // Uploads are the operations that take file parts.
+    static bool takesFiles(const OperationSpec& spec) {
+        return std::any_of(spec.fields.begin(), spec.fields.end(),
+                           [](const Parameter& field) { return field.value == Value::File; });
+    }
+
+    // The largest body the operation accepts: an attachment per file part and the form, or the
+    // limit of every other body.
+    std::size_t bodyLimitOf(const OperationSpec& spec) const {
+        const ServerLimits& limits = options_.limits;
+        const auto files = static_cast<std::size_t>(
+            std::count_if(spec.fields.begin(), spec.fields.end(),
+                          [](const Parameter& field) { return field.value == Value::File; }));
+        return files == 0 ? limits.maxBodyBytes
+                          : files * limits.maxAttachmentBytes + limits.maxFormBytes;
+    }
+
+    // The declaration of the operation at `path`, if any.
+    const OperationSpec* specOfPath(const std::string& path) const {
+        for (const auto& route : operationPaths()) {
+            if (route.path == path) {
+                return registry_.find(route.operation);
+            }
+        }
+        return nullptr;
     }
 
     void record(const std::string& operation, const httplib::Request& request,

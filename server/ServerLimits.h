@@ -6,13 +6,22 @@ namespace jardin::server {
 
 // What one client may ask of the demo server. The thread pool is larger than what one address may
 // hold, so that clients at other addresses are still served while one address is at its limit.
+//
+// Uploads (the operations that take file parts) are held to no total time, since a large video on
+// a slow uplink takes long; they are cut when their body stalls instead: fewer than
+// `uploadStallBytes` read within `uploadStallSeconds`. Their body may hold `maxAttachmentBytes`
+// per file part the operation takes, and the form around them; every other body `maxBodyBytes`.
 struct ServerLimits {
     std::size_t workerThreads = 48;
     std::size_t connectionsPerAddress = 24;
     int headerSeconds = 3;         // from accepting the connection to the end of the headers
     int requestSeconds = 8;        // from accepting the connection to the end of the body
     int socketTimeoutSeconds = 5;  // longest wait for one read or write
+    int uploadStallSeconds = 5;
+    std::size_t uploadStallBytes = 4096;
     std::size_t maxBodyBytes = 32 * 1024 * 1024;
+    std::size_t maxAttachmentBytes = 100 * 1024 * 1024;  // what the client lets a user attach
+    std::size_t maxFormBytes = 64 * 1024;                // an upload's text fields and part heads
     std::size_t maxHeaderCount = 64;
     std::size_t maxHeaderBytes = 16 * 1024;  // names and values of all headers together
     std::size_t maxRanges = 1;

@@ -26,7 +26,7 @@ void printUsage() {
         "  --token-lifetime S   lifetime of session tokens in seconds (default 86400)\n"
         "  --public-base URL    scheme, host and port of media URLs (default: the address\n"
         "                       listened on, e.g. http://127.0.0.1:8321)\n"
-        "  --max-body-mib N     largest request body accepted, in MiB (default 32)\n"
+        "  --max-body-mib N     largest body but an upload's, in MiB (default 32)\n"
         "  --print-accounts     print the demo accounts and exit\n"
         "  --quiet              do not log requests\n"
         "  --help               show this text\n");

@@ -22,10 +22,15 @@ struct FilterData {
     qint32 id = 0;
     // The toggle showing this filter; absent in records that were not shown as filters.
     std::optional<ObjectReference> filterTogle;
-    // What else the backend says of a receiver (a family's courses, a staff member's role); shown
-    // next to the name when two receivers share it.
+};
+JARDIN_RECORD(FilterData, key, value, id, filterTogle)
+
+// One receiver as the receivers answer names it: the record, and what else the backend says of
+// it (a family's courses, a staff member's role), shown next to the name when two receivers share
+// it. The detail stays on this side: requests carry the record alone.
+struct ReceiverAnswer : FilterData {
     QString detail;
 };
-JARDIN_RECORD(FilterData, key, value, id, filterTogle, detail)
+JARDIN_RECORD(ReceiverAnswer, key, value, id, filterTogle, detail)
 
 }  // namespace jardin

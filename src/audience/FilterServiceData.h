@@ -13,4 +13,10 @@ struct FilterServiceData {
 };
 JARDIN_RECORD(FilterServiceData, filters)
 
+// The data of the receivers answer, read with each receiver's detail.
+struct ReceiversAnswerData {
+    QList<ReceiverAnswer> filters;
+};
+JARDIN_RECORD(ReceiversAnswerData, filters)
+
 }  // namespace jardin

@@ -23,8 +23,9 @@ void ReceiverObject::setTextColorIfNotSelected(const QColor& color) {
     emit colorsChanged();
 }
 
-void ReceiverObject::InitReceiver(const FilterData& receiversData) {
+void ReceiverObject::InitReceiver(const FilterData& receiversData, const QString& detail) {
     receiversData_ = receiversData;
+    detail_ = detail;
     receiverNameTMP_->setText(receiversData_.value);
     emit receiverChanged();
 }

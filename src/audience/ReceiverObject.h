@@ -35,12 +35,14 @@ class ReceiverObject : public ViewObject {
     bool IsSelected() const { return isSelected_; }
     QString kind() const { return receiversData_.key; }
 
-    void InitReceiver(const FilterData& receiversData);
+    // `detail` tells this receiver apart from namesakes (see ShowDisambiguation).
+    void InitReceiver(const FilterData& receiversData, const QString& detail = QString());
     // Adds `detail` to the shown name, for a receiver whose name another receiver shares.
     void ShowDisambiguation(const QString& detail);
     Q_INVOKABLE void OnReceiverClicked();
     void DeselectReceiver();
     const FilterData& GetReceiversData() const { return receiversData_; }
+    const QString& detail() const { return detail_; }
 
   signals:
     void colorsChanged();
@@ -51,6 +53,7 @@ class ReceiverObject : public ViewObject {
     void showHighlight(bool highlighted);
 
     FilterData receiversData_;
+    QString detail_;
     bool isSelected_ = false;
     TextLabel* receiverNameTMP_;
     ViewObject* selectedBG_;

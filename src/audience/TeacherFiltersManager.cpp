@@ -35,9 +35,10 @@ QString identityOf(const FilterData& receiver) {
     return QStringLiteral("%1\x1f%2\x1f%3").arg(receiver.key, receiver.value).arg(receiver.id);
 }
 
-QString detailOf(const FilterData& receiver) {
-    if (!receiver.detail.isEmpty())
-        return receiver.detail;
+QString detailOf(const ReceiverObject& entry) {
+    if (!entry.detail().isEmpty())
+        return entry.detail();
+    const FilterData& receiver = entry.GetReceiversData();
     if (receiver.key == QLatin1String("group"))
         return QStringLiteral("grupo");
     return QStringLiteral("n.º %1").arg(receiver.id);
@@ -197,13 +198,13 @@ FilterServiceData TeacherFiltersManager::ChosenFilters() {
 
 Routine TeacherFiltersManager::GetReceivers(FilterServiceData request) {
     RequestInProgress loading(this);
-    const auto result = co_await call<FilterServiceData>(WebServicesUtility::GetPostWebRequest(
+    const auto result = co_await call<ReceiversAnswerData>(WebServicesUtility::GetPostWebRequest(
         GameServices::getReceiversByFilter, encodeJson(request), true));
-    if (const FilterServiceData* data = result.data())
+    if (const ReceiversAnswerData* data = result.data())
         ShowReceivers(data->filters);
 }
 
-void TeacherFiltersManager::ShowReceivers(const QList<FilterData>& receivers) {
+void TeacherFiltersManager::ShowReceivers(const QList<ReceiverAnswer>& receivers) {
     for (const auto& entry : *receiverObjectsInstantiated_) {
         if (!entry)
             continue;
@@ -222,13 +223,13 @@ void TeacherFiltersManager::ShowReceivers(const QList<FilterData>& receivers) {
     }
     // Receivers are told apart by who they are, not by their names: two families may share one.
     QSet<QString> shown;
-    for (const FilterData& receiver : receivers) {
+    for (const ReceiverAnswer& receiver : receivers) {
         const QString identity = identityOf(receiver);
         if (shown.contains(identity))
             continue;
         shown.insert(identity);
         auto* entry = available->instantiate<ReceiverObject>();
-        entry->InitReceiver(receiver);
+        entry->InitReceiver(receiver, receiver.detail);
         receiverObjectsInstantiated_->append(entry);
     }
     ShowDisambiguations();
@@ -246,12 +247,12 @@ void TeacherFiltersManager::ShowDisambiguations() {
             continue;
         QHash<QString, int> uses;
         for (const ReceiverObject* entry : namesakes)
-            ++uses[detailOf(entry->GetReceiversData())];
+            ++uses[detailOf(*entry)];
         for (ReceiverObject* entry : namesakes) {
-            const FilterData& receiver = entry->GetReceiversData();
-            QString detail = detailOf(receiver);
+            QString detail = detailOf(*entry);
             if (uses.value(detail) > 1)
-                detail = QStringLiteral("%1 · n.º %2").arg(detail).arg(receiver.id);
+                detail =
+                    QStringLiteral("%1 · n.º %2").arg(detail).arg(entry->GetReceiversData().id);
             entry->ShowDisambiguation(detail);
         }
     }
@@ -294,7 +295,7 @@ void TeacherFiltersManager::OnSelectDropdown() {
     contentDropdown_->clear();
     for (const QString& option : dropdown_->options()) {
         auto* row = contentDropdown_->instantiate<FilterTogleObject>();
-        row->InitFilter(FilterData{QString(), option, 0, std::nullopt, QString()});
+        row->InitFilter(FilterData{QString(), option, 0, std::nullopt});
     }
     const QList<FilterTogleObject*> filters = GetFilterList();
     QList<FilterTogleObject*> rows = contentDropdown_->itemsOf<FilterTogleObject>();

@@ -85,7 +85,7 @@ class TeacherFiltersManager : public Component {
     void BuildFilters(const QList<FilterData>& filters);
     FilterServiceData ChosenFilters();
     Routine GetReceivers(FilterServiceData request);
-    void ShowReceivers(const QList<FilterData>& receivers);
+    void ShowReceivers(const QList<ReceiverAnswer>& receivers);
     void ShowDisambiguations();
     void MoveReceivers(ReceiversList* source, ReceiversList* target, bool highlightedOnly);
     void requestStarted();

@@ -4,6 +4,7 @@
 
 #include "authoring/AuthoringLog.h"
 #include "authoring/CreateButtonLook.h"
+#include "calendar/CalendarEventData.h"
 #include "runtime/Awaitables.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
@@ -68,6 +69,11 @@ void CreateEventManager::ClearCreatePostElements() {
             input->setText(QString());
 }
 
+QString CreateEventManager::TitleToSend() const {
+    const QString typed = eventTitleTMP_ ? eventTitleTMP_->text().trimmed() : QString();
+    return typed.isEmpty() ? kUntitledEventTitle : typed;
+}
+
 void CreateEventManager::SetPickedDate(int year, int month, int day) {
     const QDate date(year, month, day);
     if (eventDateTMP_ && date.isValid())
@@ -92,7 +98,7 @@ Routine CreateEventManager::CreateEventRutine() {
         co_return;
     }
     WebForm form;
-    form.addField(QStringLiteral("Title"), QStringLiteral("No_Title"));
+    form.addField(QStringLiteral("Title"), TitleToSend());
     form.addField(QStringLiteral("Description"), eventDescriptionTMP_->text());
     form.addField(QStringLiteral("Date"),
                   QString::number(Ticks::fromLocal(DateParser::wallClock(*date))));

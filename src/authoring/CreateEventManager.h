@@ -15,9 +15,9 @@
 
 namespace jardin {
 
-// The event screen of the staff scene: a calendar event with a description and a day typed as
-// d/M/yyyy (or filled by the date picker) for the chosen receivers. A request that fails is told
-// in an alert; the inputs stay.
+// The event screen of the staff scene: a calendar event with a title, a description and a day
+// typed as d/M/yyyy (or filled by the date picker) for the chosen receivers. A request that fails
+// is told in an alert; the inputs stay.
 class CreateEventManager : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -70,6 +70,8 @@ class CreateEventManager : public Component {
     bool ReceiversSelected();
     bool DescriptionCreated();
     Q_INVOKABLE void ClearCreatePostElements();
+    // The typed title, or "No_Title" when none was typed.
+    QString TitleToSend() const;
     // The date picker's choice, written into the date input as d/M/yyyy.
     Q_INVOKABLE void SetPickedDate(int year, int month, int day);
     // The day in the date input, when it reads d/M/yyyy exactly and exists; otherwise today.

@@ -13,7 +13,40 @@
 
 namespace jardin {
 
+const QString CreateParentPostManager::kLeaveQuestion =
+    QStringLiteral("Se está subiendo la publicación; ¿salir y cancelar la subida?");
+
+CreateParentPostManager::CreateParentPostManager(QObject* parent)
+    : PostCreationScreen(parent), leaveQuestionTMP_(new TextLabel(this)) {
+    leaveQuestionTMP_->setText(kLeaveQuestion);
+    leaveQuestionTMP_->setActive(false);
+    // Once the post is up there is nothing left to cancel.
+    connect(this, &PostCreationScreen::busyChanged, this, [this] {
+        if (!busy())
+            StayInEditor();
+    });
+}
+
 void CreateParentPostManager::BackToAppScene(const QString& sceneName) {
+    if (!busy()) {
+        leave(sceneName);
+        return;
+    }
+    leavingTo_ = sceneName;
+    leaveQuestionTMP_->setActive(true);
+}
+
+void CreateParentPostManager::ConfirmLeave() {
+    if (leaveQuestionTMP_->active())
+        leave(leavingTo_);
+}
+
+void CreateParentPostManager::StayInEditor() {
+    leaveQuestionTMP_->setActive(false);
+}
+
+void CreateParentPostManager::leave(const QString& sceneName) {
+    leaveQuestionTMP_->setActive(false);
     AutoLoginController::performAutoLogin = true;
     SceneLoader::instance()->load(sceneName);
 }

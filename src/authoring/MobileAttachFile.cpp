@@ -144,6 +144,12 @@ void MobileAttachFile::FreeLoadedFileFromList(const QString& fileFullName) {
     }
 }
 
+void MobileAttachFile::FreeAttachedFile(AttachedFileObject* entry) {
+    if (!entry || !instantiatedFileObjects_.removeOne(entry))
+        return;
+    destroyEntry(entry);
+}
+
 void MobileAttachFile::FreeAllLoadedFilesFromList() {
     for (AttachedFileObject* entry : instantiatedFileObjects())
         destroyEntry(entry);

@@ -64,6 +64,8 @@ class MobileAttachFile : public Component {
     Q_INVOKABLE void OpenPopUp();
     Q_INVOKABLE void FreeLoadedFileFromList(const QString& fileFullName);
     Q_INVOKABLE void FreeAllLoadedFilesFromList();
+    // Removes that very entry (a file that went up), whatever other entries share its name.
+    void FreeAttachedFile(AttachedFileObject* entry);
     Q_INVOKABLE void CleanupButtonOnClickHandler();
 
     // What a picker hands back; also the way in for a path picked elsewhere.

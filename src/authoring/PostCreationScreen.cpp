@@ -41,12 +41,15 @@ QList<MultimediaPOSTData> PostCreationScreen::GetMultimediaPOSTData() const {
     QList<MultimediaPOSTData> items;
     if (!mobileAttachFile_)
         return items;
-    for (const AttachedFileObject* entry : mobileAttachFile_->instantiatedFileObjects()) {
-        const FileCreated& created = entry->fileDataCreated();
-        items.append({created.data, created.fileInfo.name, created.fileInfo.name, created.data,
-                      created.fileInfo.fullName});
-    }
+    for (const AttachedFileObject* entry : mobileAttachFile_->instantiatedFileObjects())
+        items.append(MultimediaPOSTDataOf(*entry));
     return items;
+}
+
+MultimediaPOSTData PostCreationScreen::MultimediaPOSTDataOf(const AttachedFileObject& entry) {
+    const FileCreated& created = entry.fileDataCreated();
+    return {created.data, created.fileInfo.name, created.fileInfo.name, created.data,
+            created.fileInfo.fullName};
 }
 
 Routine PostCreationScreen::CreatePostRutine() {
@@ -71,12 +74,22 @@ Task<bool> PostCreationScreen::AddMultimediaFilesToPost(qint32 postID) {
     // A file picked just before the click is still being read: it goes with the others.
     if (mobileAttachFile_)
         co_await mobileAttachFile_->untilRead();
-    const QList<MultimediaPOSTData> items = GetMultimediaPOSTData();
+    // The entries themselves: a file picked while these go up is not one of them and stays.
+    QList<QPointer<AttachedFileObject>> entries;
+    if (mobileAttachFile_)
+        for (AttachedFileObject* entry : mobileAttachFile_->instantiatedFileObjects())
+            entries.append(entry);
+    qCInfo(lcAuthoring) << "CreatePostManager GetMultimediaPOSTData";
     QStringList failed;
-    QStringList uploaded;
-    for (const MultimediaPOSTData& item : items) {
+    for (const QPointer<AttachedFileObject>& entry : std::as_const(entries)) {
+        if (!entry)
+            continue;  // removed by the user meanwhile
+        const MultimediaPOSTData item = MultimediaPOSTDataOf(*entry);
         const bool ok = co_await AddMultimediaToPost(postID, item);
-        (ok ? uploaded : failed).append(item.filePath);
+        if (!ok)
+            failed.append(item.filePath);
+        else if (mobileAttachFile_)
+            mobileAttachFile_->FreeAttachedFile(entry);
     }
     if (failed.isEmpty()) {
         setPending(0, {});
@@ -84,9 +97,6 @@ Task<bool> PostCreationScreen::AddMultimediaFilesToPost(qint32 postID) {
         co_return true;
     }
     // Only the files that did not go up stay, ready to be sent again into the same post.
-    if (mobileAttachFile_)
-        for (const QString& name : uploaded)
-            mobileAttachFile_->FreeLoadedFileFromList(name);
     setPending(postID, failed);
     hideConfirmation();
     showAlert(UploadFailedText(failed));
@@ -129,6 +139,10 @@ void PostCreationScreen::showAlert(const QString& text) {
 
 void PostCreationScreen::setBusy(bool busy) {
     showCreateButtonBusy(createPostButton_, createPostText_, busy, kCreateLabel, kLoadingLabel);
+    if (busy_ == busy)
+        return;
+    busy_ = busy;
+    emit busyChanged();
 }
 
 void PostCreationScreen::setPending(qint32 postID, QStringList files) {

@@ -21,9 +21,11 @@ namespace jardin {
 // POST attachment area; one request creates the post, then each file goes up on its own, one
 // after the other, into that post.
 //
-// A creation is confirmed only when every file went up. Files that did not are named in an
-// alert and are all that stays in the attachment area; RetryFailedUploads() sends them again into
-// the same post. A create request that fails is told in an alert; inputs and files stay.
+// A creation is confirmed only when every file went up; the files that went up leave the
+// attachment area, so the next post starts without them. Files that did not are named in an
+// alert and are all that stays in the area (with any file picked meanwhile); RetryFailedUploads()
+// sends them again into the same post. A create request that fails is told in an alert; inputs
+// and files stay.
 class PostCreationScreen : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -43,6 +45,8 @@ class PostCreationScreen : public Component {
     // The post whose files did not all go up (0: none); the retry sends into it.
     Q_PROPERTY(int pendingPostID READ pendingPostID NOTIFY pendingChanged)
     Q_PROPERTY(QStringList failedFiles READ failedFiles NOTIFY pendingChanged)
+    // A post is being created or its files are going up.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   public:
     static const QString kCreateLabel;
     static const QString kLoadingLabel;
@@ -59,12 +63,15 @@ class PostCreationScreen : public Component {
     void setAlertPanel(AlertPanel* panel) { alertPanel_ = panel; }
 
     int pendingPostID() const { return pendingPostID_; }
+    bool busy() const { return busy_; }
     QStringList failedFiles() const { return failedFiles_; }
 
     Q_INVOKABLE virtual void CreatePost();
     // Sends the files left in the area into the pending post.
     Q_INVOKABLE void RetryFailedUploads();
     QList<MultimediaPOSTData> GetMultimediaPOSTData() const;
+    // One upload item of an entry of the attachment area.
+    static MultimediaPOSTData MultimediaPOSTDataOf(const AttachedFileObject& entry);
     void OnPostCreated();
 
     // "No se pudieron subir 2 archivos: a.jpg, b.mp4. ..."
@@ -73,6 +80,7 @@ class PostCreationScreen : public Component {
   signals:
     void bindingsChanged();
     void pendingChanged();
+    void busyChanged();
 
   protected:
     Routine CreatePostRutine();
@@ -109,6 +117,7 @@ class PostCreationScreen : public Component {
     QPointer<TextLabel> postCreatedMessageTMP_;
     QPointer<AlertPanel> alertPanel_;
     qint32 pendingPostID_ = 0;
+    bool busy_ = false;
     QStringList failedFiles_;
     quint64 confirmations_ = 0;
 };

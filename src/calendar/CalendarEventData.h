@@ -18,4 +18,12 @@ struct CalendarEventData {
 };
 JARDIN_RECORD(CalendarEventData, title, description, eventDate, id, recievers)
 
+// The title an event is created with when none was typed.
+inline const QString kUntitledEventTitle = QStringLiteral("No_Title");
+
+// The title to show: none for an event created without one.
+inline QString shownTitle(const CalendarEventData& event) {
+    return event.title == kUntitledEventTitle ? QString() : event.title;
+}
+
 }  // namespace jardin

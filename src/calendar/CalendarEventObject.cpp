@@ -29,7 +29,7 @@ void CalendarEventObject::InitEventObject(const CalendarEventData& eventData,
     eventDate_ = eventDate;
     dateTMP_->setText(eventDate.isValid() ? WebGLUtilities::GetFormatedDateText(eventDate)
                                           : eventData.eventDate);
-    titleTMP_->setText(eventData.title);
+    titleTMP_->setText(shownTitle(eventData));
     descriptionTMP_->setText(eventData.description);
     emit filled();
 }

@@ -2,7 +2,6 @@
 
 #include "management/ManagementLog.h"
 #include "runtime/Awaitables.h"
-#include "runtime/SceneLoader.h"
 #include "services/Call.h"
 
 #include <QMetaEnum>
@@ -84,9 +83,12 @@ Routine DeleteManagementElementManager::HandleSuccefullDeleteResponse() {
         confirmDeletePanel_->setActive(false);
     if (elementDeletedFeedbackPanel_)
         elementDeletedFeedbackPanel_->setActive(true);
+    const int deleted = elementSelectedID_;
     co_await seconds(2.0);
-    SceneLoader* loader = SceneLoader::instance();
-    loader->load(loader->sceneName());
+    if (elementDeletedFeedbackPanel_)
+        elementDeletedFeedbackPanel_->setActive(false);
+    setElementSelectedID(0);
+    emit elementDeleted(deleted);
 }
 
 }  // namespace jardin

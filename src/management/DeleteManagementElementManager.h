@@ -10,9 +10,10 @@
 
 namespace jardin {
 
-// Deletes the item last tapped in a history screen: one DELETE request, a confirmation shown for
-// two seconds, then the active scene is loaded again so every list is built afresh. Nothing can
-// be deleted before an item was chosen (elementSelectedID 0).
+// Deletes the item shown in a history screen: one DELETE request, a confirmation shown for two
+// seconds, then elementDeleted: the owning screen builds its list again in place, so the other
+// panels keep what their forms hold and the history stays shown. Nothing can be deleted before
+// an item was chosen (elementSelectedID 0).
 class DeleteManagementElementManager : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -54,6 +55,8 @@ class DeleteManagementElementManager : public Component {
     void bindingsChanged();
     void elementSelectedIDChanged();
     void failureTextChanged();
+    // The item is gone and its feedback was shown.
+    void elementDeleted(int elementID);
 
   protected:
     void awake() override;

@@ -51,6 +51,44 @@ QString GenericTeacherPanelManager::receiversText(const QList<ReceiversData>& re
     return text;
 }
 
+void GenericTeacherPanelManager::ShowReceivers(InfoPanel* panel,
+                                               const QList<ReceiversData>& receivers) {
+    if (!panel)
+        return;
+    if (receivers.isEmpty())
+        panel->ClearInfoPanel();
+    else
+        panel->FillInfoPanel(receiversText(receivers));
+}
+
+void GenericTeacherPanelManager::RetryDetails() {
+    if (requestedElementID_ != 0)
+        ShowInfoPanelData(requestedElementID_);
+}
+
+void GenericTeacherPanelManager::detailsRequested(int elementID) {
+    requestedElementID_ = elementID;
+    clearDetails();
+    setDetailsState(DetailsState::Loading);
+}
+
+void GenericTeacherPanelManager::rebuildAfterDeletions(DeleteManagementElementManager* deleter) {
+    if (!deleter)
+        return;
+    connect(deleter, &DeleteManagementElementManager::elementDeleted, this, [this] {
+        clearDetails();
+        setDetailsState(DetailsState::None);
+        buildHistory();
+    });
+}
+
+void GenericTeacherPanelManager::setDetailsState(DetailsState state) {
+    if (detailsState_ == state)
+        return;
+    detailsState_ = state;
+    emit detailsStateChanged();
+}
+
 HistoryListElementPrefab* GenericTeacherPanelManager::addEntry(const QString& title,
                                                                qint32 elementID, qint32 Id) {
     auto* entry = listElementParent_ ? listElementParent_->instantiate<HistoryListElementPrefab>()

@@ -3,16 +3,21 @@
 #include <QList>
 #include <QPointer>
 
+#include "management/DeleteManagementElementManager.h"
 #include "management/HistoryList.h"
 #include "management/HistoryListElementPrefab.h"
 #include "runtime/view/Container.h"
 #include "session/PanelObject.h"
+#include "ui/InfoPanel.h"
 #include "wall/ReceiversData.h"
 
 namespace jardin {
 
 // What the staff history screens share: a list of entries built from the backend, the
-// highlight of the tapped entry and the details of that entry (ShowInfoPanelData).
+// highlight of the tapped entry and the details of that entry (ShowInfoPanelData). Details and
+// receivers shown always belong to the entry last tapped: while its details are on their way
+// nothing of an earlier entry is shown (detailsLoading), and a failed fetch says so
+// (detailsFailed) and can be retried (RetryDetails).
 class GenericTeacherPanelManager : public PanelObject {
     Q_OBJECT
     QML_ELEMENT
@@ -23,6 +28,8 @@ class GenericTeacherPanelManager : public PanelObject {
         jardin::Container* listElementParent MEMBER listElementParent_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::HistoryListElementPrefab* listElementPrefabVariant MEMBER
                    listElementPrefabVariant_ NOTIFY bindingsChanged)
+    Q_PROPERTY(bool detailsLoading READ detailsLoading NOTIFY detailsStateChanged)
+    Q_PROPERTY(bool detailsFailed READ detailsFailed NOTIFY detailsStateChanged)
   public:
     explicit GenericTeacherPanelManager(QObject* parent = nullptr) : PanelObject(parent) {}
 
@@ -41,13 +48,21 @@ class GenericTeacherPanelManager : public PanelObject {
 
     // Shows one item's details; each history screen supplies it.
     Q_INVOKABLE virtual void ShowInfoPanelData(int elementID) = 0;
+    // Asks again for the details of the entry last tapped.
+    Q_INVOKABLE void RetryDetails();
     void ClearInstantiatedHistoryElements();
+
+    bool detailsLoading() const { return detailsState_ == DetailsState::Loading; }
+    bool detailsFailed() const { return detailsState_ == DetailsState::Failed; }
 
     // Each receiver's name followed by a line break, in list order.
     static QString receiversText(const QList<ReceiversData>& receivers);
+    // The item's receivers in `panel`; an item without receivers leaves it empty.
+    static void ShowReceivers(InfoPanel* panel, const QList<ReceiversData>& receivers);
 
   signals:
     void bindingsChanged();
+    void detailsStateChanged();
 
   protected:
     void start() override;
@@ -58,12 +73,25 @@ class GenericTeacherPanelManager : public PanelObject {
     // Hands the entries made to their lists (each list when bound).
     void handEntriesToList();
 
+    enum class DetailsState { None, Loading, Shown, Failed };
+    // The details of `elementID` are asked for: what showed an earlier entry goes at once.
+    void detailsRequested(int elementID);
+    void setDetailsState(DetailsState state);
+    // Empties the details, the receivers and the preview.
+    virtual void clearDetails() {}
+    // After `deleter` deleted the item shown: its details go and the list is built again.
+    void rebuildAfterDeletions(DeleteManagementElementManager* deleter);
+
     QPointer<HistoryList> historyList_;
     QPointer<HistoryList> defaultList_;
     QPointer<Container> listElementParent_;
     QPointer<HistoryListElementPrefab> listElementPrefabVariant_;
     QList<QPointer<HistoryListElementPrefab>> historyListElementPrefabs_;
     QList<QPointer<HistoryListElementPrefab>> defaultListElementPrefabs_;
+
+  private:
+    DetailsState detailsState_ = DetailsState::None;
+    int requestedElementID_ = 0;
 };
 
 }  // namespace jardin

@@ -29,7 +29,7 @@ Routine TeacherCalendarManager::GetAllEventsData() {
 
 void TeacherCalendarManager::HandleSuccefullEventsServiceResponse(const CalendarServiceData& data) {
     for (const CalendarEventData& event : data.events)
-        addEntry(event.description, event.id);
+        addEntry(entryTitle(event), event.id);
     handEntriesToList();
     emit historyBuilt();
 }
@@ -37,9 +37,21 @@ void TeacherCalendarManager::HandleSuccefullEventsServiceResponse(const Calendar
 void TeacherCalendarManager::ShowInfoPanelData(int elementID) {
     routines.stopAll();
     qCInfo(lcManagement).noquote() << "ShowInfoPanelData elementID: " << elementID;
+    detailsRequested(elementID);
     routines.start(GetSingleEventData(elementID));
+}
+
+void TeacherCalendarManager::clearDetails() {
+    if (eventInfoPanel_)
+        eventInfoPanel_->ClearInfoPanel();
+    if (receiversInfoPanel_)
+        receiversInfoPanel_->ClearInfoPanel();
+    if (calendarObjectParent_)
+        for (CalendarEventObject* previous : calendarObjectParent_->itemsOf<CalendarEventObject>())
+            calendarObjectParent_->destroy(previous);
+    // Only an event that is shown can be deleted.
     if (deleteManagementElement_)
-        deleteManagementElement_->setElementSelectedID(elementID);
+        deleteManagementElement_->setElementSelectedID(0);
 }
 
 Routine TeacherCalendarManager::GetSingleEventData(int eventID) {
@@ -48,16 +60,26 @@ Routine TeacherCalendarManager::GetSingleEventData(int eventID) {
     const auto result = co_await call<CalendarServiceData>(
         WebServicesUtility::GetGetWebRequest(GameServices::getEventByID, map));
     const CalendarServiceData* data = result.data();
-    if (!data || data->events.isEmpty())
+    if (!data || data->events.isEmpty()) {
+        setDetailsState(DetailsState::Failed);
         co_return;
+    }
     const CalendarEventData& event = data->events.first();
     qCInfo(lcManagement).noquote() << "HandleSuccefullSingleEventService, for event: " << event.id;
     ShowSingleEventInfo(event);
     InstantiateEvent(event);
+    if (deleteManagementElement_)
+        deleteManagementElement_->setElementSelectedID(eventID);
+    setDetailsState(DetailsState::Shown);
+}
+
+QString TeacherCalendarManager::entryTitle(const CalendarEventData& event) {
+    const QString title = shownTitle(event);
+    return title.isEmpty() ? event.description : title;
 }
 
 QString TeacherCalendarManager::eventDetailsText(const CalendarEventData& event) {
-    return QStringLiteral("Título: ") + event.title + QStringLiteral("\nDescripción: ") +
+    return QStringLiteral("Título: ") + shownTitle(event) + QStringLiteral("\nDescripción: ") +
            event.description + QStringLiteral("\nFecha: ") + event.eventDate;
 }
 
@@ -66,8 +88,7 @@ void TeacherCalendarManager::ShowSingleEventInfo(const CalendarEventData& event)
         eventInfoPanel_->ClearInfoPanel();
         eventInfoPanel_->FillInfoPanel(eventDetailsText(event));
     }
-    if (!event.recievers.isEmpty() && receiversInfoPanel_)
-        receiversInfoPanel_->FillInfoPanel(receiversText(event.recievers));
+    ShowReceivers(receiversInfoPanel_, event.recievers);
 }
 
 void TeacherCalendarManager::InstantiateEvent(const CalendarEventData& event) {

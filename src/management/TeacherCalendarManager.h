@@ -10,9 +10,9 @@
 
 namespace jardin {
 
-// The event history: the events the staff member created, each listed by its description; a
-// tapped event shows its details, its receivers and an event row, and becomes the one the
-// delete component would remove.
+// The event history: the events the staff member created, each listed by its title (by its
+// description when it was created without one); a tapped event shows its details, its receivers and
+// an event row, and becomes the one the delete component would remove.
 class TeacherCalendarManager : public GenericTeacherPanelManager {
     Q_OBJECT
     QML_ELEMENT
@@ -38,6 +38,7 @@ class TeacherCalendarManager : public GenericTeacherPanelManager {
     void ShowInfoPanelData(int elementID) override;
     void ClearHistoryList();
 
+    static QString entryTitle(const CalendarEventData& event);
     static QString eventDetailsText(const CalendarEventData& event);
 
   signals:
@@ -45,6 +46,8 @@ class TeacherCalendarManager : public GenericTeacherPanelManager {
 
   protected:
     void buildHistory() override { GenerateHistoryListElements(); }
+    void clearDetails() override;
+    void awake() override { rebuildAfterDeletions(deleteManagementElement_); }
 
   private:
     Routine GetAllEventsData();

@@ -28,9 +28,21 @@ void TeacherPostManager::HandleSuccefullPostServiceResponse(
 
 void TeacherPostManager::ShowInfoPanelData(int elementID) {
     routines.stopAll();
+    detailsRequested(elementID);
     routines.start(GetSinglePostData(elementID));
+}
+
+void TeacherPostManager::clearDetails() {
+    if (postInfoPanel_)
+        postInfoPanel_->ClearInfoPanel();
+    if (receiversInfoPanel_)
+        receiversInfoPanel_->ClearInfoPanel();
+    if (postParent_)
+        for (PostObject* previous : postParent_->itemsOf<PostObject>())
+            postParent_->destroy(previous);
+    // Only a post that is shown can be deleted.
     if (deleteManagementElement_)
-        deleteManagementElement_->setElementSelectedID(elementID);
+        deleteManagementElement_->setElementSelectedID(0);
 }
 
 Routine TeacherPostManager::GetSinglePostData(int postID) {
@@ -38,10 +50,15 @@ Routine TeacherPostManager::GetSinglePostData(int postID) {
     const auto result = co_await call<PostDataServiceResponse>(
         WebServicesUtility::GetGetWebRequest(GameServices::getSinglePostData, map));
     const PostDataServiceResponse* data = result.data();
-    if (!data || data->posts.isEmpty())
+    if (!data || data->posts.isEmpty()) {
+        setDetailsState(DetailsState::Failed);
         co_return;
+    }
     ShowSinglePostInfo(data->posts.first());
     InstantiatePostObject(data->posts.first());
+    if (deleteManagementElement_)
+        deleteManagementElement_->setElementSelectedID(postID);
+    setDetailsState(DetailsState::Shown);
 }
 
 QString TeacherPostManager::postDetailsText(const PostData& post) {
@@ -57,8 +74,7 @@ void TeacherPostManager::ShowSinglePostInfo(const PostData& post) {
         postInfoPanel_->ClearInfoPanel();
         postInfoPanel_->FillInfoPanel(postDetailsText(post));
     }
-    if (!post.recievers.isEmpty() && receiversInfoPanel_)
-        receiversInfoPanel_->FillInfoPanel(receiversText(post.recievers));
+    ShowReceivers(receiversInfoPanel_, post.recievers);
 }
 
 void TeacherPostManager::InstantiatePostObject(const PostData& post) {

@@ -11,7 +11,7 @@
 namespace jardin {
 
 // The post history: the posts the staff member sent; a tapped post shows its details, its
-// receivers and a preview card, and becomes the one the delete component would remove.
+// receivers and a preview card, and once shown becomes the one the delete component would remove.
 class TeacherPostManager : public GenericTeacherPanelManager {
     Q_OBJECT
     QML_ELEMENT
@@ -44,6 +44,8 @@ class TeacherPostManager : public GenericTeacherPanelManager {
 
   protected:
     void buildHistory() override { GeneratePostHistory(); }
+    void clearDetails() override;
+    void awake() override { rebuildAfterDeletions(deleteManagementElement_); }
 
   private:
     Routine GetAllPostsData();

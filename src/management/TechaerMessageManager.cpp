@@ -119,8 +119,7 @@ QString TechaerMessageManager::conversationDetailsText(const ConversationDetails
 void TechaerMessageManager::ShowConversationInfo(const ConversationDetails& details) {
     if (messageInfoPanel_)
         messageInfoPanel_->FillInfoPanel(conversationDetailsText(details));
-    if (!details.recievers.isEmpty() && receiversInfoPanel_)
-        receiversInfoPanel_->FillInfoPanel(receiversText(details.recievers));
+    ShowReceivers(receiversInfoPanel_, details.recievers);
     if (details.usersRecievers.isEmpty())
         return;
     ShowUserReceivers(details.usersRecievers);

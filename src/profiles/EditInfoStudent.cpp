@@ -12,6 +12,9 @@ const QString EditInfoStudent::kSaveFailed = QStringLiteral(
     "No se pudieron guardar los datos del niño o niña. Revisa tu conexión e inténtalo de nuevo; "
     "lo que escribiste sigue en el formulario.");
 
+const QString EditInfoStudent::kDiscardQuestion =
+    QStringLiteral("Hay cambios sin guardar. ¿Volver y descartarlos?");
+
 namespace {
 constexpr double kFeedbackSeconds = 3;
 }
@@ -28,7 +31,11 @@ EditInfoStudent::EditInfoStudent(QObject* parent)
       medicineInput_(new TextInput(this)),
       alergiesInput_(new TextInput(this)),
       observationInput_(new TextInput(this)),
-      insuranceInput_(new TextInput(this)) {}
+      insuranceInput_(new TextInput(this)),
+      discardQuestion_(new TextLabel(this)) {
+    discardQuestion_->setText(kDiscardQuestion);
+    discardQuestion_->setActive(false);
+}
 
 QString EditInfoStudent::SavedDateText(const QString& birthDate) {
     const std::optional<QDateTime> date = DateParser::parse(birthDate);
@@ -42,12 +49,46 @@ void EditInfoStudent::LoadStudentInfo(const SharedStudent& s) {
     studentNameText_->setText(s->name);
     birthText_->setText(ProfileManager::BirthDateText(s->birthDate));
     s->birthDate = SavedDateText(s->birthDate);
-    withdrawInput_->setText(s->retiro);
-    diagnosisInput_->setText(s->diagnosis);
-    medicineInput_->setText(s->medecines);
-    alergiesInput_->setText(s->allergies);
-    observationInput_->setText(s->observations);
-    insuranceInput_->setText(s->schoolInsurance);
+    showRecord();
+}
+
+void EditInfoStudent::showRecord() {
+    discardQuestion_->setActive(false);
+    if (!student_)
+        return;
+    withdrawInput_->setText(student_->retiro);
+    diagnosisInput_->setText(student_->diagnosis);
+    medicineInput_->setText(student_->medecines);
+    alergiesInput_->setText(student_->allergies);
+    observationInput_->setText(student_->observations);
+    insuranceInput_->setText(student_->schoolInsurance);
+}
+
+bool EditInfoStudent::HasUnsavedEdits() const {
+    if (!student_)
+        return false;
+    const ProfileStudent edited = EditedRecord();
+    return edited.retiro != student_->retiro || edited.diagnosis != student_->diagnosis ||
+           edited.medecines != student_->medecines || edited.allergies != student_->allergies ||
+           edited.observations != student_->observations ||
+           edited.schoolInsurance != student_->schoolInsurance;
+}
+
+void EditInfoStudent::Back() {
+    if (HasUnsavedEdits()) {
+        discardQuestion_->setActive(true);
+        return;
+    }
+    emit left();
+}
+
+void EditInfoStudent::DiscardEdits() {
+    showRecord();
+    emit left();
+}
+
+void EditInfoStudent::KeepEditing() {
+    discardQuestion_->setActive(false);
 }
 
 void EditInfoStudent::LoadParentInfo(const QString& name, const QString& phone,

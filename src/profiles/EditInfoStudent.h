@@ -18,7 +18,8 @@ namespace jardin {
 // The edit form of a child's care data (pick-up arrangements, diagnosis, medicines, allergies,
 // observations, school insurance), saved with one PUT. The child's shared record and the
 // information panel take the edited values only once the backend has confirmed them; a failed
-// save keeps the form as typed and says so.
+// save keeps the form as typed and says so. Going back with edits not saved asks first
+// (discardQuestion): the edits go only when the user says so.
 class EditInfoStudent : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -37,8 +38,10 @@ class EditInfoStudent : public Component {
     Q_PROPERTY(jardin::InfoStudent* infoStudent MEMBER infoStudent_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::Button* saveButton MEMBER saveButton_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::AlertPanel* alertPanel MEMBER alertPanel_ NOTIFY bindingsChanged)
+    Q_PROPERTY(jardin::TextLabel* discardQuestion READ discardQuestion CONSTANT)
   public:
     static const QString kSaveFailed;
+    static const QString kDiscardQuestion;
 
     explicit EditInfoStudent(QObject* parent = nullptr);
 
@@ -53,12 +56,20 @@ class EditInfoStudent : public Component {
     TextInput* alergiesInput() const { return alergiesInput_; }
     TextInput* observationInput() const { return observationInput_; }
     TextInput* insuranceInput() const { return insuranceInput_; }
+    TextLabel* discardQuestion() const { return discardQuestion_; }
     const SharedStudent& student() const { return student_; }
 
     void LoadStudentInfo(const SharedStudent& s);
     void LoadParentInfo(const QString& name, const QString& phone, const QString& email);
     // Saves the inputs; bound to the save control.
     Q_INVOKABLE void LoadNewInfo();
+    // The back control: leaves the form (left) at once when nothing was changed, else asks.
+    Q_INVOKABLE void Back();
+    // The answers to the question: drop the edits and leave, or go on editing.
+    Q_INVOKABLE void DiscardEdits();
+    Q_INVOKABLE void KeepEditing();
+    // Whether an input differs from the child's record.
+    bool HasUnsavedEdits() const;
 
     // The child's record with the form's inputs.
     ProfileStudent EditedRecord() const;
@@ -70,11 +81,14 @@ class EditInfoStudent : public Component {
   signals:
     void bindingsChanged();
     void saved();
+    // The form is to be left (its edits saved, unchanged or dropped).
+    void left();
 
   private:
     Routine EditInfoChild(ProfileStudent edited);
     Routine ShowFeedback();
     void setSaving(bool saving);
+    void showRecord();
 
     TextLabel* guardianNameText_;
     TextLabel* phoneText_;
@@ -87,6 +101,7 @@ class EditInfoStudent : public Component {
     TextInput* alergiesInput_;
     TextInput* observationInput_;
     TextInput* insuranceInput_;
+    TextLabel* discardQuestion_;
     QPointer<ViewObject> confirmationText_;
     QPointer<InfoStudent> infoStudent_;
     QPointer<Button> saveButton_;

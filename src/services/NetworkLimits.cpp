@@ -12,6 +12,10 @@ int NetworkLimits::timeoutMs(const WebRequest& request) {
     return setting > 0 ? setting : kDefaultTimeoutMs;
 }
 
+bool NetworkLimits::endsOnStall(const WebRequest& request) {
+    return !request.timeoutMs && request.form && request.form->hasFiles();
+}
+
 int NetworkLimits::uploadTimeoutMs(int defaultMs) {
     const int setting = Platform::instance().settings().value(kUploadTimeoutKey).toInt();
     return setting > 0 ? setting : defaultMs;

@@ -117,15 +117,21 @@ void guard(const WebRequest& request, QNetworkReply* reply, std::shared_ptr<Flig
     });
 
     const int timeoutMs = NetworkLimits::timeoutMs(request);
+    const bool onStall = NetworkLimits::endsOnStall(request);
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, flight, timeoutMs] {
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, flight, timeoutMs, onStall] {
+        const QString url = reply->url().toString(QUrl::RemoveQuery);
         refuse(reply, *flight, Refusal::TimedOut,
-               QStringLiteral("no answer within %1 ms from %2")
-                   .arg(timeoutMs)
-                   .arg(reply->url().toString(QUrl::RemoveQuery)));
+               onStall ? QStringLiteral("no byte moved for %1 ms with %2").arg(timeoutMs).arg(url)
+                       : QStringLiteral("no answer within %1 ms from %2").arg(timeoutMs).arg(url));
     });
     timer->start(timeoutMs);
+    if (onStall) {
+        const auto moved = [timer, timeoutMs] { timer->start(timeoutMs); };
+        QObject::connect(reply, &QNetworkReply::uploadProgress, timer, moved);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, timer, moved);
+    }
 
     const qint64 limit = NetworkLimits::maxBodyBytes(request);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,

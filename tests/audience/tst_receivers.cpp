@@ -228,7 +228,7 @@ void ReceiversTest::requestBodyHoldsTheChosenFilters() {
         const FilterData& data = toggle->GetFilterData();
         expected += QStringLiteral(
                         "%1{\"key\":\"%2\",\"value\":\"%3\",\"id\":%4,"
-                        "\"filterTogle\":{\"instanceID\":%5},\"detail\":\"\"}")
+                        "\"filterTogle\":{\"instanceID\":%5}}")
                         .arg(first ? "" : ",", data.key, data.value)
                         .arg(data.id)
                         .arg(toggle->instanceID());
@@ -257,13 +257,19 @@ void ReceiversTest::dropdownSendsTheChosenOption() {
     CountingStudentList students;
     QVERIFY(waitForFilters(scene));
     scene.dropdown.setValue(option);
-    const auto body = nlohmann::json::parse(sentReceiversRequest(scene, nullptr).toStdString());
+    const auto body =
+        nlohmann::ordered_json::parse(sentReceiversRequest(scene, nullptr).toStdString());
     if (sent.isEmpty()) {
         QCOMPARE(body.dump(), std::string(R"({"filters":[]})"));
         QCOMPARE(scene.manager.currentFilterId(), 0);
     } else {
         QCOMPARE(body["filters"].size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(body["filters"][0]["value"]), sent);
+        // Exactly the record's members, in its order.
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : body["filters"][0].items())
+            keys.push_back(key);
+        QCOMPARE(keys, (std::vector<std::string>{"key", "value", "id", "filterTogle"}));
         QCOMPARE(scene.manager.currentFilterId(), option);
     }
     QCOMPARE(students.runs, 1);
@@ -394,10 +400,10 @@ void ReceiversTest::receiversJsonTable() {
     Container entries;
     ReceiversList list;
     list.setReceiverElementsParent(&entries);
-    entries.instantiate<ReceiverObject>()->InitReceiver(FilterData{key, value, id, {}, {}});
+    entries.instantiate<ReceiverObject>()->InitReceiver(FilterData{key, value, id, {}});
     // An entry switched off is not part of the list.
     auto* hidden = entries.instantiate<ReceiverObject>();
-    hidden->InitReceiver(FilterData{"user", "Oculto", 99, {}, {}});
+    hidden->InitReceiver(FilterData{"user", "Oculto", 99, {}});
     hidden->setActive(false);
     QCOMPARE(list.GetReceiversJSON(), QStringLiteral(R"({"Recievers":[%1]})").arg(written));
 }

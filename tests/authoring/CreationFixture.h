@@ -58,7 +58,7 @@ struct FormParts {
             c->complete();
     }
     void choose(const QString& key, const QString& value, qint32 id) {
-        chosen.instantiate<ReceiverObject>()->InitReceiver(FilterData{key, value, id, {}, {}});
+        chosen.instantiate<ReceiverObject>()->InitReceiver(FilterData{key, value, id, {}});
     }
 };
 

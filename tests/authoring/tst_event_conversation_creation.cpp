@@ -34,13 +34,14 @@ class TestEventConversationCreation : public QObject {
         return settledAnswers(*platform, *backend, 0) >= 0 &&
                platform->waitFor([&] { return form.create.interactable(); });
     }
-    QStringList eventsOfMarch2024() {
+    // The events of March 2024 the signed-in family sees, by one of their fields.
+    QStringList eventsOfMarch2024(const char* field = "description") {
         const auto data = fetch(
             *platform, WebServicesUtility::GetGetWebRequest(
                            GameServices::calendar, {{"MONTH", "month=3"}, {"YEAR", "year=2024"}}));
         QStringList out;
         for (const auto& e : data.value("events", nlohmann::json::array()))
-            out << QString::fromStdString(e.value("description", ""));
+            out << QString::fromStdString(e.value(field, ""));
         return out;
     }
     QStringList conversationTitles() {
@@ -106,13 +107,14 @@ class TestEventConversationCreation : public QObject {
     void eventReachesTheChosenFamiliesCalendar() {
         EventForm form;
         form.choose("user", "Familia Gómez", kGomezId);
-        form.title.setText("No se envía");
+        form.title.setText("Bomberos en el jardín");
         form.description.setText("Visita de los bomberos");
         form.screen.SetPickedDate(2024, 3, 12);
         QCOMPARE(form.date.text(), QStringLiteral("12/3/2024"));
         form.screen.CreateEvent();
         QVERIFY(finished(form));
         QVERIFY(form.created.active());
+        QCOMPARE(form.title.text(), QString());
         QCOMPARE(form.description.text(), QString());
         QCOMPARE(form.date.text(), QString());
         QCOMPARE(form.hint.text(),
@@ -122,28 +124,44 @@ class TestEventConversationCreation : public QObject {
 
         QVERIFY(backend->signIn(kGomez));
         QVERIFY(eventsOfMarch2024().contains("Visita de los bomberos"));
+        QVERIFY(eventsOfMarch2024("title").contains("Bomberos en el jardín"));
         QVERIFY(backend->signIn(kPerez));
         QVERIFY(!eventsOfMarch2024().contains("Visita de los bomberos"));
     }
 
-    void eventFormCarriesNoTitleAndTheDayInTicks() {
+    void eventFormCarriesTheTitleAndTheDayInTicks_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("typed") << "Día del libro"
+                               << "Día del libro";
+        QTest::newRow("around spaces") << "  Cuentacuentos "
+                                       << "Cuentacuentos";
+        QTest::newRow("none") << ""
+                              << "No_Title";
+        QTest::newRow("only spaces") << "   "
+                                     << "No_Title";
+    }
+    void eventFormCarriesTheTitleAndTheDayInTicks() {
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
         EventForm form;
         form.choose("group", "Centro de padres", 0);
-        form.description.setText("Día del libro");
+        form.title.setText(typed);
+        form.description.setText("Traigan su libro favorito");
         form.date.setText("5/3/2024");
         StubHttpServer stub;
         QVERIFY(stub.listen());
         stub.setReply(200, R"({"operations":[{"dataType":"Boolean","errors":[],"data":true}]})");
         ServicesTestConfig::pointAt(stub.baseUrl());
         form.screen.CreateEvent();
-        const bool sent = platform->waitFor([&] { return !stub.requests.isEmpty(); });
+        const bool sentOnce = platform->waitFor([&] { return !stub.requests.isEmpty(); });
         ServicesTestConfig::pointAt(backend->baseUrl());
-        QVERIFY(sent);
+        QVERIFY(sentOnce);
         const auto items =
             QUrlQuery(QString::fromUtf8(stub.requests[0].body)).queryItems(QUrl::FullyDecoded);
         QCOMPARE(items.size(), 4);
-        QCOMPARE(items[0], (QPair<QString, QString>("Title", "No_Title")));
-        QCOMPARE(items[1], (QPair<QString, QString>("Description", "Día del libro")));
+        QCOMPARE(items[0], (QPair<QString, QString>("Title", sent)));
+        QCOMPARE(items[1], (QPair<QString, QString>("Description", "Traigan su libro favorito")));
         QCOMPARE(items[2], (QPair<QString, QString>("Date", "638451936000000000")));
         QCOMPARE(items[3].first, QStringLiteral("RecieversJson"));
     }

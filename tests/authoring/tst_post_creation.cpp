@@ -3,6 +3,7 @@
 // (a create request that fails, uploads that fail and are retried into the same post).
 
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -18,6 +19,7 @@
 #include "authoring/CreatePostManager.h"
 #include "authoring/MultimediaUploadForm.h"
 #include "runtime/Platform.h"
+#include "runtime/SceneLoader.h"
 #include "runtime/Ticks.h"
 #include "services/WebClient.h"
 #include "session/AutoLoginController.h"
@@ -58,6 +60,34 @@ class TestPostCreation : public QObject {
     template <typename Form>
     bool finished(Form& form) {
         return platform->waitFor([&] { return form.create.interactable(); });
+    }
+
+    // A confirmed post leaves the area empty, but for a file picked while the post's files went
+    // up; the next post sends only that one.
+    template <typename Form>
+    void confirmedPostTakesItsFilesAlong(Form& form, const QString& createOperation) {
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("patio.png", tinyPng())));
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("ronda.JPG", tinyPng())));
+        backend->server().setDelay("addMultimediaToPost", 200);
+        form.screen.CreatePost();
+        QVERIFY(platform->waitFor(
+            [&] { return backend->received("addMultimediaToPost").size() == 1; }));
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("tarde.png", tinyPng())));
+        QVERIFY(finished(form));
+        backend->server().clearHooks();
+        QVERIFY(form.created.active());
+        QCOMPARE(backend->received("addMultimediaToPost").size(), 2);
+        const auto left = form.area.instantiatedFileObjects();
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first()->fileDataCreated().fileInfo.fullName, QStringLiteral("tarde.png"));
+
+        form.title.setText("Otra");
+        form.screen.CreatePost();
+        QVERIFY(platform->waitFor([&] { return backend->received(createOperation).size() == 2; }));
+        QVERIFY(finished(form));
+        QCOMPARE(backend->received("addMultimediaToPost").size(), 3);
+        QVERIFY(form.area.instantiatedFileObjects().isEmpty());
+        QCOMPARE(newestPost()["multimedias"].size(), 1u);
     }
 
     WebResponse send(WebRequest request) {
@@ -125,7 +155,7 @@ class TestPostCreation : public QObject {
         QVERIFY(form.created.active());
         QCOMPARE(form.title.text(), QString());
         QCOMPARE(form.description.text(), QString());
-        QCOMPARE(form.area.instantiatedFileObjects().size(), 3);  // left as they are
+        QVERIFY(form.area.instantiatedFileObjects().isEmpty());
         QCOMPARE(form.screen.pendingPostID(), 0);
         platform->clock().advance(3000);
         QVERIFY(platform->waitFor([&] { return !form.created.active(); }));
@@ -175,6 +205,21 @@ class TestPostCreation : public QObject {
 
     // Created while the last picked file is still being read: the uploads wait for it, and it
     // goes up with the others into the same post.
+    void confirmedStaffPostTakesItsFilesAlong() {
+        StaffForm form;
+        form.choose("group", "Centro de padres", 0);
+        form.title.setText("Patio");
+        confirmedPostTakesItsFilesAlong(form, "createTeacherPost");
+    }
+
+    void confirmedFamilyPostTakesItsFilesAlong() {
+        QVERIFY(backend->signIn(kGomez));
+        AutoLoginController::setUserID(kGomezId);
+        FamilyForm form;
+        form.title.setText("Domingo");
+        confirmedPostTakesItsFilesAlong(form, "createParentPost");
+    }
+
     void aFileStillBeingReadGoesUpWithThePost() {
         StaffForm form;
         form.choose("user", "Familia Gómez", kGomezId);
@@ -319,6 +364,7 @@ class TestPostCreation : public QObject {
                  QStringLiteral("Nuestro domingo"));
         QCOMPARE(post["multimedias"].size(), 1u);
 
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("IMG_0001.jpg", tinyPng())));
         // A stub answers the post and holds the upload, so the request in flight can be looked at.
         StubHttpServer stub;
         QVERIFY(stub.listen());
@@ -403,6 +449,60 @@ class TestPostCreation : public QObject {
                                                                 uploadForm(familyPost)))
                      .httpStatus,
                  200);
+    }
+
+    // Going back while the post goes up asks first; the upload ends only when the family says so.
+    void familyBackDuringAnUploadAsksFirst() {
+        QVERIFY(backend->signIn(kGomez));
+        AutoLoginController::setUserID(kGomezId);
+        AutoLoginController::performAutoLogin = false;
+        FamilyForm form;
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("IMG_0003.jpg", tinyPng())));
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("IMG_0004.jpg", tinyPng())));
+        QSignalSpy scenes(SceneLoader::instance(), &SceneLoader::sceneRequested);
+        backend->server().setDelay("addMultimediaToPost", 300);
+        form.screen.CreatePost();
+        QVERIFY(platform->waitFor(
+            [&] { return backend->received("addMultimediaToPost").size() == 1; }));
+        TextLabel* question = form.screen.leaveQuestionTMP();
+        QVERIFY(!question->active());
+        form.screen.BackToAppScene("AppScene");
+        QVERIFY(question->active());
+        QCOMPARE(question->text(),
+                 QStringLiteral("Se está subiendo la publicación; ¿salir y cancelar la subida?"));
+        QCOMPARE(scenes.count(), 0);
+        form.screen.StayInEditor();
+        QVERIFY(!question->active());
+        form.screen.BackToAppScene("AppScene");
+        form.screen.ConfirmLeave();
+        QCOMPARE(scenes.count(), 1);
+        QCOMPARE(scenes.first().first().toString(), QStringLiteral("AppScene"));
+        QVERIFY(AutoLoginController::performAutoLogin);
+        // The switch happens while this test's screen is still there.
+        QVERIFY(
+            platform->waitFor([] { return SceneLoader::instance()->sceneName() == "AppScene"; }));
+        AutoLoginController::performAutoLogin = false;
+        backend->server().clearHooks();
+    }
+
+    // The question goes when the upload it asks about has ended: nothing is left to cancel.
+    void familyLeaveQuestionGoesWithTheUpload() {
+        QVERIFY(backend->signIn(kGomez));
+        AutoLoginController::setUserID(kGomezId);
+        FamilyForm form;
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("IMG_0005.jpg", tinyPng())));
+        QSignalSpy scenes(SceneLoader::instance(), &SceneLoader::sceneRequested);
+        backend->server().setDelay("addMultimediaToPost", 200);
+        form.screen.CreatePost();
+        QVERIFY(form.screen.busy());
+        form.screen.BackToAppScene("AppScene");
+        QVERIFY(form.screen.leaveQuestionTMP()->active());
+        QVERIFY(finished(form));
+        QVERIFY(!form.screen.leaveQuestionTMP()->active());
+        form.screen.ConfirmLeave();
+        QCOMPARE(scenes.count(), 0);
+        backend->server().clearHooks();
+        AutoLoginController::performAutoLogin = false;
     }
 
     void backToTheFamilySceneSignsInAgain() {

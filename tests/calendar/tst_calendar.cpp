@@ -46,6 +46,7 @@ class TestCalendar : public QObject {
     void familySeesItsCoursesEvents_data();
     void familySeesItsCoursesEvents();
     void rowsShowDateTitleAndDescription();
+    void eventCreatedWithoutTitleShowsNone();
     void eventsAreSortedByTheirTextStably();
     void unreadableDateIsListedWithoutMarker();
     void markerComparesDayAndMonthOnly();
@@ -242,6 +243,20 @@ void TestCalendar::rowsShowDateTitleAndDescription() {
     QCOMPARE(rows[1]->titleTMP()->text(), QString("Control de salud"));
     QCOMPARE(rows[1]->descriptionTMP()->text(),
              QString("La enfermera del CESFAM visita la sala para el control de talla y peso."));
+}
+
+void TestCalendar::eventCreatedWithoutTitleShowsNone() {
+    answerFromStub(R"([
+        {"title":"No_Title","description":"Traigan ropa de cambio","eventDate":"2024-03-04T00:00:00","id":1},
+        {"title":"Paseo","description":"Al parque","eventDate":"2024-03-05T00:00:00","id":2}])");
+    CalendarScene scene;
+    scene.manager.InitCalendar(3, 2024);
+    QVERIFY(waitForAnswer(scene));
+    const auto rows = scene.manager.calendarEventObjects();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0]->titleTMP()->text(), QString());
+    QCOMPARE(rows[0]->descriptionTMP()->text(), QString("Traigan ropa de cambio"));
+    QCOMPARE(rows[1]->titleTMP()->text(), QString("Paseo"));
 }
 
 void TestCalendar::eventsAreSortedByTheirTextStably() {

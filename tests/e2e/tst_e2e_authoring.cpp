@@ -148,10 +148,13 @@ void TestE2EAuthoring::teacherCreatesAPostWithTwoPicturesAndAVideo() {
     QVERIFY(app_.waitShown("postCreatedMessage"));
     app_.screenshot("authoring_post_created.png");
     QCOMPARE(app_.server().receivedRequests().size() > 0, true);
+    // The files went with the post: the next one starts without them.
+    QVERIFY(app_.waitHidden("attachedFile_0"));
 }
 
 void TestE2EAuthoring::uploadFailureIsToldAndRetried() {
     app_.type("postTitleInput", "Fotos del patio");
+    pickInto("postAttachButton", pictureA_, "attachedFile_0");
     app_.server().setFailure("addMultimediaToPost", 500);
     app_.click("createPostButton");
     const bool told = app_.waitShown("postRetry");
@@ -231,7 +234,18 @@ void TestE2EAuthoring::familyPublishesAndComesBackSignedIn() {
     app_.type("familyPostDescriptionInput", kFamilyPostText);
     pickInto("familyPostAttachButton", pictureA_, "attachedFile_0");
     app_.screenshot("authoring_family_post_form.png");
+    // Going back while the picture goes up asks first; staying lets it finish.
+    app_.server().setDelay("addMultimediaToPost", 400);
     app_.click("createFamilyPostButton");
+    app_.click("familyPostBackButton");
+    QVERIFY(app_.waitShown("familyPostLeaveQuestion"));
+    QCOMPARE(app_.shown("familyPostLeaveQuestionText")->property("text").toString(),
+             QString("Se está subiendo la publicación; ¿salir y cancelar la subida?"));
+    app_.screenshot("authoring_family_post_leave_question.png");
+    app_.click("familyPostLeaveQuestionCancel");
+    QVERIFY(app_.waitHidden("familyPostLeaveQuestion"));
+    QVERIFY(app_.shown("familyPostEditor"));
+    app_.server().setDelay("addMultimediaToPost", 0);
     QVERIFY(app_.waitShown("familyPostCreatedMessage"));
     app_.screenshot("authoring_family_post_created.png");
     app_.click("familyPostBackButton");

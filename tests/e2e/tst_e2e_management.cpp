@@ -1,6 +1,7 @@
 // The staff history as a teacher uses it: the posts and events they sent, an entry's details
 // with its receivers and preview, and deleting a post and an event after confirming (the
-// feedback, the reload of the staff scene and the lists without the deleted item), the red
+// feedback, then the list built again in place without the deleted item, the history still shown
+// and the forms' drafts kept), the red
 // dot of unread conversations, and the conversations: the two lists, a conversation's details
 // and receiving users, the thread a user opens and a message with a picture sent from it, which
 // leaves the file picked in the conversation form where it was.
@@ -34,8 +35,8 @@ class TestE2EManagement : public QObject {
     QStringList titles(const QString& history);
     // Taps the entry with that title; false when it is not listed.
     bool tapEntry(const QString& history, const QString& title);
-    // Confirms the deletion, sees the feedback and waits for the reloaded staff scene.
-    void deleteAndReload(const QString& history, const QString& screenshotPrefix);
+    // Confirms the deletion, sees the feedback and waits for it to go, in the same staff scene.
+    void deleteInPlace(const QString& history, const QString& screenshotPrefix);
     void openHistory(const QString& tab);
 
     // The bubble whose text is `text`, or null.
@@ -100,23 +101,28 @@ void TestE2EManagement::openHistory(const QString& tab) {
     app_.click(tab);
 }
 
-void TestE2EManagement::deleteAndReload(const QString& history, const QString& prefix) {
+void TestE2EManagement::deleteInPlace(const QString& history, const QString& prefix) {
     app_.click(history + "DeleteButton");
     QVERIFY(app_.waitShown(history + "ConfirmPanel"));
     app_.screenshot(prefix + "_confirm.png");
-    QPointer<QObject> oldScene = app_.shown("createPostScene");
+    QPointer<QObject> scene = app_.shown("createPostScene");
     app_.click(history + "ConfirmDelete");
     QVERIFY(app_.waitShown(history + "DeletedFeedback"));
     app_.screenshot(prefix + "_deleted.png");
     app_.platform().clock().advance(1999);
     app_.platform().tick(3);
-    QVERIFY(!oldScene.isNull());
+    QVERIFY(app_.shown(history + "DeletedFeedback"));
     app_.platform().clock().advance(1);
-    QVERIFY(app_.platform().waitFor([&] { return oldScene.isNull(); }));
-    QVERIFY(app_.waitShown("teacherTopBar"));
+    QVERIFY(app_.waitHidden(history + "DeletedFeedback"));
+    QVERIFY(app_.waitHidden(history + "Details"));
+    QVERIFY(!scene.isNull());
+    QCOMPARE(app_.shown("teacherTitle")->property("text").toString(), QString("Historial"));
 }
 
 void TestE2EManagement::postHistoryDetailsAndDeletion() {
+    // A draft in the post form, which the deletion leaves where it is.
+    QVERIFY(app_.waitShown("postTitleInput"));
+    app_.type("postTitleInput", "Borrador del viernes");
     openHistory("historyTab_posts");
     QVERIFY(app_.waitShown("postHistoryEntry0"));
     const QString title = "Hoy en la Sala Verde";
@@ -124,8 +130,16 @@ void TestE2EManagement::postHistoryDetailsAndDeletion() {
     QVERIFY(!titles("postHistory").contains("Acto de bienvenida"));  // the director's
     app_.screenshot("post_history.png");
 
+    // Details that cannot be fetched say so, show nothing to delete, and come with a retry.
+    app_.server().setFailure("getSinglePostData", 500);
     QVERIFY(tapEntry("postHistory", title));
     QVERIFY(app_.waitShown("postHistoryDetails"));
+    QVERIFY(app_.waitShown("postHistoryDetailsFailed"));
+    QVERIFY(!app_.shown("postHistoryDeleteButton")->isEnabled());
+    app_.screenshot("post_details_failed.png");
+    app_.server().clearHooks();
+    app_.click("postHistoryRetryDetails");
+    QVERIFY(app_.waitHidden("postHistoryDetailsFailed"));
     QVERIFY(app_.platform().waitFor([&] {
         QQuickItem* text = app_.shown("postHistoryDetailsText");
         return text && text->property("text").toString().startsWith("Título: " + title);
@@ -135,21 +149,24 @@ void TestE2EManagement::postHistoryDetailsAndDeletion() {
     QVERIFY(app_.waitShown("postCard"));
     app_.screenshot("post_details.png");
 
-    deleteAndReload("postHistory", "post");
-    openHistory("historyTab_posts");
+    deleteInPlace("postHistory", "post");
     QVERIFY(app_.waitShown("postHistoryEntry0"));
-    QVERIFY(!titles("postHistory").contains(title));
+    QVERIFY(app_.platform().waitFor([&] { return !titles("postHistory").contains(title); }));
     app_.screenshot("post_history_after_delete.png");
+    app_.click("staffTab_post");
+    QVERIFY(app_.waitShown("postTitleInput"));
+    QCOMPARE(app_.shown("postTitleInput")->property("text").toString(),
+             QString("Borrador del viernes"));
 }
 
 void TestE2EManagement::eventHistoryDetailsAndDeletion() {
     openHistory("historyTab_events");
     QVERIFY(app_.waitShown("eventHistoryEntry0"));
-    const QString description = "Preparamos galletas de avena. Cada niño trae su delantal.";
-    QVERIFY(titles("eventHistory").contains(description));
+    const QString title = "Taller de cocina";
+    QVERIFY(titles("eventHistory").contains(title));
     app_.screenshot("event_history.png");
 
-    QVERIFY(tapEntry("eventHistory", description));
+    QVERIFY(tapEntry("eventHistory", title));
     QVERIFY(app_.waitShown("eventHistoryDetails"));
     QVERIFY(app_.platform().waitFor([&] {
         QQuickItem* text = app_.shown("eventHistoryDetailsText");
@@ -158,10 +175,9 @@ void TestE2EManagement::eventHistoryDetailsAndDeletion() {
     QVERIFY(app_.waitShown("calendarEventRow"));
     app_.screenshot("event_details.png");
 
-    deleteAndReload("eventHistory", "event");
-    openHistory("historyTab_events");
+    deleteInPlace("eventHistory", "event");
     QVERIFY(app_.waitShown("eventHistoryEntry0"));
-    QVERIFY(!titles("eventHistory").contains(description));
+    QVERIFY(app_.platform().waitFor([&] { return !titles("eventHistory").contains(title); }));
     app_.screenshot("event_history_after_delete.png");
 }
 

@@ -176,8 +176,19 @@ void TestE2EStudents::failedSaveKeepsWhatWasTyped() {
              QString("Un cambio que no llega"));
     app_.screenshot("student_save_failed.png");
 
-    // The information shows what the backend has.
+    // Going back asks before the typed change is dropped; the information shows what the backend
+    // has.
     app_.click("cancelEditStudentButton");
+    QVERIFY(app_.waitShown("discardStudentEditsQuestion"));
+    QCOMPARE(app_.shown("discardStudentEditsQuestionText")->property("text").toString(),
+             QString("Hay cambios sin guardar. ¿Volver y descartarlos?"));
+    app_.screenshot("student_discard_question.png");
+    app_.click("discardStudentEditsQuestionCancel");
+    QVERIFY(app_.waitHidden("discardStudentEditsQuestion"));
+    QVERIFY(app_.shown("studentEditForm"));
+    app_.click("cancelEditStudentButton");
+    QVERIFY(app_.waitShown("discardStudentEditsQuestion"));
+    app_.click("discardStudentEditsQuestionConfirm");
     QVERIFY(app_.waitShown("studentInfo"));
     QCOMPARE(shownValue("studentInfoAllergies"), QString("Polen y ácaros"));
     QCOMPARE(familyReadsAllergies(), QString("Polen y ácaros"));

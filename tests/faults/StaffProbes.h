@@ -59,7 +59,7 @@ class ReceiversProbe : public StaffProbe {
         QVERIFY(bench.waitFor(
             [&] { return !scene.loading.active() && scene.availableEntries.count() > 0; }));
         scene.selectedEntries.instantiate<ReceiverObject>()->InitReceiver(
-            FilterData{"group", "Centro de padres", 0, {}, {}});
+            FilterData{"group", "Centro de padres", 0, {}});
         available = scene.availableEntries.itemsOf<ReceiverObject>();
         toggles = toggleStates();
     }
@@ -120,8 +120,6 @@ class HistoryListProbe : public HistoryProbe<Scene> {
 // One entry's details shown; tapping another fails to fetch its details.
 template <typename Scene>
 class HistoryDetailsProbe : public HistoryProbe<Scene> {
-    int tapped = 0;
-
   public:
     void arrange(FaultBench& bench) override {
         QVERIFY(this->build(bench));
@@ -129,18 +127,16 @@ class HistoryDetailsProbe : public HistoryProbe<Scene> {
         QVERIFY(this->tap(bench, 0));
         this->details = this->scene->detailsText.text();
     }
-    void act(FaultBench&) override {
-        HistoryListElementPrefab* other = this->scene->entry(1);
-        tapped = other->elementID();
-        other->OnElementClicked();
-    }
+    void act(FaultBench&) override { this->scene->entry(1)->OnElementClicked(); }
     void verify(FaultBench&, ServerFault) override {
-        QCOMPARE(this->scene->detailsText.text(), this->details);
-        QCOMPARE(this->scene->deleter.elementSelectedID(), tapped);
+        QVERIFY(this->scene->detailsText.text().isEmpty());
+        QVERIFY(this->scene->receiversText.text().isEmpty());
+        QVERIFY(this->scene->manager.detailsFailed());
+        QVERIFY(!this->scene->deleter.canDelete());
         QVERIFY(this->scene->entry(1)->selected());
     }
     QString failureState(ServerFault) const override {
-        return "details kept, tapped id held for deletion";
+        return "failed details told, nothing of the earlier entry shown, nothing to delete";
     }
 };
 

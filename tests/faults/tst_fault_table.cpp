@@ -300,8 +300,10 @@ void TestFaultTable::sharedChecks(FaultBench& bench, FaultProbe& probe, const QS
 
     // Each failure is logged as its kind.
     const LogRecorder& log = *bench.log;
+    // An upload without a time-out of its own ends when nothing moved for the time-out.
     if (fault == ServerFault::NoAnswer)
-        QVERIFY(log.contains(QStringLiteral("no answer within %1 ms").arg(kTimeoutMs)));
+        QVERIFY(log.contains(QStringLiteral("no answer within %1 ms").arg(kTimeoutMs)) ||
+                log.contains(QStringLiteral("no byte moved for %1 ms").arg(kTimeoutMs)));
     if (fault == ServerFault::OversizedBody)
         QVERIFY(log.contains("is larger than"));
     if (requestFailed(fault))

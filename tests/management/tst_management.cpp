@@ -82,11 +82,15 @@ class TestManagement : public QObject {
     void postHistoryListsOnlyTheSendersPosts();
     void tappedPostShowsDetailsReceiversAndOneCard();
     void quickTapsShowTheLastTappedItem();
-    void itemWithoutReceiversKeepsThePreviousReceivers();
-    void eventHistoryListsDescriptionsAndShowsDetails();
+    void itemWithoutReceiversShowsNone();
+    void detailsBelongToTheEntryTheyAreShownFor();
+    void failedDetailsAreToldAndRetried();
+    void eventHistoryListsTitlesAndShowsDetails();
+    void untitledEventIsListedByItsDescription_data();
+    void untitledEventIsListedByItsDescription();
     void familiesCannotReadTheHistories();
     void nothingIsDeletedBeforeAnItemIsChosen();
-    void deletionSendsOneRequestShowsFeedbackAndReloads();
+    void deletionSendsOneRequestShowsFeedbackAndRebuildsInPlace();
     void deletedEventLeavesTheFamilysCalendar();
     void onlyTheAuthorDeletes();
     void failedDeletionKeepsTheConfirmationOpen();
@@ -197,8 +201,8 @@ void TestManagement::tappedPostShowsDetailsReceiversAndOneCard() {
     HistoryListElementPrefab* first = scene.entry(withPictures);
     first->OnElementClicked();
     QVERIFY(first->selected());
-    QCOMPARE(scene.deleter.elementSelectedID(), first->elementID());
     QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QCOMPARE(scene.deleter.elementSelectedID(), first->elementID());
     QCOMPARE(scene.detailsText.text(), QStringLiteral("Título: Hoy en la Sala Verde\n"
                                                       "Enviado por: Ana Fernández\n"
                                                       "Fecha: 2024-03-04T16:30:00\n"
@@ -238,7 +242,7 @@ void TestManagement::quickTapsShowTheLastTappedItem() {
              qPrintable(scene.detailsText.text()));
 }
 
-void TestManagement::itemWithoutReceiversKeepsThePreviousReceivers() {
+void TestManagement::itemWithoutReceiversShowsNone() {
     // A backend that answers every post request with one post that has no receivers and no
     // media, by a sender without family name.
     test::StubHttpServer stub;
@@ -255,25 +259,79 @@ void TestManagement::itemWithoutReceiversKeepsThePreviousReceivers() {
     QCOMPARE(scene.detailsText.text(),
              QStringLiteral("Título: Sin receptores\nEnviado por: Ana \n"
                             "Fecha: 2024-03-04T10:00:00\nCantidad de archivos multimedia: 0"));
-    QCOMPARE(scene.receiversText.text(), QStringLiteral("Sala Verde\n"));
+    QCOMPARE(scene.receiversText.text(), QString());
 }
 
-void TestManagement::eventHistoryListsDescriptionsAndShowsDetails() {
+// While another entry's details are on their way nothing of the earlier one is shown, and
+// nothing can be deleted; once shown, the deletion targets the entry shown.
+void TestManagement::detailsBelongToTheEntryTheyAreShownFor() {
+    PostScene scene;
+    QVERIFY(build(scene));
+    HistoryListElementPrefab* first = scene.entry(scene.titles().indexOf("Hoy en la Sala Verde"));
+    HistoryListElementPrefab* second =
+        scene.entry(scene.titles().indexOf("Huerto de la Sala Amarilla"));
+    QVERIFY(first && second);
+    first->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QCOMPARE(scene.deleter.elementSelectedID(), first->elementID());
+
+    backend_->server().setDelay("getSinglePostData", 300);
+    second->OnElementClicked();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(scene.manager.detailsLoading());
+    QCOMPARE(scene.detailsText.text(), QString());
+    QCOMPARE(scene.receiversText.text(), QString());
+    QVERIFY(scene.preview.itemsOf<PostObject>().isEmpty());
+    QVERIFY(!scene.deleter.canDelete());
+    scene.deleter.OnDeleteElementClicked();
+    QVERIFY(!scene.confirmPanel.active());
+
+    QVERIFY(platform_->waitFor([&] { return !scene.manager.detailsLoading(); }));
+    QVERIFY(scene.detailsText.text().startsWith("Título: Huerto de la Sala Amarilla"));
+    QCOMPARE(scene.receiversText.text(), QStringLiteral("Sala Amarilla\n"));
+    QCOMPARE(scene.deleter.elementSelectedID(), second->elementID());
+    QVERIFY(backend_->received("deletePost").empty());
+}
+
+void TestManagement::failedDetailsAreToldAndRetried() {
+    EventScene scene;
+    QVERIFY(build(scene));
+    QVERIFY(scene.titles().size() >= 2);
+    scene.entry(0)->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+
+    backend_->server().setFailure("getEventByID", 500);
+    HistoryListElementPrefab* other = scene.entry(1);
+    other->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return scene.manager.detailsFailed(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!scene.manager.detailsLoading());
+    QCOMPARE(scene.detailsText.text(), QString());
+    QCOMPARE(scene.receiversText.text(), QString());
+    QVERIFY(scene.preview.itemsOf<CalendarEventObject>().isEmpty());
+    QVERIFY(!scene.deleter.canDelete());
+
+    backend_->server().clearHooks();
+    scene.manager.RetryDetails();
+    QVERIFY(scene.manager.detailsLoading());
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QVERIFY(!scene.manager.detailsFailed());
+    QVERIFY(scene.detailsText.text().contains(other->elementTitle()->text()));
+    QCOMPARE(scene.deleter.elementSelectedID(), other->elementID());
+}
+
+void TestManagement::eventHistoryListsTitlesAndShowsDetails() {
     EventScene scene;
     QVERIFY(build(scene));
     const QStringList titles = scene.titles();
-    QVERIFY(!titles.isEmpty());
-    // Titled by description, not title.
-    QVERIFY(titles.contains("Preparamos galletas de avena. Cada niño trae su delantal."));
-    QVERIFY(!titles.contains("Taller de cocina"));
+    QVERIFY(titles.contains("Taller de cocina"));
     // The director's kindergarten-wide events are not the teacher's.
-    QVERIFY(!titles.contains("Primera reunión del mes en la sala multiuso, a las 18:30."));
+    QVERIFY(!titles.contains("Reunión de apoderados"));
 
-    HistoryListElementPrefab* entry =
-        scene.entry(titles.indexOf("Preparamos galletas de avena. Cada niño trae su delantal."));
+    HistoryListElementPrefab* entry = scene.entry(titles.indexOf("Taller de cocina"));
     entry->OnElementClicked();
-    QCOMPARE(scene.deleter.elementSelectedID(), entry->elementID());
     QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QCOMPARE(scene.deleter.elementSelectedID(), entry->elementID());
     const QStringList lines = scene.detailsText.text().split('\n');
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QStringLiteral("Título: Taller de cocina"));
@@ -285,6 +343,47 @@ void TestManagement::eventHistoryListsDescriptionsAndShowsDetails() {
     const auto rows = scene.preview.itemsOf<CalendarEventObject>();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first()->titleTMP()->text(), QStringLiteral("Taller de cocina"));
+}
+
+void TestManagement::untitledEventIsListedByItsDescription_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("titled") << "Feria"
+                            << "Feria"
+                            << "Título: Feria";
+    QTest::newRow("created without one") << "No_Title"
+                                         << "Trae tu disfraz"
+                                         << "Título: ";
+    QTest::newRow("empty") << ""
+                           << "Trae tu disfraz"
+                           << "Título: ";
+}
+
+void TestManagement::untitledEventIsListedByItsDescription() {
+    QFETCH(QString, title);
+    QFETCH(QString, entry);
+    QFETCH(QString, firstLine);
+    test::StubHttpServer stub;
+    QVERIFY(stub.listen());
+    const QString event =
+        QStringLiteral(R"({"title":"%1","description":"Trae tu disfraz",)"
+                       R"("eventDate":"2024-03-08T00:00:00","id":4,"recievers":[]})")
+            .arg(title);
+    stub.setReply(200, (R"({"operations":[{"dataType":"CalendarServiceData","errors":[],)"
+                        R"("data":{"events":[)" +
+                        event + "]}}]}")
+                           .toUtf8());
+    test::ServicesTestConfig::pointAt(stub.baseUrl());
+    EventScene scene;
+    QVERIFY(build(scene));
+    QCOMPARE(scene.titles(), QStringList{entry});
+    scene.entry(0)->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
+    QCOMPARE(scene.detailsText.text().section('\n', 0, 0), firstLine);
+    const auto rows = scene.preview.itemsOf<CalendarEventObject>();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first()->titleTMP()->text(), title == "No_Title" ? QString() : title);
 }
 
 void TestManagement::familiesCannotReadTheHistories() {
@@ -308,7 +407,7 @@ void TestManagement::nothingIsDeletedBeforeAnItemIsChosen() {
     QVERIFY(backend_->received("deletePost").isEmpty());
 }
 
-void TestManagement::deletionSendsOneRequestShowsFeedbackAndReloads() {
+void TestManagement::deletionSendsOneRequestShowsFeedbackAndRebuildsInPlace() {
     SceneLoader::instance()->loadNow(QStringLiteral("CreatePostScene"));
     PostScene scene;
     QVERIFY(build(scene));
@@ -316,9 +415,11 @@ void TestManagement::deletionSendsOneRequestShowsFeedbackAndReloads() {
     HistoryListElementPrefab* entry = scene.entry(index);
     const int postId = entry->elementID();
     entry->OnElementClicked();
-    QVERIFY(scene.deleter.canDelete());
+    QVERIFY(platform_->waitFor([&] { return scene.deleter.canDelete(); }));
 
     QSignalSpy reload(SceneLoader::instance(), &SceneLoader::sceneRequested);
+    QSignalSpy deleted(&scene.deleter, &DeleteManagementElementManager::elementDeleted);
+    QSignalSpy rebuilt(&scene.manager, &TeacherPostManager::historyBuilt);
     backend_->server().setDelay("deletePost", 200);
     scene.deleter.OnDeleteElementClicked();
     QVERIFY(!scene.confirmButton.interactable());
@@ -333,10 +434,22 @@ void TestManagement::deletionSendsOneRequestShowsFeedbackAndReloads() {
 
     platform_->clock().advance(1999);
     platform_->tick(2);
-    QCOMPARE(reload.count(), 0);
+    QCOMPARE(deleted.count(), 0);
+    QVERIFY(scene.feedbackPanel.active());
     platform_->clock().advance(1);
-    QVERIFY(platform_->waitFor([&] { return reload.count() == 1; }));
-    QCOMPARE(reload.first().first().toString(), QStringLiteral("CreatePostScene"));
+    QVERIFY(platform_->waitFor([&] { return rebuilt.count() == 1; }));
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.first().first().toInt(), postId);
+    // The scene stays: the list is built again in place, without the item and its details.
+    QCOMPARE(reload.count(), 0);
+    QVERIFY(!scene.feedbackPanel.active());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!scene.titles().isEmpty());
+    QVERIFY(!scene.titles().contains("Hoy en la Sala Verde"));
+    QCOMPARE(scene.detailsText.text(), QString());
+    QCOMPARE(scene.receiversText.text(), QString());
+    QVERIFY(scene.preview.itemsOf<PostObject>().isEmpty());
+    QVERIFY(!scene.deleter.canDelete());
 
     // Gone from the history and from the family's wall.
     const auto history = fetch<PostDataServiceResponse>(*platform_, GameServices::getTeacherPost);
@@ -355,7 +468,7 @@ void TestManagement::deletedEventLeavesTheFamilysCalendar() {
     EventScene scene;
     QVERIFY(build(scene));
     const QString description = "Preparamos galletas de avena. Cada niño trae su delantal.";
-    HistoryListElementPrefab* entry = scene.entry(scene.titles().indexOf(description));
+    HistoryListElementPrefab* entry = scene.entry(scene.titles().indexOf("Taller de cocina"));
     entry->OnElementClicked();
     QVERIFY(platform_->waitFor([&] { return !scene.detailsText.text().isEmpty(); }));
     const QString date = scene.detailsText.text().section("Fecha: ", 1);
@@ -386,6 +499,7 @@ void TestManagement::onlyTheAuthorDeletes() {
     QVERIFY(build(scene));
     HistoryListElementPrefab* entry = scene.entry(0);
     entry->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return scene.deleter.canDelete(); }));
     // The director is staff too, but did not send it: envelope error, the post stays.
     QVERIFY(backend_->signIn(QStringLiteral("director.luis@jardin.demo")));
     scene.deleter.OnDeleteElementClicked();
@@ -402,6 +516,7 @@ void TestManagement::failedDeletionKeepsTheConfirmationOpen() {
     EventScene scene;
     QVERIFY(build(scene));
     scene.entry(0)->OnElementClicked();
+    QVERIFY(platform_->waitFor([&] { return scene.deleter.canDelete(); }));
     backend_->server().setFailure("deleteEvent", 500);
     QSignalSpy reload(SceneLoader::instance(), &SceneLoader::sceneRequested);
     scene.deleter.OnDeleteElementClicked();

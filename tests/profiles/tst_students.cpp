@@ -5,6 +5,7 @@
 // course title of the family's messages.
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <memory>
@@ -102,6 +103,8 @@ class TestStudents : public QObject {
     void savedValuesReachTheFamily();
     void careRecordNeverReachesTheLog();
     void failedSaveKeepsTheFormAndTheBackendValues();
+    void backWithUnsavedEditsAsksFirst_data();
+    void backWithUnsavedEditsAsksFirst();
     void guardianConversationOpensInTheMessageHistory();
     void tabsSwitchTheAreas();
     void parentFullInfoTitlesTheMessages();
@@ -487,6 +490,45 @@ void TestStudents::saveBody_data() {
                             << "Maní y nueces";
     QTest::newRow("emptied") << ""
                              << "";
+}
+
+void TestStudents::backWithUnsavedEditsAsksFirst_data() {
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("discard");
+    QTest::newRow("nothing changed") << false << false;
+    QTest::newRow("edits kept") << true << false;
+    QTest::newRow("edits discarded") << true << true;
+}
+
+void TestStudents::backWithUnsavedEditsAsksFirst() {
+    QFETCH(bool, edited);
+    QFETCH(bool, discard);
+    EditInfoStudent edit;
+    edit.complete();
+    ProfileStudent record;
+    record.id = 7;
+    record.allergies = "Maní";
+    edit.LoadStudentInfo(std::make_shared<ProfileStudent>(record));
+    QSignalSpy left(&edit, &EditInfoStudent::left);
+    if (edited)
+        edit.alergiesInput()->setText("Maní y nueces");
+    edit.Back();
+    QCOMPARE(left.count(), edited ? 0 : 1);
+    QCOMPARE(edit.discardQuestion()->active(), edited);
+    QCOMPARE(edit.discardQuestion()->text(),
+             QStringLiteral("Hay cambios sin guardar. ¿Volver y descartarlos?"));
+    if (!edited)
+        return;
+    if (discard) {
+        edit.DiscardEdits();
+        QCOMPARE(left.count(), 1);
+        QCOMPARE(edit.alergiesInput()->text(), QStringLiteral("Maní"));
+    } else {
+        edit.KeepEditing();
+        QCOMPARE(left.count(), 0);
+        QCOMPARE(edit.alergiesInput()->text(), QStringLiteral("Maní y nueces"));
+    }
+    QVERIFY(!edit.discardQuestion()->active());
 }
 
 void TestStudents::saveBody() {

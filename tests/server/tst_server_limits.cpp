@@ -1,7 +1,8 @@
 // The demo server against hostile clients, over raw loopback sockets: compressed, chunked and
-// oversized bodies, header floods, many ranges, slow clients, many connections from one address
-// and a forged Host header. Attackers connect from 127.0.0.2, the legitimate client from
-// 127.0.0.1, as distinct hosts would.
+// oversized bodies (an upload may carry its attachments, nothing else may), header floods, many
+// ranges, slow clients (an upload on a slow uplink is not one; a stalled upload is), many
+// connections from one address and a forged Host header. Attackers connect from 127.0.0.2, the
+// legitimate client from 127.0.0.1, as distinct hosts would.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -147,6 +148,10 @@ class TestServerLimits : public QObject {
     void oneRangePerRequest();
     void slowHeadersAreCut();
     void slowBodyIsCut();
+    void bodyLimitsPerOperation_data();
+    void bodyLimitsPerOperation();
+    void slowUploadGoesOn();
+    void stalledUploadIsCut();
     void connectionsPerAddressAreBounded();
     void hostHeaderIsNotEchoed();
 
@@ -164,6 +169,9 @@ void TestServerLimits::init() {
     options.limits.maxBodyBytes = 64 * 1024;
     options.limits.headerSeconds = 1;
     options.limits.requestSeconds = 2;
+    options.limits.uploadStallSeconds = 1;
+    options.limits.maxAttachmentBytes = 256 * 1024;
+    options.limits.maxFormBytes = 16 * 1024;
     options.limits.connectionsPerAddress = 3;
     options.limits.workerThreads = 8;
     server_ = std::make_unique<DemoServer>(options);
@@ -283,6 +291,90 @@ void TestServerLimits::slowBodyIsCut() {
             break;
     }
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+}
+
+namespace {
+// The head of a multipart POST to `path` whose body will be `length` bytes.
+std::string uploadHead(const std::string& path, std::size_t length) {
+    return "POST " + path +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+           "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: " +
+           std::to_string(length) + "\r\n\r\n";
+}
+
+// A multipart body of exactly `length` bytes: one file part of filler.
+std::string uploadBody(std::size_t length) {
+    const std::string head =
+        "--b\r\nContent-Disposition: form-data; name=\"File\"; filename=\"clip.mp4\"\r\n"
+        "Content-Type: video/mp4\r\n\r\n";
+    const std::string tail = "\r\n--b--\r\n";
+    return head + std::string(length - head.size() - tail.size(), 'v') + tail;
+}
+}  // namespace
+
+void TestServerLimits::bodyLimitsPerOperation_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("refused");
+    // Limits here: 64 KiB for a body, 256 KiB per file part an upload takes, 16 KiB of form.
+    QTest::newRow("login over the body limit") << "/api/login" << 100 * 1024 << true;
+    QTest::newRow("post files within two attachments")
+        << "/api/post/multimedia" << 500 * 1024 << false;
+    QTest::newRow("post files over two attachments")
+        << "/api/post/multimedia" << (2 * 256 + 17) * 1024 << true;
+    QTest::newRow("message file within one attachment")
+        << "/api/conversation/message" << 250 * 1024 << false;
+    QTest::newRow("message file over one attachment")
+        << "/api/conversation/message" << 300 * 1024 << true;
+    QTest::newRow("family post, no files") << "/api/parent/post/create" << 100 * 1024 << true;
+}
+
+void TestServerLimits::bodyLimitsPerOperation() {
+    QFETCH(QString, path);
+    QFETCH(int, length);
+    QFETCH(bool, refused);
+    Socket client(port());
+    QVERIFY(client.connected());
+    client.send(uploadHead(path.toStdString(), std::size_t(length)));
+    if (!refused)
+        QVERIFY(client.send(uploadBody(std::size_t(length))));
+    const std::string answer = client.answer();
+    // Accepted bodies are read whole and then refused for what they are: no token.
+    QCOMPARE(statusOf(answer), refused ? 413 : 401);
+    QVERIFY2(bodyOf(answer).find("\"operations\"") != std::string::npos, answer.c_str());
+}
+
+void TestServerLimits::slowUploadGoesOn() {
+    // 128 KiB at 16 KiB every 300 ms: longer than the two seconds a whole request may take,
+    // but never stalled.
+    const std::size_t length = 128 * 1024;
+    const std::string body = uploadBody(length);
+    Socket slow(port());
+    slow.send(uploadHead("/api/post/multimedia", length));
+    QElapsedTimer timer;
+    timer.start();
+    for (std::size_t sent = 0; sent < length; sent += 16 * 1024) {
+        QVERIFY2(slow.send(body.substr(sent, 16 * 1024)), qPrintable(QString::number(sent)));
+        if (sent + 16 * 1024 < length)
+            QCOMPARE(slow.closedWithin(300), qint64(-1));
+    }
+    QVERIFY(timer.elapsed() > 2000);
+    QCOMPARE(statusOf(slow.answer()), 401);
+}
+
+void TestServerLimits::stalledUploadIsCut() {
+    const std::string body = uploadBody(64 * 1024);
+    Socket slow(port());
+    slow.send(uploadHead("/api/post/multimedia", body.size()) + body.substr(0, 8 * 1024));
+    // A byte every 300 ms keeps every single read within its time-out, and moves nothing.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 8000 && slow.send("v")) {
+        if (slow.closedWithin(300) >= 0)
+            break;
+    }
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(timedLogin().first == 200);
 }
 
 void TestServerLimits::connectionsPerAddressAreBounded() {

@@ -405,6 +405,48 @@ class WebClientTest : public QObject {
         QVERIFY(log.contains("no answer within 300 ms"));
     }
 
+    // An upload on a slow uplink takes longer than the time-out in all and still goes up: it
+    // ends only when no byte moved for the time-out. An upload with a time-out of its own keeps
+    // it for the whole request.
+    void uploadsEndOnAStallNotAfterAFixedTotal_data() {
+        QTest::addColumn<qint64>("pace");  // bytes the backend takes every 100 ms; 0: none
+        QTest::addColumn<bool>("ownTimeout");
+        QTest::addColumn<QString>("failure");  // logged; empty: the upload goes up
+        QTest::newRow("slow uplink") << qint64(2 << 20) << false << QString();
+        QTest::newRow("stalled uplink") << qint64(0) << false << "no byte moved for 1000 ms";
+        QTest::newRow("its own time-out") << qint64(2 << 20) << true << "no answer within 1000 ms";
+    }
+    void uploadsEndOnAStallNotAfterAFixedTotal() {
+        QFETCH(qint64, pace);
+        QFETCH(bool, ownTimeout);
+        QFETCH(QString, failure);
+        constexpr qint64 kVideoBytes = 32 << 20;  // 1.6 s at the slow pace
+        stub->setReadPace(pace, 100);
+        stub->setReply(200, envelope(R"({"messages":[]})"));
+        Platform::instance().settings().setValue(NetworkLimits::kTimeoutKey, 1000);
+        WebForm form;
+        form.addField("PostId", "7");
+        form.addBinaryData("Multimedia.File", QByteArray(kVideoBytes, 'v'), "clip.mp4",
+                           "video/mp4");
+        WebRequest request =
+            WebServicesUtility::GetFormPostWebRequest(GameServices::addMultimediaToPost, form);
+        if (ownTimeout)
+            request.timeoutMs = 1000;
+        QVERIFY(NetworkLimits::endsOnStall(request) == !ownTimeout);
+        test::LogRecorder log;
+        const auto result = callNow<nlohmann::json>(request);
+        if (failure.isEmpty()) {
+            QCOMPARE(result.outcome, CallOutcome::Data);
+            QCOMPARE(stub->requests.size(), 1);
+            QVERIFY(stub->requests.first().body.size() > kVideoBytes);
+            return;
+        }
+        QCOMPARE(result.outcome, CallOutcome::TransportError);
+        QVERIFY(result.response.timedOut);
+        QVERIFY2(log.contains(failure), qPrintable(log.lines().join('\n')));
+        QVERIFY(stub->requests.isEmpty());
+    }
+
     // A stopped routine aborts its request: abandoned hung requests do not take the host's
     // connections, and the host is reached again once it answers.
     void stoppedRequestsAreAborted() {

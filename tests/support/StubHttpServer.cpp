@@ -114,10 +114,17 @@ void StubHttpServer::setHandler(std::function<Reply(const Request&)> handler) {
     handler_ = std::move(handler);
 }
 
+void StubHttpServer::setReadPace(qint64 bytes, int intervalMs) {
+    readPace_ = std::make_pair(bytes, intervalMs);
+}
+
 void StubHttpServer::onConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        if (readPace_)
+            readPaced(socket);
+        else
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             held_.removeAll(socket);
             socket->deleteLater();
@@ -126,8 +133,30 @@ void StubHttpServer::onConnection() {
     }
 }
 
+// The socket's own buffer holds at most one pace's bytes, so the rest waits in the system's
+// buffers and the sender is held back as by a slow link.
+void StubHttpServer::readPaced(QTcpSocket* socket) {
+    const auto [bytes, intervalMs] = *readPace_;
+    socket->setReadBufferSize(std::max<qint64>(bytes, 1));
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 256 * 1024);
+    if (bytes == 0)
+        return;
+    auto* timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, this, [this, socket, bytes = bytes] {
+        const QByteArray taken = socket->read(bytes);
+        if (!taken.isEmpty())
+            take(socket, taken);
+    });
+    timer->start(intervalMs);
+}
+
 void StubHttpServer::onReadable(QTcpSocket* socket) {
-    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+    take(socket, socket->readAll());
+}
+
+void StubHttpServer::take(QTcpSocket* socket, const QByteArray& bytes) {
+    bytesRead_ += bytes.size();
+    QByteArray buffer = socket->property("buffer").toByteArray() + bytes;
     for (;;) {
         const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
         if (headEnd < 0)

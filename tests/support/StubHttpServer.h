@@ -66,6 +66,11 @@ class StubHttpServer : public QObject {
     int heldCount() const { return static_cast<int>(held_.size()); }
     // Bytes of answer bodies written so far.
     qint64 bodyBytesWritten() const { return bodyBytesWritten_; }
+    // Connections accepted from now on take at most `bytes` of the request every `intervalMs`
+    // (a slow uplink); 0 bytes: they take nothing at all (a stalled one). Set before the request.
+    void setReadPace(qint64 bytes, int intervalMs);
+    // Request bytes taken so far, over every connection.
+    qint64 bytesRead() const { return bytesRead_; }
 
     QList<Request> requests;
     int answered = 0;
@@ -73,6 +78,8 @@ class StubHttpServer : public QObject {
   private:
     void onConnection();
     void onReadable(QTcpSocket* socket);
+    void readPaced(QTcpSocket* socket);
+    void take(QTcpSocket* socket, const QByteArray& bytes);
     void write(QTcpSocket* socket, const Reply& reply);
     void stream(QTcpSocket* socket, const Reply& reply, qint64 sent);
     void drip(QTcpSocket* socket, QByteArray bytes, int intervalMs);
@@ -80,6 +87,8 @@ class StubHttpServer : public QObject {
     std::function<Reply(const Request&)> handler_;
     QList<QTcpSocket*> held_;
     qint64 bodyBytesWritten_ = 0;
+    qint64 bytesRead_ = 0;
+    std::optional<std::pair<qint64, int>> readPace_;
 };
 
 // The parts of a multipart/form-data body.

@@ -125,6 +125,15 @@ Item {
         }
     }
 
+    QuestionDialog {
+        objectName: "familyPostLeaveQuestion"
+        question: manager.leaveQuestionTMP
+        confirmText: "Salir y cancelar"
+        cancelText: "Seguir aquí"
+        onConfirmed: manager.ConfirmLeave()
+        onCancelled: manager.StayInEditor()
+    }
+
     AlertPanelView {
         id: alert
         anchors.fill: parent

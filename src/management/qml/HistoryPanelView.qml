@@ -192,6 +192,7 @@ Item {
             HistoryTab {
                 id: postTab
                 objectName: "postHistory"
+                history: postManager
                 kindName: "publicación"
                 emptyText: "Aún no has enviado publicaciones."
                 confirmText: "¿Quieres eliminar esta publicación? Las familias ya no la verán."
@@ -214,6 +215,7 @@ Item {
             HistoryTab {
                 id: eventTab
                 objectName: "eventHistory"
+                history: eventManager
                 kindName: "evento"
                 emptyText: "Aún no has creado eventos."
                 confirmText: "¿Quieres eliminar este evento? Las familias ya no lo verán en su calendario."

@@ -11,6 +11,7 @@ import Jardin.Management
 Item {
     id: root
 
+    required property GenericTeacherPanelManager history
     required property string kindName         // "publicación", "evento"
     required property string emptyText
     required property string confirmText
@@ -43,6 +44,14 @@ Item {
             radius: 8
             color: danger.enabled ? Theme.error : Theme.iconDisabled
             opacity: danger.down ? 0.8 : 1
+        }
+    }
+
+    // The deleted item's details go with it; the list is being built again.
+    Connections {
+        target: root.deleter
+        function onElementDeleted() {
+            root.sheetOpen = false
         }
     }
 
@@ -161,6 +170,31 @@ Item {
                     id: detailsColumn
                     width: parent.width
                     spacing: 8
+                    LoadingIconView {
+                        objectName: root.objectName + "DetailsLoading"
+                        Layout.alignment: Qt.AlignHCenter
+                        active: root.history.detailsLoading
+                    }
+                    ColumnLayout {
+                        objectName: root.objectName + "DetailsFailed"
+                        Layout.fillWidth: true
+                        visible: root.history.detailsFailed
+                        spacing: 8
+                        Label {
+                            Layout.fillWidth: true
+                            text: "No se pudieron cargar los detalles. Revisa tu conexión e inténtalo de nuevo."
+                            wrapMode: Text.WordWrap
+                            color: Theme.textBody
+                        }
+                        Button {
+                            objectName: root.objectName + "RetryDetails"
+                            Accessible.name: "Reintentar cargar los detalles"
+                            Layout.alignment: Qt.AlignRight
+                            implicitHeight: Theme.touchTarget
+                            text: "Reintentar"
+                            onClicked: root.history.RetryDetails()
+                        }
+                    }
                     Label {
                         objectName: root.objectName + "DetailsText"
                         Layout.fillWidth: true
@@ -187,6 +221,7 @@ Item {
                         text: "Vista previa"
                         font.weight: Font.Medium
                         color: Theme.textStrong
+                        visible: !root.history.detailsLoading && !root.history.detailsFailed
                     }
                     Repeater {
                         model: root.preview.model

@@ -75,6 +75,7 @@ Item {
         saveButton: saveModel
         alertPanel: alert.alertPanel
         onSaved: editing.active = false
+        onLeft: editing.active = false
     }
 
     Rectangle { anchors.fill: parent; color: Theme.background }
@@ -460,7 +461,7 @@ Item {
                     implicitHeight: Theme.touchTarget
                     flat: true
                     text: "Volver"
-                    onClicked: editing.active = false
+                    onClicked: edit.Back()
                 }
                 Button {
                     objectName: "saveStudentButton"
@@ -484,6 +485,15 @@ Item {
                 }
             }
         }
+    }
+
+    QuestionDialog {
+        objectName: "discardStudentEditsQuestion"
+        question: edit.discardQuestion
+        confirmText: "Descartar"
+        cancelText: "Seguir editando"
+        onConfirmed: edit.DiscardEdits()
+        onCancelled: edit.KeepEditing()
     }
 
     AlertPanelView {
