@@ -293,7 +293,16 @@ void TestE2ELibrary::aLibraryVideoPlaysInTheVideoSceneAndBackEntersAgain() {
     if (!inView(cardTitled("La fiesta de los globos")))
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
     QVERIFY(app_.platform().waitFor([&] { return inView(cardTitled("La fiesta de los globos")); }));
-    app_.platform().tick(3);  // the list settles where it was put
+    // The list settles where it was put (a press on a moving list only stops it); on a loaded
+    // machine that takes more than a few frames.
+    qreal lastY = -1;
+    QVERIFY(app_.platform().waitFor([&] {
+        const qreal y = list->property("contentY").toReal();
+        const bool settled = y == lastY && !list->property("moving").toBool();
+        lastY = y;
+        QTest::qWait(100);
+        return settled;
+    }));
     QQuickItem* card = cardTitled("La fiesta de los globos");
     QVERIFY(inView(card));
     app_.clickAt(card->mapToScene(QPointF(card->width() / 2, card->height() / 2)));
