@@ -74,11 +74,8 @@ struct SheetWindow {
         if (!scene.load(qml, QUrl("qrc:/test/ReceiversSheetTest.qml")))
             return false;
         root = scene.rootItem();
-        window.resize(360, 640);
-        root->setParentItem(window.contentItem());
-        window.show();
         manager = root->findChild<TeacherFiltersManager*>();
-        return manager && QTest::qWaitForWindowExposed(&window);
+        return manager && scene.showIn(window);
     }
     // Searched from the window's content, where the drop-down's open list hangs too.
     QQuickItem* item(const QString& name) const {

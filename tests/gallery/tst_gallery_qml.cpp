@@ -52,10 +52,7 @@ Item {
                             QUrl("qrc:/test/GallerySmoke.qml")),
                  qPrintable(scene.errorString()));
         QQuickWindow window;
-        window.resize(360, 640);
-        scene.rootItem()->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(scene.showIn(window));
         auto* gallery = scene.rootItem()->findChild<GaleryManager*>();
         QVERIFY(gallery);
 

@@ -57,10 +57,7 @@ class MessagesPanelQmlTest : public QObject {
         QVERIFY2(scene.load(kScene, QUrl("qrc:/test/MessagesPanelTest.qml")),
                  qPrintable(scene.errorString()));
         QQuickWindow window;
-        window.resize(360, 640);
-        scene.rootItem()->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(scene.showIn(window));
         auto* manager = scene.rootItem()->findChild<MessagesManager*>();
         QVERIFY(manager);
         manager->SetPanelStatus(true);

@@ -27,6 +27,13 @@ QQuickItem* QmlScene::item(const QString& name) const {
     return root ? findItem(root, name) : nullptr;
 }
 
+bool QmlScene::showIn(QQuickWindow& window, QSize size) {
+    window.resize(size);
+    rootItem()->setParentItem(window.contentItem());
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
 void QmlScene::tap(QQuickWindow& window, QQuickItem* item) {
     window.grabWindow();
     const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

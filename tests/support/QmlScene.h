@@ -4,6 +4,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlError>
+#include <QSize>
 #include <memory>
 
 class QQuickItem;
@@ -35,6 +36,10 @@ class QmlScene {
     // The first item of that name in the root's visual tree, where repeaters' delegates hang.
     QQuickItem* item(const QString& name) const;
     void destroyRoot() { root_.reset(); }
+
+    // Shows the root item alone in `window`, at a phone's size; false when the window is not
+    // exposed.
+    bool showIn(QQuickWindow& window, QSize size = QSize(360, 640));
 
     static QQuickItem* findItem(QQuickItem* parent, const QString& name);
     // A tap in the middle of the item, where the window shows it once laid out and drawn.

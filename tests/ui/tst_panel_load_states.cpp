@@ -69,11 +69,8 @@ struct Panel {
         if (!scene.load(QString::fromLatin1(kScene).arg(view).toUtf8(),
                         QUrl("qrc:/test/Panel.qml")))
             return false;
-        window.resize(360, 640);
-        scene.rootItem()->setParentItem(window.contentItem());
-        window.show();
         component = scene.rootItem()->findChild<PanelObject*>();
-        return component && QTest::qWaitForWindowExposed(&window);
+        return component && scene.showIn(window);
     }
     LoadState* state(const char* property = "loadState") const {
         return component->property(property).value<LoadState*>();
