@@ -1,5 +1,6 @@
 #include "Awaitables.h"
 
+#include <QPointer>
 #include <cmath>
 
 #include "FrameClock.h"
@@ -12,7 +13,11 @@ Suspend<Nothing> framePhase(FrameClock::Phase phase) {
     return Suspend<Nothing>([phase](Suspend<Nothing>::Done done) -> std::function<void()> {
         auto& frames = Platform::instance().frameClock();
         auto id = frames.wait(phase, [done] { done({}); });
-        return [&frames, id] { frames.cancel(id); };
+        // The clock may have ended first (a platform replaced while the routine waited).
+        return [frames = QPointer<FrameClock>(&frames), id] {
+            if (frames)
+                frames->cancel(id);
+        };
     });
 }
 
@@ -67,9 +72,9 @@ Suspend<Nothing> until(std::function<bool()> predicate) {
             state->predicate = predicate;
             state->done = done;
             UntilState::schedule(state);
-            return [state] {
-                if (state->waiter)
-                    Platform::instance().frameClock().cancel(state->waiter);
+            return [state, frames = QPointer<FrameClock>(&Platform::instance().frameClock())] {
+                if (state->waiter && frames)
+                    frames->cancel(state->waiter);
             };
         });
 }

@@ -31,6 +31,9 @@ TestPlatform::TestPlatform() {
 }
 
 TestPlatform::~TestPlatform() {
+    // Objects a test handed to deleteLater (QML delegates among them) end with this platform,
+    // not under the next test's: their routines wait on this platform's clocks.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Platform::instance().reset();
     ApplicationState::instance().setActive(true);
 }
