@@ -1536,7 +1536,8 @@ void TestDemoServer::heldRequestIsAnsweredOnceItsFaultIsCleared() {
     QCOMPARE(send("GET", url("/api/notifications/read?read=false"), {}, "application/json", token)
                  .status,
              200);
-    QCOMPARE(m_server->answeredCount(), answered + 1);
+    // The server counts an answer once it is written, which may be just after the client has it.
+    QTRY_COMPARE(m_server->answeredCount(), answered + 1);
     QVERIFY(!reply->isFinished());
     m_server->setFault("getFilters", ServerFault::None);
     QTRY_VERIFY(reply->isFinished());
