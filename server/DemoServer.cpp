@@ -291,6 +291,7 @@ class DemoServer::Impl {
     }
 
     int answeredCount() const { return answered_.load(); }
+    std::size_t loginChecks() const { return logins_.admitted(); }
 
     std::vector<std::string> declaredOperations() const {
         std::vector<std::string> names;
@@ -731,6 +732,10 @@ void DemoServer::revokeSessions() {
 
 int DemoServer::answeredCount() const {
     return impl_->answeredCount();
+}
+
+std::size_t DemoServer::loginChecks() const {
+    return impl_->loginChecks();
 }
 
 std::vector<DemoServer::ReceivedRequest> DemoServer::receivedRequests() const {

@@ -93,6 +93,8 @@ class DemoServer {
     // Requests whose answer has been written so far, of every route (those left unanswered by a
     // fault or by stop() are not counted).
     int answeredCount() const;
+    // Passwords the login operation has let through to be checked so far.
+    std::size_t loginChecks() const;
 
     // Writes a new database file at path holding what a server with these options seeds
     // (dbPath and seededCopyOf are ignored); a server given it as seededCopyOf starts from the

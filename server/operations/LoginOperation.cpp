@@ -3,8 +3,9 @@
 // POST, JSON body {"email": "...", "password": "..."}, no token.
 // Answer data (LoginResponse): {"success", "id", "jwt", "message", "role"}. Wrong credentials are
 // not an envelope error: they answer success false with a message the client shows as it stands.
-// After too many failures for an account or from an address, logins are answered the same way
-// with a message that asks to wait, without checking the password.
+// After too many failures for an account or from an address (see LoginThrottle for whom a lock
+// stops), logins are answered the same way with a message that asks to wait, without checking the
+// password. The attempt is counted before the password is checked.
 
 #include <httplib.h>
 
@@ -57,7 +58,8 @@ OperationResult login(OperationContext& context) {
 
     const std::string account = normalizeEmail(email);
     const std::string& address = context.request.remote_addr;
-    if (!context.logins.allows(account, address)) {
+    auto attempt = context.logins.reserve(account, address);
+    if (!attempt) {
         return refused(kTooManyAttempts);
     }
     const auto user = findUserByEmail(context.db, email);
@@ -65,11 +67,11 @@ OperationResult login(OperationContext& context) {
         spendEqualTime(password);
     }
     if (!user || !verifyPassword(password, user->password)) {
-        context.logins.failed(account, address);
+        attempt->failed();
         return refused(kWrongCredentials);
     }
 
-    context.logins.succeeded(account);
+    attempt->succeeded();
     return dataResult(kDataType, loginData(true, user->id,
                                            context.tokens.issue(user->id, user->email, user->role),
                                            "", user->role));

@@ -159,6 +159,7 @@ class TestDemoServer : public QObject {
     void loginRefused();
     void loginLimitsFailuresPerAccount();
     void loginLimitsFailuresPerAddress();
+    void loginLimitsParallelGuesses();
 
     void tokenRefused_data();
     void tokenRefused();
@@ -423,11 +424,66 @@ void TestDemoServer::loginLimitsFailuresPerAddress() {
             .value("message")
             .toString();
     };
+    // A family that has signed in from this address before.
+    QCOMPARE(attempt("familia.perez@jardin.demo", "jardin123"), QString());
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(attempt(QString("nadie%1@jardin.demo").arg(i), "x"),
                  QString("Correo o contraseña incorrectos"));
     }
     QVERIFY(attempt("familia.gomez@jardin.demo", "jardin123").startsWith("Demasiados intentos"));
+    QCOMPARE(attempt("familia.perez@jardin.demo", "jardin123"), QString());
+}
+
+// Requests that arrive together are counted before their passwords are checked, so no more of them
+// are checked than one after another.
+void TestDemoServer::loginLimitsParallelGuesses() {
+    DemoServer server(DemoServer::Options{});
+    QVERIFY(server.start());
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{"email", "familia.perez@jardin.demo"}, {"password", "adivina"}})
+            .toJson();
+    constexpr int kGuesses = 40;
+    std::vector<std::unique_ptr<QNetworkAccessManager>> clients;
+    std::vector<QNetworkReply*> replies;
+    int finished = 0;
+    QEventLoop loop;
+    for (int i = 0; i < kGuesses; ++i) {
+        clients.push_back(std::make_unique<QNetworkAccessManager>());
+        QNetworkRequest request(QUrl(QString::fromStdString(server.baseUrl()) + "/api/login"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply* reply = clients.back()->post(request, body);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&] {
+            if (++finished == kGuesses) {
+                loop.quit();
+            }
+        });
+        replies.push_back(reply);
+    }
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCOMPARE(finished, kGuesses);
+
+    QVERIFY2(server.loginChecks() <= 6, qPrintable(QString::number(server.loginChecks())));
+    int wrong = 0;
+    for (QNetworkReply* reply : replies) {
+        const QString message = QJsonDocument::fromJson(reply->readAll())
+                                    .object()
+                                    .value("operations")
+                                    .toArray()
+                                    .at(0)
+                                    .toObject()
+                                    .value("data")
+                                    .toObject()
+                                    .value("message")
+                                    .toString();
+        if (message == "Correo o contraseña incorrectos") {
+            ++wrong;
+        } else if (reply->error() == QNetworkReply::NoError) {
+            QCOMPARE(message, QString("Demasiados intentos fallidos. Espera unos minutos y vuelve "
+                                      "a intentarlo"));
+        }
+    }
+    QCOMPARE(std::size_t(wrong), server.loginChecks());
 }
 
 void TestDemoServer::tokenRefused_data() {
@@ -1480,7 +1536,8 @@ void TestDemoServer::heldRequestIsAnsweredOnceItsFaultIsCleared() {
     QCOMPARE(send("GET", url("/api/notifications/read?read=false"), {}, "application/json", token)
                  .status,
              200);
-    QCOMPARE(m_server->answeredCount(), answered + 1);
+    // The server counts an answer once it is written, which may be just after the client has it.
+    QTRY_COMPARE(m_server->answeredCount(), answered + 1);
     QVERIFY(!reply->isFinished());
     m_server->setFault("getFilters", ServerFault::None);
     QTRY_VERIFY(reply->isFinished());
