@@ -34,6 +34,7 @@ MainWindow::MainWindow(const QVariantMap& initialProperties) {
                      Qt::QueuedConnection);
     QObject::connect(&engine_, &QQmlEngine::exit, qApp, &QCoreApplication::exit,
                      Qt::QueuedConnection);
+    engine_.setNetworkAccessManagerFactory(&network_);
     setImportPaths(engine_);
     registerImageProviders(engine_);
     // The engine's thread reads the window's and the first scene's QML and registers the types of

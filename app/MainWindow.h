@@ -4,6 +4,8 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "runtime/RefusedQmlNetwork.h"
+
 class QQuickWindow;
 
 namespace jardin {
@@ -21,6 +23,7 @@ class MainWindow {
     QQuickWindow* window() const { return window_.get(); }
 
   private:
+    RefusedQmlNetwork network_;  // outlives the engine that uses it
     QQmlEngine engine_;
     std::unique_ptr<QQuickWindow> window_;  // goes before the engine
 };

@@ -221,6 +221,7 @@ Item {
                 Layout.margins: 12
                 implicitHeight: Theme.touchTarget
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: "Listo"
                     color: Theme.textOnPrimary
                     font.weight: Font.Medium

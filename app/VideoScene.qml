@@ -39,6 +39,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "videoSceneNotice"
         anchors.centerIn: parent
         width: parent.width - 48

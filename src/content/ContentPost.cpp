@@ -5,6 +5,7 @@
 #include "content/ContentLog.h"
 #include "runtime/Platform.h"
 #include "session/VideoSceneManager.h"
+#include "ui/AlertPanel.h"
 #include "wall/MediaKind.h"
 
 namespace jardin {
@@ -69,12 +70,23 @@ void ContentPost::PressFavoriteButton() {
 
 void ContentPost::OpenURL() {
     qCInfo(lcContent).noquote() << "OpenURL" << content.contentUrl;
+    // The library links web pages and the backend's media; a local file, a script or another
+    // app's scheme is never handed to the platform.
+    const QUrl url(content.contentUrl);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty()) {
+        qCWarning(lcContent) << "Refused to open a library address that is not a web address";
+        AlertPanel::ShowIn(
+            nullptr, QStringLiteral("Este contenido no tiene una dirección web y no se abrirá "
+                                    "por seguridad."));
+        return;
+    }
     // A video plays full screen in the video scene; anything else (a page, a document) opens in
     // the browser or the application that handles the address.
     if (MediaKind::of(QString(), content.contentUrl) == MultimediaType::video &&
         VideoSceneManager::PlayInVideoScene(content.contentUrl))
         return;
-    Platform::instance().openUrl(QUrl(content.contentUrl));
+    Platform::instance().openUrl(url);
 }
 
 }  // namespace jardin

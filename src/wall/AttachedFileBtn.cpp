@@ -68,9 +68,11 @@ void AttachedFileBtn::openDocument() {
 
 Routine AttachedFileBtn::openDocumentRoutine() {
     setOpeningDocument(true);
-    const bool opened = co_await DocumentDownload::open(url_);
+    const auto outcome = co_await DocumentDownload::open(url_);
     setOpeningDocument(false);
-    if (!opened)
+    if (outcome == DocumentDownload::Outcome::Refused)
+        AlertPanel::ShowIn(nullptr, QString::fromUtf8(DocumentDownload::kRefusedText));
+    else if (outcome == DocumentDownload::Outcome::Failed)
         AlertPanel::ShowIn(nullptr, QStringLiteral("No se pudo abrir el archivo. Revisa tu "
                                                    "conexión e inténtalo de nuevo."));
 }

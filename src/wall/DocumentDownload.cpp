@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "runtime/Platform.h"
+#include "services/GameServicesURLsConfig.h"
 #include "wall/MediaDownload.h"
 #include "wall/WallLog.h"
 
@@ -65,17 +66,43 @@ QString DocumentDownload::cachePath(const QString& url, const QByteArray& conten
            QStringLiteral("/documents/") + QString::fromLatin1(folder) + QLatin1Char('/') + name;
 }
 
-Task<bool> DocumentDownload::open(QString url) {
+bool DocumentDownload::isBackendAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
+        return false;
+    std::optional<QString> base;
+    try {
+        const GameServicesURLsConfig config = GameServicesURLsConfig::load();
+        base = config.baseUrlOf(config.activeDataBase);
+    } catch (const ConfigurationError&) {
+        return false;
+    }
+    if (!base)
+        return false;
+    const QUrl backend(*base);
+    const auto portOf = [](const QUrl& u) { return u.port(u.scheme() == u"https" ? 443 : 80); };
+    return scheme == backend.scheme().toLower() &&
+           url.host().compare(backend.host(), Qt::CaseInsensitive) == 0 &&
+           portOf(url) == portOf(backend);
+}
+
+Task<DocumentDownload::Outcome> DocumentDownload::open(QString url) {
+    if (!isBackendAddress(QUrl(url))) {
+        // The scheme only: the address came from outside and is not ours to log.
+        qCWarning(lcWall).noquote()
+            << "Refused to open a document that is not on the backend:" << QUrl(url).scheme();
+        co_return Outcome::Refused;
+    }
     std::optional<WebResponse> response = co_await MediaDownload::fetch(url);
     if (!response)
-        co_return false;
+        co_return Outcome::Failed;
     const QString path = cachePath(url, contentTypeOf(*response));
     if (!save(path, response->body)) {
         qCWarning(lcWall) << "Could not keep the document in the cache";
-        co_return false;
+        co_return Outcome::Failed;
     }
     Platform::instance().openUrl(QUrl::fromLocalFile(path));
-    co_return true;
+    co_return Outcome::Opened;
 }
 
 }  // namespace jardin

@@ -82,9 +82,11 @@ Routine PostMultimediaObject::previewRoutine(QPointer<Picture> rawImage, QString
 
 Routine PostMultimediaObject::openDocumentRoutine() {
     loadingIcon_->setActive(true);
-    const bool opened = co_await DocumentDownload::open(multimediaFile_.document.url);
+    const auto outcome = co_await DocumentDownload::open(multimediaFile_.document.url);
     loadingIcon_->setActive(false);
-    if (!opened)
+    if (outcome == DocumentDownload::Outcome::Refused)
+        AlertPanel::ShowIn(nullptr, QString::fromUtf8(DocumentDownload::kRefusedText));
+    else if (outcome == DocumentDownload::Outcome::Failed)
         AlertPanel::ShowIn(nullptr, QStringLiteral("No se pudo abrir el documento. Revisa tu "
                                                    "conexión e inténtalo de nuevo."));
 }

@@ -63,6 +63,8 @@ class TestContent : public QObject {
     void backgroundByCategory();
     void favouriteLookFlipsBack();
     void openingACardOpensItsAddress();
+    void aCardWithoutAWebAddressDoesNotOpen_data();
+    void aCardWithoutAWebAddressDoesNotOpen();
     void aVideoCardPlaysInTheVideoScene();
     void menuStates();
     void leavingThePanelReturnsToTheMenu();
@@ -481,6 +483,32 @@ void TestContent::openingACardOpensItsAddress() {
     scene.card("doc-701")->OpenURL();
     QCOMPARE(platform_->opened, (QList<QUrl>{QUrl("https://www.crececontigo.gob.cl/"),
                                              QUrl(backend_->baseUrl() + "/media/library-09.pdf")}));
+}
+
+void TestContent::aCardWithoutAWebAddressDoesNotOpen_data() {
+    QTest::addColumn<QString>("url");
+    QTest::newRow("a local file") << "file:///etc/passwd";
+    QTest::newRow("a script") << "javascript:alert(1)";
+    QTest::newRow("an app's own scheme") << "intent://pagina#Intent;end";
+    QTest::newRow("no address at all") << "";
+}
+
+void TestContent::aCardWithoutAWebAddressDoesNotOpen() {
+    QFETCH(QString, url);
+    test::LogRecorder log(QStringLiteral("jardin.content"));
+    ViewObject alertObject;
+    TextLabel alertText;
+    AlertPanel alert;
+    alert.setViewObject(&alertObject);
+    alert.setAlertPanelDescTMP(&alertText);
+    alert.complete();
+    ContentPost card({}, {});
+    card.content.contentUrl = url;
+    card.OpenURL();
+    QCOMPARE(platform_->opened, QList<QUrl>());
+    QCOMPARE(alertText.text(),
+             QString("Este contenido no tiene una dirección web y no se abrirá por seguridad."));
+    QCOMPARE(log.matching("Refused to open a library address").size(), 1);
 }
 
 // The family scene's control switches to the video scene, which plays the card's video; without

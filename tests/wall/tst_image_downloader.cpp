@@ -305,6 +305,54 @@ class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture 
         QTRY_VERIFY(!button.openingDocument());
     }
 
+    // Only the backend's own media open; any other address is refused before a request is made.
+    // The addresses name the backend's port as {port} (and a free one next to it as {otherPort}):
+    // the backend starts for each row.
+    void onlyTheBackendsDocumentsOpen_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the backend's media")
+            << "http://127.0.0.1:{port}/media/circular.pdf" << true;
+        QTest::newRow("another host") << "http://127.0.0.2:{port}/media/circular.pdf" << false;
+        QTest::newRow("another port") << "http://127.0.0.1:{otherPort}/media/circular.pdf" << false;
+        QTest::newRow("another scheme on the same port")
+            << "https://127.0.0.1:{port}/media/circular.pdf" << false;
+        QTest::newRow("a local file") << "file:///etc/passwd" << false;
+        QTest::newRow("a script") << "javascript:alert(1)" << false;
+        QTest::newRow("an app's own scheme") << "intent://circular.pdf#Intent;end" << false;
+        QTest::newRow("no address at all") << "" << false;
+    }
+    void onlyTheBackendsDocumentsOpen() {
+        QFETCH(QString, url);
+        QFETCH(bool, opens);
+        QCOMPARE(QUrl(backend->baseUrl()).host(), QString("127.0.0.1"));
+        const int port = QUrl(backend->baseUrl()).port();
+        url.replace("{port}", QString::number(port));
+        url.replace("{otherPort}", QString::number(port < 65535 ? port + 1 : port - 1));
+        ViewObject alertObject;
+        TextLabel alertText;
+        AlertPanel alert;
+        alert.setViewObject(&alertObject);
+        alert.setAlertPanelDescTMP(&alertText);
+        alert.complete();
+        AttachedFileBtn button;
+        button.complete();
+        button.InitAttachedImageButton(url, "application/pdf");
+        const int answeredBefore = backend->answered();
+        button.OnButtonClicked();
+        QTRY_VERIFY(!button.openingDocument());
+        if (opens) {
+            QCOMPARE(platform->opened.size(), 1);
+            QCOMPARE(backend->answered(), answeredBefore + 1);
+            QCOMPARE(alertText.text(), QString());
+        } else {
+            QCOMPARE(platform->opened.size(), 0);
+            QCOMPARE(backend->answered(), answeredBefore);
+            QCOMPARE(alertText.text(),
+                     QString("Este archivo no es del jardín y no se abrirá por seguridad."));
+        }
+    }
+
     // Whatever the address says, the cached file stays in its own folder under the cache, with a
     // name the platform's handler can read the kind of.
     void documentsGetSafeCacheNames_data() {

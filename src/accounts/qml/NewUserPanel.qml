@@ -72,6 +72,7 @@ Flickable {
         spacing: 12
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: "Nueva cuenta"
             font.pixelSize: Theme.titleSize
@@ -79,6 +80,7 @@ Flickable {
             color: Theme.textStrong
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: "La familia recibirá una contraseña inicial para entrar."
             color: Theme.textSecondary
@@ -122,6 +124,7 @@ Flickable {
             model: notesModel
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "newUserError"
             Layout.fillWidth: true
             visible: errorModel.active && text.length > 0
@@ -152,6 +155,7 @@ Flickable {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "newUserResult"
             Layout.fillWidth: true
             visible: resultModel.active

@@ -39,6 +39,7 @@ AbstractButton {
         rightPadding: 12
 
         Label {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             visible: root.checked
             text: "\ue5ca"
@@ -47,6 +48,7 @@ AbstractButton {
             color: Theme.primary
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "filterName_" + root.index
             anchors.verticalCenter: parent.verticalCenter
             text: root.filter.filterNameTMP.text

@@ -44,6 +44,7 @@ AbstractButton {
         rightPadding: 16
 
         Label {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             // A group or a single person.
             text: root.entry.kind === "group" ? "\ue7ef" : "\ue7fd"
@@ -52,6 +53,7 @@ AbstractButton {
             color: root.entry.receiverNameTMP.color
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "receiverName"
             anchors.verticalCenter: parent.verticalCenter
             width: root.width - 68

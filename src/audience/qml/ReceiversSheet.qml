@@ -64,6 +64,7 @@ Item {
         spacing: 8
 
         Label {
+            textFormat: Text.PlainText
             text: "Destinatarios"
             font.pixelSize: 20
             font.bold: true
@@ -121,6 +122,7 @@ Item {
                 Accessible.name: text
                 onClicked: manager.OnRefreshListClicked()
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: refreshButton.text
                     font.bold: true
                     color: Theme.textOnPrimary
@@ -140,6 +142,7 @@ Item {
         }
 
         Label {
+            textFormat: Text.PlainText
             text: "Disponibles (" + availableEntries.count + ")"
             font.pixelSize: 13
             color: Theme.textSecondary
@@ -189,6 +192,7 @@ Item {
         }
 
         Label {
+            textFormat: Text.PlainText
             text: "Elegidos (" + selectedEntries.count + ")"
             font.pixelSize: 13
             color: Theme.textSecondary
@@ -216,6 +220,7 @@ Item {
         contentItem: Row {
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: moveButton.glyph
                 font.family: Theme.iconFont
@@ -223,6 +228,7 @@ Item {
                 color: Theme.primary
             }
             Label {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: moveButton.text
                 font: moveButton.font
@@ -261,6 +267,7 @@ Item {
         }
 
         Label {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: list.count === 0
             text: listFrame.emptyText

@@ -28,6 +28,7 @@ Flow {
                 anchors.leftMargin: 12
                 spacing: 4
                 Label {
+                    textFormat: Text.PlainText
                     text: /\.(jpe?g|png|gif|bmp|webp|heic)$/i.test(chip.object.extension) ? "image"
                         : /\.(mp4|mov|m4v|avi|mkv|webm|3gp)$/i.test(chip.object.extension) ? "movie"
                         : "description"
@@ -36,6 +37,7 @@ Flow {
                     color: Theme.primary
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.maximumWidth: root.width - 110
                     text: chip.object.fileNameTMP.text + chip.object.extension
                     elide: Text.ElideMiddle
@@ -48,6 +50,7 @@ Flow {
                     implicitHeight: Theme.touchTarget
                     Layout.preferredHeight: 40
                     contentItem: Label {
+                        textFormat: Text.PlainText
                         text: "close"
                         font.family: Theme.iconFont
                         font.pixelSize: 18

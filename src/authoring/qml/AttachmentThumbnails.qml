@@ -47,6 +47,7 @@ Flow {
                     color: Theme.iconPlaceholder
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: tile.object.fileNameTMP.text + tile.object.extension
                     elide: Text.ElideMiddle

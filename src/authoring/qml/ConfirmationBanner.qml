@@ -22,6 +22,7 @@ Rectangle {
             color: Theme.primary
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: root.text
             color: Theme.textStrong

@@ -30,6 +30,7 @@ Button {
             Material.accent: Theme.textOnPrimary
         }
         Label {
+            textFormat: Text.PlainText
             text: root.model ? root.model.label : ""
             color: Theme.textOnPrimary
             font.weight: Font.Medium

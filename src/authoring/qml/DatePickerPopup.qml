@@ -44,6 +44,7 @@ Popup {
     contentItem: ColumnLayout {
         spacing: 12
         Label {
+            textFormat: Text.PlainText
             text: "Elige la fecha"
             font.pixelSize: Theme.titleSize
             font.weight: Font.Medium
@@ -59,6 +60,7 @@ Popup {
                 visibleItemCount: 3
                 model: root.daysIn(monthTumbler.currentIndex, root.firstYear + yearTumbler.currentIndex)
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property int index
                     text: index + 1
                     horizontalAlignment: Text.AlignHCenter
@@ -75,6 +77,7 @@ Popup {
                 visibleItemCount: 3
                 model: root.monthNames
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property string modelData
                     required property int index
                     text: modelData
@@ -93,6 +96,7 @@ Popup {
                 wrap: false
                 model: 5
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property int index
                     text: root.firstYear + index
                     horizontalAlignment: Text.AlignHCenter

@@ -17,6 +17,7 @@ ColumnLayout {
     spacing: 4
 
     Label {
+        textFormat: Text.PlainText
         text: root.label
         color: Theme.textSecondary
         font.pixelSize: Theme.captionSize

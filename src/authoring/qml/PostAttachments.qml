@@ -39,6 +39,7 @@ ColumnLayout {
                 Material.accent: Theme.primary
             }
             Label {
+                textFormat: Text.PlainText
                 text: root.reading ? "Preparando el archivo…" : root.attachText
                 color: Theme.primary
                 font.weight: Font.Medium

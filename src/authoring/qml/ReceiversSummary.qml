@@ -27,11 +27,13 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 text: "Destinatarios"
                 font.weight: Font.Medium
                 color: Theme.textStrong
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.count === 0 ? "Toca para elegir a quién va dirigido"
                     : root.count === 1 ? "1 destinatario elegido"

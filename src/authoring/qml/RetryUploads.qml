@@ -20,6 +20,7 @@ Rectangle {
         width: parent.width - 24
         spacing: 8
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             color: Theme.textBody

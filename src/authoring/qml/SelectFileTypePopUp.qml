@@ -41,6 +41,7 @@ Item {
             anchors.margins: 16
             spacing: 4
             Label {
+                textFormat: Text.PlainText
                 text: "Adjuntar"
                 font.pixelSize: 18
                 font.weight: Font.Medium
@@ -54,12 +55,14 @@ Item {
                 contentItem: RowLayout {
                     spacing: 16
                     Label {
+                        textFormat: Text.PlainText
                         text: parent.parent.glyph
                         font.family: Theme.iconFont
                         font.pixelSize: Theme.iconSize
                         color: Theme.primary
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: parent.parent.text
                         font.pixelSize: 16

@@ -145,6 +145,7 @@ Item {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "eventDateHint"
                     Layout.fillWidth: true
                     text: hintModel.text

@@ -30,6 +30,7 @@ AbstractButton {
     }
     contentItem: Item {
         Label {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             anchors.verticalCenterOffset: -3
             text: root.day.dayNumber.text

@@ -46,6 +46,7 @@ Item {
             width: parent.width - 28
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 objectName: "calendarEventDate"
                 Layout.fillWidth: true
                 text: root.row.dateTMP.text
@@ -54,6 +55,7 @@ Item {
                 color: Theme.calendarMarker
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "calendarEventTitle"
                 Layout.fillWidth: true
                 text: root.row.titleTMP.text
@@ -64,6 +66,7 @@ Item {
                 wrapMode: Text.WordWrap
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "calendarEventDescription"
                 Layout.fillWidth: true
                 text: root.row.descriptionTMP.text

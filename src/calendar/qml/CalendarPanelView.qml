@@ -85,6 +85,7 @@ Item {
                         implicitWidth: Theme.touchTarget
                         implicitHeight: Theme.touchTarget
                         contentItem: Label {
+                            textFormat: Text.PlainText
                             text: "chevron_left"
                             font.family: Theme.iconFont
                             font.pixelSize: 28
@@ -95,6 +96,7 @@ Item {
                         onClicked: manager.ChangeCalendarDate(-1)
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "monthName"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
@@ -109,6 +111,7 @@ Item {
                         implicitWidth: Theme.touchTarget
                         implicitHeight: Theme.touchTarget
                         contentItem: Label {
+                            textFormat: Text.PlainText
                             text: "chevron_right"
                             font.family: Theme.iconFont
                             font.pixelSize: 28
@@ -127,6 +130,7 @@ Item {
                     Repeater {
                         model: ["L", "M", "M", "J", "V", "S", "D"]
                         Label {
+                            textFormat: Text.PlainText
                             required property string modelData
                             width: (monthColumn.width - 16) / 7
                             horizontalAlignment: Text.AlignHCenter

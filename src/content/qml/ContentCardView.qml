@@ -42,6 +42,7 @@ ItemDelegate {
             radius: 26
             color: (root.card?.iconBackground.color ?? Theme.placeholder)
             Label {
+                textFormat: Text.PlainText
                 objectName: "contentCardIcon"
                 anchors.centerIn: parent
                 visible: (root.card?.icon.active ?? false)
@@ -58,6 +59,7 @@ ItemDelegate {
             width: root.width - x - 26 - favorite.width
             spacing: 3
             Label {
+                textFormat: Text.PlainText
                 objectName: "contentCardTitle"
                 width: parent.width
                 text: (root.card?.titleText.text ?? "")
@@ -67,6 +69,7 @@ ItemDelegate {
                 wrapMode: Text.WordWrap
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "contentCardAge"
                 width: parent.width
                 text: (root.card?.ageText.text ?? "")
@@ -74,6 +77,7 @@ ItemDelegate {
                 color: Theme.primary
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "contentCardDescription"
                 width: parent.width
                 text: (root.card?.descriptionText.text ?? "")
@@ -88,6 +92,7 @@ ItemDelegate {
                 radius: 11
                 color: Theme.contentTag
                 Label {
+                    textFormat: Text.PlainText
                     id: tag
                     objectName: "contentCardTag"
                     anchors.centerIn: parent
@@ -107,6 +112,7 @@ ItemDelegate {
             enabled: (root.card?.favoriteButton.interactable ?? false)
             Accessible.name: (root.card?.isFavorite ?? false) ? "Quitar de favoritos" : "Agregar a favoritos"
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: (root.card?.favoriteButton.label ?? "")
                 font.family: Theme.iconFont
                 font.pixelSize: 26

@@ -35,6 +35,7 @@ ItemDelegate {
             radius: 28
             color: root.wash
             Label {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: root.glyph
                 font.family: Theme.iconFont
@@ -47,6 +48,7 @@ ItemDelegate {
             Layout.preferredWidth: 1
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.title
                 font.pixelSize: 17
@@ -55,6 +57,7 @@ ItemDelegate {
                 elide: Text.ElideRight
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: root.hint
@@ -64,6 +67,7 @@ ItemDelegate {
             }
         }
         Label {
+            textFormat: Text.PlainText
             text: "chevron_right"
             font.family: Theme.iconFont
             font.pixelSize: 24

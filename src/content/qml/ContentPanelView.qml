@@ -109,6 +109,7 @@ Item {
                 implicitWidth: Theme.touchTarget
                 implicitHeight: Theme.touchTarget
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: "arrow_back"
                     font.family: Theme.iconFont
                     font.pixelSize: 24
@@ -125,6 +126,7 @@ Item {
                 implicitWidth: Theme.touchTarget
                 implicitHeight: Theme.touchTarget
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: "arrow_back"
                     font.family: Theme.iconFont
                     font.pixelSize: 24
@@ -135,6 +137,7 @@ Item {
                 onClicked: backSubcategories.click()
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "contentSubTitle"
                 Layout.fillWidth: true
                 Layout.leftMargin: 4
@@ -166,6 +169,7 @@ Item {
                 spacing: 12
 
                 Label {
+                    textFormat: Text.PlainText
                     visible: mainButtons.active
                     Layout.fillWidth: true
                     text: "Material para compartir con los niños y para las familias."
@@ -259,6 +263,7 @@ Item {
             ScrollBar.vertical: ScrollBar {}
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "contentWarning"
                 anchors.centerIn: parent
                 width: parent.width - 64

@@ -56,6 +56,7 @@ Item {
             color: Theme.scrim
 
             Label {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "\ue037"
                 font.family: Theme.iconFont

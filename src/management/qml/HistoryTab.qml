@@ -34,6 +34,7 @@ Item {
         id: danger
         Layout.preferredHeight: Theme.touchTarget
         contentItem: Label {
+            textFormat: Text.PlainText
             text: danger.text
             font.bold: true
             color: Theme.textOnPrimary
@@ -83,6 +84,7 @@ Item {
             contentItem: RowLayout {
                 spacing: 8
                 Label {
+                    textFormat: Text.PlainText
                     id: entryText
                     Layout.fillWidth: true
                     text: entryRow.object.elementTitle.text
@@ -107,6 +109,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: parent.width - 64
         visible: root.loaded && list.count === 0
@@ -143,6 +146,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: "Detalles"
                     font.pixelSize: Theme.titleSize
@@ -181,6 +185,7 @@ Item {
                         visible: root.history.detailsFailed
                         spacing: 8
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: "No se pudieron cargar los detalles. Revisa tu conexión e inténtalo de nuevo."
                             wrapMode: Text.WordWrap
@@ -196,6 +201,7 @@ Item {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: root.objectName + "DetailsText"
                         Layout.fillWidth: true
                         text: root.detailsText.text
@@ -203,6 +209,7 @@ Item {
                         color: Theme.textBody
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: "Destinatarios"
                         font.weight: Font.Medium
@@ -210,6 +217,7 @@ Item {
                         visible: root.receiversText.text !== ""
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: root.objectName + "Receivers"
                         Layout.fillWidth: true
                         text: root.receiversText.text.trim()
@@ -217,6 +225,7 @@ Item {
                         color: Theme.textSecondary
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: "Vista previa"
                         font.weight: Font.Medium
@@ -266,12 +275,14 @@ Item {
                 anchors.margins: 16
                 spacing: 12
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: root.confirmText
                     wrapMode: Text.WordWrap
                     color: Theme.textBody
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: root.objectName + "DeleteFailed"
                     Layout.fillWidth: true
                     visible: text !== ""
@@ -322,6 +333,7 @@ Item {
                 anchors.centerIn: parent
                 Icon { Layout.alignment: Qt.AlignHCenter; text: "check_circle"; color: Theme.primary; font.pixelSize: Theme.iconSizeLarge }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     text: root.doneText
                     color: Theme.textBody

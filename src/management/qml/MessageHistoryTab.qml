@@ -54,6 +54,7 @@ Item {
                 color: Theme.iconMuted
             }
             Label {
+                textFormat: Text.PlainText
                 id: entryText
                 Layout.fillWidth: true
                 text: entryRow.title
@@ -144,6 +145,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: parent.width - 64
         visible: root.loaded && !root.history.loading
@@ -187,6 +189,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: "Detalles"
                     font.pixelSize: Theme.titleSize
@@ -223,6 +226,7 @@ Item {
                         active: root.history.loading && root.detailsText.text === ""
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "messageHistoryDetailsText"
                         Layout.fillWidth: true
                         text: root.detailsText.text
@@ -230,6 +234,7 @@ Item {
                         color: Theme.textBody
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: "Destinatarios"
                         font.weight: Font.Medium
@@ -237,6 +242,7 @@ Item {
                         visible: root.receiversText.text !== ""
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "messageHistoryReceivers"
                         Layout.fillWidth: true
                         text: root.receiversText.text.trim()
@@ -244,6 +250,7 @@ Item {
                         color: Theme.textSecondary
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: "Familias que la recibieron"
                         font.weight: Font.Medium
@@ -251,6 +258,7 @@ Item {
                         visible: userRepeater.count > 0
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: "Toca una familia para abrir su conversación."
                         wrapMode: Text.WordWrap
@@ -279,12 +287,14 @@ Item {
                                 spacing: 8
                                 Icon { text: "account_circle"; color: Theme.iconMuted }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: userRow.name
                                     elide: Text.ElideRight
                                     color: Theme.textBody
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: userRow.object && userRow.object.seen ? "Leído" : "Sin leer"
                                     font.pixelSize: Theme.captionSize
                                     color: Theme.textHint

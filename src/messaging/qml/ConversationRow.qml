@@ -36,6 +36,7 @@ ItemDelegate {
             radius: 24
             color: row.unread ? Theme.primaryCircle : Theme.primarySoft
             Label {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: row.featured ? "mark_chat_unread" : "chat_bubble_outline"
                 font.family: Theme.iconFont
@@ -47,12 +48,14 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 visible: row.featured
                 text: "Conversación más reciente"
                 font.pixelSize: 12
                 color: row.unread ? Theme.textOnPrimarySoft : Theme.textSecondary
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.entry ? row.entry.messagePreviewTMP.text : ""
                 elide: Text.ElideRight
@@ -62,6 +65,7 @@ ItemDelegate {
                 color: row.unread ? Theme.textOnPrimary : Theme.textBody
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.entry ? row.entry.messageDateTMP.text : ""
                 elide: Text.ElideRight

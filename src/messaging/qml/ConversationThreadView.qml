@@ -66,6 +66,7 @@ Item {
                     implicitWidth: Theme.touchTarget
                     implicitHeight: Theme.touchTarget
                     contentItem: Label {
+                        textFormat: Text.PlainText
                         text: "arrow_back"
                         font.family: Theme.iconFont
                         font.pixelSize: Theme.iconSize
@@ -76,6 +77,7 @@ Item {
                     onClicked: thread.CloseConversation()
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: root.title
                     font.pixelSize: 16
@@ -170,12 +172,14 @@ Item {
                 width: parent.width - 40
                 spacing: 12
                 Label {
+                    textFormat: Text.PlainText
                     text: "¿Eliminar el mensaje?"
                     font.pixelSize: 18
                     font.weight: Font.Medium
                     color: Theme.textStrong
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     text: "Se mostrará como «Mensaje Eliminado» en la conversación."
@@ -205,6 +209,7 @@ Item {
                             color: confirm.down ? Qt.darker(Theme.error, 1.2) : Theme.error
                         }
                         contentItem: Label {
+                            textFormat: Text.PlainText
                             text: confirm.text
                             font.weight: Font.Medium
                             color: Theme.textOnPrimary

@@ -38,6 +38,7 @@ Item {
             spacing: 4
 
             Label {
+                textFormat: Text.PlainText
                 visible: !root.own
                 text: root.own || !root.message ? "" : root.message.senderNameTMP.text
                 font.pixelSize: 13
@@ -45,6 +46,7 @@ Item {
                 color: Theme.primary
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: root.objectName + "_text"
                 Layout.fillWidth: true
                 Layout.maximumWidth: root.width * 0.8 - 24
@@ -69,6 +71,7 @@ Item {
                 contentItem: RowLayout {
                     spacing: 8
                     Label {
+                        textFormat: Text.PlainText
                         visible: !root.hasFile || !root.file.openingDocument
                         text: !root.hasFile ? ""
                               : root.file.isPicture ? "image"
@@ -86,6 +89,7 @@ Item {
                         implicitHeight: Theme.iconSize
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: root.hasFile ? root.file.buttonText.text : ""
                         font.pixelSize: 13
@@ -100,6 +104,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 0
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: root.message ? root.message.messageDateTMP.text : ""
                     font.pixelSize: 11
@@ -123,6 +128,7 @@ Item {
                     Layout.bottomMargin: -12
                     Layout.rightMargin: -12
                     contentItem: Label {
+                        textFormat: Text.PlainText
                         text: "delete_outline"
                         font.family: Theme.iconFont
                         font.pixelSize: 20

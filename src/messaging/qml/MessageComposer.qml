@@ -70,6 +70,7 @@ Rectangle {
                 implicitHeight: Theme.touchTarget
                 Layout.alignment: Qt.AlignBottom
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: "attach_file"
                     font.family: Theme.iconFont
                     font.pixelSize: Theme.iconSize
@@ -125,6 +126,7 @@ Rectangle {
                 }
                 contentItem: Item {
                     Label {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         visible: send.sending === 0
                         text: "send"

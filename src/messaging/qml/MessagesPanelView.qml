@@ -116,6 +116,7 @@ Item {
                     onClicked: manager.OnNewMessageClicked()
                 }
                 Label {
+                    textFormat: Text.PlainText
                     x: 16
                     y: 88 + 6
                     visible: entriesModel.count > 1
@@ -155,6 +156,7 @@ Item {
             spacing: 12
             Item { Layout.fillHeight: true }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "campaign"
                 font.family: Theme.iconFont
@@ -162,6 +164,7 @@ Item {
                 color: Theme.primary
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "noticesText"
                 Layout.fillWidth: true
                 Layout.leftMargin: 32

@@ -22,6 +22,7 @@ Item {
         spacing: 12
 
         Label {
+            textFormat: Text.PlainText
             text: "Novedades"
             font.pixelSize: 14
             font.weight: Font.Medium
@@ -49,6 +50,7 @@ Item {
                 color: Theme.iconDisabled
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: root.panelObject.loadState.emptyText
                 font.pixelSize: 18
@@ -56,6 +58,7 @@ Item {
                 color: Theme.textBody
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "Aquí aparecerán las publicaciones, mensajes y eventos nuevos."
                 color: Theme.textSecondary

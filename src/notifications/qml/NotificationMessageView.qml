@@ -36,6 +36,7 @@ ItemDelegate {
             radius: 22
             color: root.wash
             Label {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: root.entry.icon.picture
                 font.family: Theme.iconFont
@@ -44,6 +45,7 @@ ItemDelegate {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "notificationText"
             Layout.fillWidth: true
             text: root.entry.text.text
@@ -52,6 +54,7 @@ ItemDelegate {
             wrapMode: Text.WordWrap
         }
         Label {
+            textFormat: Text.PlainText
             text: "chevron_right"
             font.family: Theme.iconFont
             font.pixelSize: 24

@@ -127,6 +127,7 @@ Item {
                     radius: 20
                     color: Theme.primaryCircle
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: "child_care"
                         font.family: Theme.iconFont
@@ -141,6 +142,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "studentName" + row.index
                     anchors.left: avatar.right
                     anchors.leftMargin: 14
@@ -154,6 +156,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     id: chevron
                     anchors.right: parent.right
                     anchors.rightMargin: 16
@@ -170,6 +173,7 @@ Item {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "studentListEmpty"
                 anchors.centerIn: parent
                 width: parent.width - 48

@@ -22,6 +22,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         id: title
         objectName: "messagesCourseTitle"
         anchors.left: parent.left

@@ -90,6 +90,7 @@ Item {
                             radius: 28
                             color: Theme.primaryCircle
                             Label {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: "person"
                                 font.family: Theme.iconFont
@@ -101,11 +102,13 @@ Item {
                             Layout.fillWidth: true
                             spacing: 0
                             Label {
+                                textFormat: Text.PlainText
                                 text: "Apoderado"
                                 font.pixelSize: 12
                                 color: Theme.textOnPrimarySoft
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "profileName"
                                 Layout.fillWidth: true
                                 text: parentName.text
@@ -120,14 +123,15 @@ Item {
                         Layout.topMargin: 6
                         spacing: 8
                         visible: parentPhone.text.length > 0
-                        Label { text: "phone"; font.family: Theme.iconFont; font.pixelSize: 18; color: Theme.textOnPrimarySoft }
-                        Label { objectName: "profilePhone"; text: parentPhone.text; color: Theme.textOnPrimary }
+                        Label { textFormat: Text.PlainText; text: "phone"; font.family: Theme.iconFont; font.pixelSize: 18; color: Theme.textOnPrimarySoft }
+                        Label { textFormat: Text.PlainText; objectName: "profilePhone"; text: parentPhone.text; color: Theme.textOnPrimary }
                     }
                     RowLayout {
                         spacing: 8
                         visible: parentEmail.text.length > 0
-                        Label { text: "mail_outline"; font.family: Theme.iconFont; font.pixelSize: 18; color: Theme.textOnPrimarySoft }
+                        Label { textFormat: Text.PlainText; text: "mail_outline"; font.family: Theme.iconFont; font.pixelSize: 18; color: Theme.textOnPrimarySoft }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "profileEmail"
                             Layout.fillWidth: true
                             text: parentEmail.text
@@ -139,6 +143,7 @@ Item {
             }
 
             Label {
+                textFormat: Text.PlainText
                 text: "Mi hijo o hija"
                 font.pixelSize: 15
                 font.weight: Font.Medium
@@ -170,11 +175,13 @@ Item {
                     width: parent.width - 32
                     spacing: 4
                     Label {
+                        textFormat: Text.PlainText
                         text: "¿Algún dato no está al día?"
                         font.weight: Font.Medium
                         color: Theme.textStrong
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: "Escríbenos desde Mensajes o acércate a la dirección del jardín y lo actualizamos."
                         color: Theme.textSecondary

@@ -41,18 +41,21 @@ Rectangle {
         Row {
             spacing: 6
             Label {
+                textFormat: Text.PlainText
                 text: glyph
                 font.family: Theme.iconFont
                 font.pixelSize: 16
                 color: Theme.primary
             }
             Label {
+                textFormat: Text.PlainText
                 text: label
                 font.pixelSize: 12
                 color: Theme.textHint
             }
         }
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             leftPadding: 22
             text: value
@@ -81,6 +84,7 @@ Rectangle {
                     color: Theme.placeholder
                     clip: true
                     Label {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         visible: picture.status !== Image.Ready
                         text: "child_care"
@@ -105,6 +109,7 @@ Rectangle {
                 width: column.width - 102
                 spacing: 4
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "childName"
                     width: parent.width
                     text: studentUI.childName.text
@@ -114,6 +119,7 @@ Rectangle {
                     wrapMode: Text.WordWrap
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "childBirthDay"
                     text: studentUI.childBirthDay.text.length > 0
                           ? "Nació el " + studentUI.childBirthDay.text : ""

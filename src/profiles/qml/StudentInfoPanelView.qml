@@ -91,12 +91,14 @@ Item {
             spacing: 6
             Item { Layout.fillWidth: true }
             Label {
+                textFormat: Text.PlainText
                 text: glyph
                 font.family: Theme.iconFont
                 font.pixelSize: 20
                 color: selected ? Theme.primary : Theme.iconMuted
             }
             Label {
+                textFormat: Text.PlainText
                 text: label
                 font.weight: selected ? Font.Medium : Font.Normal
                 color: selected ? Theme.primary : Theme.textSecondary
@@ -122,10 +124,11 @@ Item {
         spacing: 2
         Row {
             spacing: 6
-            Label { text: glyph; font.family: Theme.iconFont; font.pixelSize: 16; color: Theme.primary }
-            Label { text: label; font.pixelSize: Theme.captionSize; color: Theme.textHint }
+            Label { textFormat: Text.PlainText; text: glyph; font.family: Theme.iconFont; font.pixelSize: 16; color: Theme.primary }
+            Label { textFormat: Text.PlainText; text: label; font.pixelSize: Theme.captionSize; color: Theme.textHint }
         }
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             leftPadding: 22
             text: value.length > 0 ? value : "—"
@@ -140,7 +143,7 @@ Item {
         property string fieldName
         Layout.fillWidth: true
         spacing: 4
-        Label { text: label; color: Theme.textSecondary; font.pixelSize: Theme.captionSize }
+        Label { textFormat: Text.PlainText; text: label; color: Theme.textSecondary; font.pixelSize: Theme.captionSize }
         TextArea {
             objectName: fieldName
             Accessible.name: label
@@ -205,6 +208,7 @@ Item {
             visible: messagesArea.active
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "studentMessagesHint"
                 anchors.centerIn: parent
                 width: parent.width - 48
@@ -229,7 +233,7 @@ Item {
                 anchors.leftMargin: 12
                 spacing: 8
                 Icon { text: "check_circle"; color: Theme.primary }
-                Label { Layout.fillWidth: true; text: "Datos guardados"; color: Theme.textStrong }
+                Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: "Datos guardados"; color: Theme.textStrong }
             }
         }
 
@@ -261,6 +265,7 @@ Item {
                         color: Theme.placeholder
                         clip: true
                         Label {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             visible: picture.status !== Image.Ready
                             text: "child_care"
@@ -283,6 +288,7 @@ Item {
                         Layout.fillWidth: true
                         spacing: 4
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "studentInfoName"
                             Layout.fillWidth: true
                             text: info.studentNameText.text
@@ -292,6 +298,7 @@ Item {
                             wrapMode: Text.WordWrap
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "studentInfoBirth"
                             text: info.birthText.text.length > 0 ? "Nació el " + info.birthText.text : ""
                             color: Theme.textSecondary
@@ -312,10 +319,11 @@ Item {
                         width: parent.width - 24
                         spacing: 4
                         RowLayout {
-                            Label { text: "Apoderado"; font.pixelSize: Theme.captionSize; color: Theme.textHint }
+                            Label { textFormat: Text.PlainText; text: "Apoderado"; font.pixelSize: Theme.captionSize; color: Theme.textHint }
                             LoadingIconView { id: guardianLoading; implicitWidth: 18; implicitHeight: 18 }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "studentGuardianName"
                             Layout.fillWidth: true
                             text: info.guardianNameText.text
@@ -324,12 +332,14 @@ Item {
                             wrapMode: Text.WordWrap
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "studentGuardianPhone"
                             visible: text.length > 0
                             text: info.phoneText.text
                             color: Theme.textBody
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "studentGuardianEmail"
                             Layout.fillWidth: true
                             visible: text.length > 0
@@ -382,6 +392,7 @@ Item {
                 enabled: editModel.interactable
                 onClicked: editModel.click()
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: "Editar datos"
                     color: Theme.textOnPrimary
                     font.weight: Font.Medium
@@ -416,6 +427,7 @@ Item {
                 spacing: 12
 
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "studentEditName"
                     Layout.fillWidth: true
                     text: edit.studentNameText.text + (edit.birthText.text.length > 0
@@ -426,6 +438,7 @@ Item {
                     wrapMode: Text.WordWrap
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: "Apoderado: " + edit.guardianNameText.text
                           + (edit.phoneText.text.length > 0 ? " · " + edit.phoneText.text : "")
@@ -471,6 +484,7 @@ Item {
                     enabled: saveModel.interactable
                     onClicked: saveModel.click()
                     contentItem: Label {
+                        textFormat: Text.PlainText
                         text: saveModel.interactable ? "Guardar" : "Guardando…"
                         color: Theme.textOnPrimary
                         font.weight: Font.Medium

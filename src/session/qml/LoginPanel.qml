@@ -48,6 +48,7 @@ Flickable {
             }
         }
         Label {
+            textFormat: Text.PlainText
             x: Math.round((parent.width - width) / 2)  // on whole pixels, as a layout places it
             text: "Jardín"
             font.pixelSize: 30
@@ -55,6 +56,7 @@ Flickable {
             color: Theme.textStrong
         }
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             bottomPadding: 12
             horizontalAlignment: Text.AlignHCenter
@@ -134,6 +136,7 @@ Flickable {
             onToggled: root.rememberToggle.isOn = checked
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "alertLabel"
             width: parent.width
             visible: root.alertLabel.active && text.length > 0

@@ -40,6 +40,7 @@ ItemDelegate {
             }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 10
             text: tab.label

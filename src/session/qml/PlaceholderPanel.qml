@@ -39,6 +39,7 @@ Item {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: root.objectName + "Title"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
@@ -48,6 +49,7 @@ Item {
             wrapMode: Text.WordWrap
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: root.hint

@@ -32,6 +32,7 @@ ItemDelegate {
             color: root.current ? Theme.primary : Theme.iconMenu
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: root.label
             font.pixelSize: 15

@@ -36,12 +36,14 @@ Rectangle {
         }
         Item { Layout.fillHeight: true }
         Label {
+            textFormat: Text.PlainText
             text: root.title
             color: Theme.textOnPrimary
             font.pixelSize: 17
             font.weight: Font.Medium
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: root.subtitle
             color: Theme.textOnPrimarySoft

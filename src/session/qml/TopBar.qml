@@ -25,6 +25,7 @@ ToolBar {
         spacing: 0
         RowLayout { id: leadingRow; spacing: 0 }
         Label {
+            textFormat: Text.PlainText
             objectName: root.titleObjectName
             Layout.fillWidth: true
             Layout.leftMargin: 4

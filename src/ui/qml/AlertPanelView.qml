@@ -36,6 +36,7 @@ Item {
             color: Theme.snackbar
 
             Label {
+                textFormat: Text.PlainText
                 id: message
                 objectName: "alertPanelText"
                 x: 16

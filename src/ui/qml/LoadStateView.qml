@@ -38,6 +38,7 @@ Item {
             active: root.load !== null && root.load.status === LoadState.Loading
         }
         Label {
+            textFormat: Text.PlainText
             objectName: root.name + "Empty"
             Layout.fillWidth: true
             visible: root.load !== null && root.load.status === LoadState.Empty
@@ -54,6 +55,7 @@ Item {
             color: Theme.iconDisabled
         }
         Label {
+            textFormat: Text.PlainText
             objectName: root.name + "Failed"
             Layout.fillWidth: true
             visible: root.load !== null && root.load.status === LoadState.Failed
@@ -74,6 +76,7 @@ Item {
             Accessible.name: text
             onClicked: root.load.retry()
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: retry.text
                 color: Theme.textOnPrimary
                 font.weight: Font.Medium

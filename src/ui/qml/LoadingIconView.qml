@@ -25,6 +25,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "loadingIcon"
         anchors.centerIn: parent
         text: "\ue863"

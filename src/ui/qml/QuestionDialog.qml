@@ -32,6 +32,7 @@ Rectangle {
             anchors.margins: 16
             spacing: 12
             Label {
+                textFormat: Text.PlainText
                 objectName: root.objectName + "Text"
                 Layout.fillWidth: true
                 text: root.question.text

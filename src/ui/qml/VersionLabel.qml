@@ -4,6 +4,7 @@ import Jardin.Runtime as JR
 import Jardin.Ui
 
 Label {
+    textFormat: Text.PlainText
     id: root
 
     objectName: "versionLabel"

@@ -117,6 +117,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "viewerLoading"
         anchors.centerIn: parent
         visible: root.loading.active
@@ -126,6 +127,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "viewerVideoError"
         anchors.centerIn: parent
         width: parent.width - 64

@@ -28,6 +28,7 @@ Item {
             width: parent.width - 32
             spacing: 4
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "done_all"
                 font.family: Theme.iconFont
@@ -35,6 +36,7 @@ Item {
                 color: Material.primary
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "endOfWallText"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter

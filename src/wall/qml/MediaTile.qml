@@ -31,6 +31,7 @@ Item {
 
     // A document: no preview; a tap opens it with the device's application.
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: root.tile !== null && !root.tile.expandImageBtn.active
                  && !root.tile.expandVideoBtn.active

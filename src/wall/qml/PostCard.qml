@@ -53,6 +53,7 @@ Item {
                     radius: 20
                     color: Theme.primarySoft
                     Label {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: "school"
                         font.family: Theme.iconFont
@@ -64,12 +65,14 @@ Item {
                     Layout.fillWidth: true
                     spacing: 0
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: root.post ? root.post.senderFullName : ""
                         font.weight: Font.Medium
                         elide: Text.ElideRight
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "postDate"
                         Layout.fillWidth: true
                         text: root.post ? root.post.postDateTMP.text : ""
