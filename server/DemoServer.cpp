@@ -598,8 +598,9 @@ class DemoServer::Impl {
             return;
         }
 
-        OperationContext context{route.operation, request,    *db_,   tokens_, user,
-                                 arguments,       mediaBase_, logins_};
+        const std::string bearer = bearerToken(request);
+        OperationContext context{route.operation, request,    *db_,    tokens_, user,
+                                 arguments,       mediaBase_, logins_, bearer};
         OperationResult result;
         try {
             result = spec->handler(context);

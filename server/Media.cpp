@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "MediaType.h"
+
 namespace jardin::server {
 
 namespace {
@@ -129,8 +131,12 @@ void mountMedia(httplib::Server& server, const std::string& folder,
                        notFound(response);
                        return;
                    }
+                   const std::string type = contentTypeOf(name);
+                   response.set_header("X-Content-Type-Options", "nosniff");
+                   if (!isShownInPlace(type))
+                       response.set_header("Content-Disposition", "attachment");
                    // The status is left to the server: 200, or 206 for a Range request.
-                   response.set_content(bytes, contentTypeOf(name));
+                   response.set_content(bytes, type);
                });
 }
 

@@ -48,6 +48,7 @@ const std::vector<Route>& operationPaths() {
         {41, "removeFromFavorites", "/api/content/favorite/remove", ""},
         {42, "firebaseFCM", "/api/firebase/fcm", ""},
         {43, "createUser", "/api/users/create", ""},
+        {44, "logout", "/api/logout", ""},
     };
     return paths;
 }

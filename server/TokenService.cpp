@@ -115,6 +115,13 @@ void TokenService::revokeAll() {
     secret_ = std::move(fresh);
 }
 
+void TokenService::revoke(std::string_view token, std::int64_t expiresAt) const {
+    const std::int64_t now = nowSeconds();
+    std::lock_guard lock(revokedMutex_);
+    std::erase_if(revoked_, [now](const auto& entry) { return entry.second <= now; });
+    revoked_.emplace(std::string(token), expiresAt);
+}
+
 std::string TokenService::sign(std::string_view signingInput) const {
     std::string secret;
     {
@@ -137,7 +144,10 @@ std::string TokenService::issue(std::int64_t userId, const std::string& email,
                                     {"email", email},
                                     {"role", role},
                                     {"iat", now},
-                                    {"exp", now + lifetimeSeconds_.load()}};
+                                    {"exp", now + lifetimeSeconds_.load()},
+                                    // Two logins in one second get distinct tokens: signing out
+                                    // of one leaves the other.
+                                    {"jti", base64UrlEncode(randomSecret().substr(0, 12))}};
     const std::string signingInput =
         base64UrlEncode(header.dump()) + "." + base64UrlEncode(payload.dump());
     return signingInput + "." + base64UrlEncode(sign(signingInput));
@@ -200,6 +210,10 @@ std::optional<TokenClaims> TokenService::verify(std::string_view token) const {
         return std::nullopt;
     }
     if (nowSeconds() >= claims.expiresAt) {
+        return std::nullopt;
+    }
+    std::lock_guard lock(revokedMutex_);
+    if (revoked_.contains(token)) {
         return std::nullopt;
     }
     return claims;

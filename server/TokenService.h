@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ struct TokenClaims {
 };
 
 // Bearer tokens in JWT form (header.payload.signature, base64url, HS256). The payload carries
-// "sub" (user id as text), "email", "role", "iat" and "exp".
+// "sub" (user id as text), "email", "role", "iat", "exp" and "jti" (random, one per token).
 class TokenService {
   public:
     TokenService(std::string secret, int lifetimeSeconds);
@@ -31,6 +32,8 @@ class TokenService {
     void setLifetime(int seconds) { lifetimeSeconds_ = seconds; }
     // Every token issued so far stops being valid (a new signing secret); later ones are valid.
     void revokeAll();
+    // This one token stops being valid (the user signed out); it is remembered until it expires.
+    void revoke(std::string_view token, std::int64_t expiresAt) const;
 
     // A fresh random secret, used when none is configured.
     static std::string randomSecret();
@@ -41,6 +44,8 @@ class TokenService {
     mutable std::mutex secretMutex_;
     std::string secret_;
     std::atomic<int> lifetimeSeconds_;
+    mutable std::mutex revokedMutex_;
+    mutable std::map<std::string, std::int64_t, std::less<>> revoked_;  // token → its expiry
 };
 
 std::string base64UrlEncode(std::string_view bytes);

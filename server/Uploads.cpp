@@ -3,30 +3,26 @@
 #include <httplib.h>
 #include <openssl/rand.h>
 
-#include <cctype>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "Database.h"
+#include "MediaType.h"
 
 namespace jardin::server {
 
 namespace {
 
 std::string extensionFor(const std::string& contentType) {
-    if (contentType == "image/jpeg")
-        return "jpg";
-    if (contentType == "image/png")
-        return "png";
-    if (contentType == "image/gif")
-        return "gif";
-    if (contentType == "application/pdf")
-        return "pdf";
-    if (contentType == "video/mp4")
-        return "mp4";
-    if (contentType == "video/quicktime")
-        return "mov";
-    return "bin";
+    static const std::map<std::string, std::string> extensions = {
+        {"image/jpeg", "jpg"},      {"image/png", "png"},       {"image/gif", "gif"},
+        {"image/bmp", "bmp"},       {"image/webp", "webp"},     {"image/heic", "heic"},
+        {"video/mp4", "mp4"},       {"video/quicktime", "mov"}, {"video/3gpp", "3gp"},
+        {"video/x-msvideo", "avi"}, {"video/webm", "webm"},     {"video/x-matroska", "mkv"},
+        {"application/pdf", "pdf"}};
+    const auto found = extensions.find(contentType);
+    return found == extensions.end() ? "bin" : found->second;
 }
 
 std::string randomHex() {
@@ -42,11 +38,6 @@ std::string randomHex() {
     return text;
 }
 
-bool isTokenChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
-           c == '_';
-}
-
 }  // namespace
 
 void createUploadSchema(Database& db) {
@@ -57,48 +48,54 @@ void createUploadSchema(Database& db) {
         "  bytes BLOB NOT NULL);");
 }
 
-std::string cleanContentType(const std::string& contentType) {
-    const std::string type = contentType.substr(0, contentType.find(';'));
-    const auto slash = type.find('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 == type.size() || type.size() > 100)
-        return "application/octet-stream";
-    for (std::size_t i = 0; i < type.size(); ++i) {
-        if (i != slash && !isTokenChar(type[i]))
-            return "application/octet-stream";
-    }
-    return type;
-}
-
-std::string storeUpload(Database& db, const std::string& bytes, const std::string& contentType) {
-    const std::string type = cleanContentType(contentType);
-    const std::string name = "upload-" + randomHex() + "." + extensionFor(type);
+std::optional<StoredUpload> storeUpload(Database& db, const std::string& bytes) {
+    const auto type = sniffedMediaType(bytes);
+    if (!type)
+        return std::nullopt;
+    StoredUpload upload{"upload-" + randomHex() + "." + extensionFor(*type), *type};
     const auto lock = db.lock();
     createUploadSchema(db);
     auto insert = db.prepare("INSERT INTO uploads (name, content_type, bytes) VALUES (?1, ?2, ?3)");
-    insert.bind(1, name).bind(2, type).bindBlob(
-        3, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    insert.bind(1, upload.name)
+        .bind(2, upload.contentType)
+        .bindBlob(3, std::vector<unsigned char>(bytes.begin(), bytes.end()));
     insert.run();
-    return name;
+    return upload;
+}
+
+void removeUploads(Database& db, const std::vector<std::string>& names) {
+    const auto lock = db.lock();
+    createUploadSchema(db);
+    auto remove = db.prepare("DELETE FROM uploads WHERE name = ?1");
+    for (const std::string& name : names) {
+        remove.reset();
+        remove.bind(1, name);
+        remove.run();
+    }
 }
 
 void mountUploads(httplib::Server& server, Database& db,
                   std::function<void(const httplib::Request&)> onRequest) {
-    server.Get(
-        R"(/media/(upload-[0-9a-f]{16}\.[a-z0-9]{1,4}))",
-        [&db, onRequest = std::move(onRequest)](const httplib::Request& request,
-                                                httplib::Response& response) {
-            onRequest(request);
-            const auto lock = db.lock();
-            createUploadSchema(db);
-            auto select = db.prepare("SELECT content_type, bytes FROM uploads WHERE name = ?1");
-            select.bind(1, std::string(request.matches[1]));
-            if (!select.step()) {
-                response.status = 404;
-                return;
-            }
-            const auto bytes = select.columnBlob(1);
-            response.set_content(std::string(bytes.begin(), bytes.end()), select.columnText(0));
-        });
+    server.Get(R"(/media/(upload-[0-9a-f]{16}\.[a-z0-9]{1,4}))",
+               [&db, onRequest = std::move(onRequest)](const httplib::Request& request,
+                                                       httplib::Response& response) {
+                   onRequest(request);
+                   const auto lock = db.lock();
+                   createUploadSchema(db);
+                   auto select =
+                       db.prepare("SELECT content_type, bytes FROM uploads WHERE name = ?1");
+                   select.bind(1, std::string(request.matches[1]));
+                   if (!select.step()) {
+                       response.status = 404;
+                       return;
+                   }
+                   const auto bytes = select.columnBlob(1);
+                   const std::string type = select.columnText(0);
+                   response.set_header("X-Content-Type-Options", "nosniff");
+                   if (!isShownInPlace(type))
+                       response.set_header("Content-Disposition", "attachment");
+                   response.set_content(std::string(bytes.begin(), bytes.end()), type);
+               });
 }
 
 }  // namespace jardin::server

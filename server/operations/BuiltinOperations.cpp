@@ -5,6 +5,7 @@ namespace jardin::server {
 void registerBuiltinOperations(OperationRegistry& registry) {
     registerLoginOperation(registry);
     registerFirebaseFcmOperation(registry);
+    registerLogoutOperation(registry);
     registerGalleryOperation(registry);
     registerPostOperation(registry);
     registerNotificationsOperation(registry);

@@ -10,6 +10,7 @@ void registerBuiltinOperations(OperationRegistry& registry);
 
 void registerLoginOperation(OperationRegistry& registry);
 void registerFirebaseFcmOperation(OperationRegistry& registry);
+void registerLogoutOperation(OperationRegistry& registry);
 void registerGalleryOperation(OperationRegistry& registry);
 void registerPostOperation(OperationRegistry& registry);
 void registerNotificationsOperation(OperationRegistry& registry);

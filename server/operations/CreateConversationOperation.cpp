@@ -5,7 +5,9 @@
 // it. Fields, in this order: "FirstMessage" (text, may be empty), "ConversationTitle" (text),
 // "CreationTicks" (ticks of the sender's clock; checked, the server's clock dates the messages),
 // "RecieversJson" ({"Recievers":[{"GroupName","UserId"}]}; groups are expanded to their members)
-// and optionally "MessageFile" (a file part, stored once and attached to every first message).
+// and optionally "MessageFile" (a file part, stored once and attached to every first message,
+// served with the media type its content shows; content of a type the app does not send
+// answers 400).
 // Conversations join a family and one member of staff, so each family among the receivers gets
 // its own conversation with the sender; staff receivers are left out, and receivers without a
 // family answer 400. The conversations made together form one group, addressed to the groups and
@@ -69,8 +71,11 @@ OperationResult createConversation(OperationContext& context) {
     if (const auto* file = args.file("MessageFile")) {
         if (file->content.empty())
             return badRequest(kDataType, "Archivo no válido");
-        contentType = cleanContentType(file->contentType);
-        attachedName = storeUpload(context.db, file->content, contentType);
+        const auto upload = storeUpload(context.db, file->content);
+        if (!upload)
+            return badRequest(kDataType, kRefusedUploadText);
+        attachedName = upload->name;
+        contentType = upload->contentType;
     }
 
     const std::string text = args.text("FirstMessage");

@@ -5,7 +5,7 @@
 // "Description" (text, not empty), "Date" (the day as ticks of a local date-time; the event is
 // dated by it) and "RecieversJson" ({"Recievers":[{"GroupName","UserId"}]}; groups are expanded
 // to their members, at least one receiver must be named). The event shows in the calendar of
-// those receivers only. Answer data: true.
+// those receivers only and in the sender's history. Answer data: true.
 
 #include <httplib.h>
 
@@ -42,12 +42,13 @@ OperationResult postCalendarEvent(OperationContext& context) {
     Transaction transaction(context.db);
     createCalendarSchema(context.db);
     auto insert = context.db.prepare(
-        "INSERT INTO calendar_events (kindergarten_id, course_id, title, description, event_at) "
-        "VALUES (?1, NULL, ?2, ?3, ?4)");
+        "INSERT INTO calendar_events (kindergarten_id, course_id, title, description, event_at, "
+        "author_id) VALUES (?1, NULL, ?2, ?3, ?4, ?5)");
     insert.bind(1, context.user->kindergartenId)
         .bind(2, args.text("Title"))
         .bind(3, args.text("Description"))
-        .bind(4, dateTextOfTicks(*ticks));
+        .bind(4, dateTextOfTicks(*ticks))
+        .bind(5, context.user->id);
     insert.run();
     const std::int64_t eventId = context.db.lastInsertId();
     auto receiver = context.db.prepare(

@@ -14,14 +14,17 @@
 // addMultimediaToPost: POST /api/post/multimedia, multipart form; parts "PostId" (the id of a post
 // the caller created; another answers 404 with an envelope error), "Multimedia.File" (file),
 // "Multimedia.FileName", "Multimedia.FileDescription" (text), "Multimedia.Thumbnail" (file). Both
-// files are stored and served at /media/<name> with their parts' media types; the file joins the
-// end of the post's media list. Answer data (Messages): {"messages": []}.
+// files are stored and served at /media/<name> with the media types their contents show (a file
+// of a type the app does not send, or a thumbnail that is no picture or video, answers 400 and
+// stores nothing); the file joins the end of the post's media list. Answer data (Messages):
+// {"messages": []}.
 
 #include <httplib.h>
 
 #include "../ConversationStore.h"
 #include "../Database.h"
 #include "../DemoData.h"
+#include "../MediaType.h"
 #include "../ReceiversJson.h"
 #include "../SeedNotifications.h"
 #include "../SeedPosts.h"
@@ -126,19 +129,19 @@ OperationResult addMultimediaToPost(OperationContext& context) {
         result.errors.front().id = 404;
         return result;
     }
-    const std::string contentType = cleanContentType(file->contentType);
     Transaction transaction(context.db);
-    const std::string name = storeUpload(context.db, file->content, contentType);
-    const std::string thumbnailName =
-        storeUpload(context.db, thumbnail->content, cleanContentType(thumbnail->contentType));
+    const auto stored = storeUpload(context.db, file->content);
+    const auto storedThumbnail = storeUpload(context.db, thumbnail->content);
+    if (!stored || !storedThumbnail || !isShownInPlace(storedThumbnail->contentType))
+        return badRequest(kUploadType, kRefusedUploadText);
     auto insert = context.db.prepare(
         "INSERT INTO post_media (post_id, position, name, thumbnail, content_type, description) "
         "VALUES (?1, (SELECT COALESCE(MAX(position) + 1, 0) FROM post_media WHERE post_id = ?1), "
         "?2, ?3, ?4, ?5)");
     insert.bind(1, *postId)
-        .bind(2, name)
-        .bind(3, thumbnailName)
-        .bind(4, contentType)
+        .bind(2, stored->name)
+        .bind(3, storedThumbnail->name)
+        .bind(4, stored->contentType)
         .bind(5, args.text("Multimedia.FileDescription"));
     insert.run();
     transaction.commit();

@@ -1,4 +1,5 @@
-// deleteMessage: marks one of the signed-in user's own messages as deleted.
+// deleteMessage: deletes one of the signed-in user's own messages: its text and its attachment
+// are removed, a mark stays so that the conversation shows the message as deleted.
 //
 // DELETE, no body. Query parameter: `id` (the message id), required. Only the sender may delete
 // a message: anyone else, and an unknown id, get 404 with an envelope error and no data; the
@@ -9,6 +10,7 @@
 
 #include "../ConversationStore.h"
 #include "../Database.h"
+#include "../Uploads.h"
 #include "BuiltinOperations.h"
 #include "Operation.h"
 
@@ -25,19 +27,24 @@ OperationResult deleteMessage(OperationContext& context) {
 
     const auto lock = context.db.lock();
     createConversationSchema(context.db);
-    auto mark = context.db.prepare(
-        "UPDATE conversation_messages SET deleted = 1 WHERE id = ?1 AND sender_id = ?2");
-    mark.bind(1, *id).bind(2, context.user->id);
-    mark.run();
-    auto check = context.db.prepare(
-        "SELECT COUNT(*) FROM conversation_messages WHERE id = ?1 AND sender_id = ?2");
-    check.bind(1, *id).bind(2, context.user->id);
-    if (!check.step() || check.columnInt(0) == 0) {
+    auto attached = context.db.prepare(
+        "SELECT attached_name FROM conversation_messages WHERE id = ?1 AND sender_id = ?2");
+    attached.bind(1, *id).bind(2, context.user->id);
+    if (!attached.step()) {
         OperationResult result = badRequest(kDataType, "Mensaje no encontrado");
         result.status = 404;
         result.errors.front().id = 404;
         return result;
     }
+    const std::string attachedName = attached.columnText(0);
+    Transaction transaction(context.db);
+    auto erase = context.db.prepare(
+        "UPDATE conversation_messages SET deleted = 1, text = '', attached_name = '', "
+        "content_type = '' WHERE id = ?1");
+    erase.bind(1, *id);
+    erase.run();
+    removeUploads(context.db, {attachedName});
+    transaction.commit();
     return dataResult(kDataType, messageJson(context.db, context.mediaBase, *id, context.user->id));
 }
 

@@ -27,11 +27,13 @@
 #include <httplib.h>
 
 #include <string>
+#include <vector>
 
 #include "../Database.h"
 #include "../SeedCalendar.h"
 #include "../SeedPosts.h"
 #include "../StaffConversations.h"
+#include "../Uploads.h"
 #include "BuiltinOperations.h"
 #include "Operation.h"
 #include "PostRecord.h"
@@ -154,15 +156,26 @@ OperationResult deleteOwned(OperationContext& context, const char* ownerQuery,
 }
 
 OperationResult deletePost(OperationContext& context) {
-    {
-        const auto lock = context.db.lock();
-        createPostSchema(context.db);
+    const auto lock = context.db.lock();
+    createPostSchema(context.db);
+    std::vector<std::string> files;
+    auto media = context.db.prepare(
+        "SELECT m.name, m.thumbnail FROM post_media m JOIN posts p ON p.id = m.post_id "
+        "WHERE p.id = ?1 AND p.sender_id = ?2");
+    media.bind(1, context.args.number("id")).bind(2, context.user->id);
+    while (media.step()) {
+        files.push_back(media.columnText(0));
+        files.push_back(media.columnText(1));
     }
-    return deleteOwned(
+    Transaction transaction(context.db);
+    OperationResult result = deleteOwned(
         context, "SELECT COUNT(*) FROM posts WHERE id = ?1 AND sender_id = ?2",
         {"DELETE FROM post_media WHERE post_id = ?1",
          "DELETE FROM post_receivers WHERE post_id = ?1", "DELETE FROM posts WHERE id = ?1"},
         "Publicación no encontrada");
+    removeUploads(context.db, files);
+    transaction.commit();
+    return result;
 }
 
 OperationResult deleteEvent(OperationContext& context) {
@@ -172,7 +185,9 @@ OperationResult deleteEvent(OperationContext& context) {
     }
     return deleteOwned(context,
                        "SELECT COUNT(*) FROM calendar_events WHERE id = ?1 AND author_id = ?2",
-                       {"DELETE FROM calendar_events WHERE id = ?1"}, "Evento no encontrado");
+                       {"DELETE FROM calendar_event_receivers WHERE event_id = ?1",
+                        "DELETE FROM calendar_events WHERE id = ?1"},
+                       "Evento no encontrado");
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ struct OperationContext {
     const Arguments& args;
     const std::string& mediaBase;
     LoginThrottle& logins;
+    const std::string& bearer;  // the token the request came with; empty without one
 };
 
 // A handler's answer; the server wraps it in the envelope with `dataType`, `errors` and `data`.

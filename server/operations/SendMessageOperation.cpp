@@ -4,7 +4,8 @@
 // file goes with it. Fields, in this order: "ConversationId" (the conversation id),
 // "Message" (the text, UTF-8), "CreationDate" (ticks of the sender's clock; checked, the
 // server's clock dates the message), and optionally "File" (a file part; its bytes are stored
-// and served at /media/<name> with the part's media type; the part's file name is not used).
+// and served at /media/<name> with the media type their content shows; content of a type the app
+// does not send answers 400; the part's declared type and file name are not used).
 // A conversation the user does not take part in answers 404 with an envelope error and no data.
 // Answer data: the conversation's messages as openConversation gives them.
 
@@ -34,14 +35,9 @@ OperationResult sendMessage(OperationContext& context) {
     if (!parseCount(args.text("CreationDate")))
         return badRequest(kDataType, "Fecha no válida");
 
-    std::string attachedName;
-    std::string contentType;
-    if (const auto* file = args.file("File")) {
-        if (file->filename.empty())
-            return badRequest(kDataType, "Archivo no válido");
-        contentType = cleanContentType(file->contentType);
-        attachedName = storeUpload(context.db, file->content, contentType);
-    }
+    const auto* file = args.file("File");
+    if (file && file->filename.empty())
+        return badRequest(kDataType, "Archivo no válido");
 
     const auto lock = context.db.lock();
     createConversationSchema(context.db);
@@ -51,6 +47,15 @@ OperationResult sendMessage(OperationContext& context) {
         result.status = 404;
         result.errors.front().id = 404;
         return result;
+    }
+    std::string attachedName;
+    std::string contentType;
+    if (file) {
+        const auto upload = storeUpload(context.db, file->content);
+        if (!upload)
+            return badRequest(kDataType, kRefusedUploadText);
+        attachedName = upload->name;
+        contentType = upload->contentType;
     }
     addMessage(context.db, *id, context.user->id, text, unixNow(), false, attachedName,
                contentType);

@@ -58,6 +58,7 @@ enum class GameServices : qint32 {
     removeFromFavorites = 41,
     firebaseFCM = 42,
     createUser = 43,
+    logout = 44,
 };
 Q_ENUM_NS(GameServices)
 
@@ -72,7 +73,7 @@ Q_ENUM_NS(DatabaseToAim)
 using ServiceCatalog::DatabaseToAim;
 using ServiceCatalog::GameServices;
 
-inline constexpr int kGameServicesCount = 44;
+inline constexpr int kGameServicesCount = 45;
 
 // The operation's name as in the catalogue ("login", "firebaseFCM"); its number when the value
 // is outside the catalogue.

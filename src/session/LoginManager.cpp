@@ -13,6 +13,7 @@
 #include "session/AutoLoginController.h"
 #include "session/NotificationsCheck.h"
 #include "session/PanelNavigationManager.h"
+#include "session/SessionLogout.h"
 #include "session/SessionRenewal.h"
 #include "ui/AlertPanel.h"
 
@@ -211,6 +212,7 @@ void LoginManager::rememberCredentials() {
 }
 
 void LoginManager::OnLogout() {
+    SessionLogout::End();
     setActive(objectsToDeactivateOnLogout_, false);
     if (panelNavigationManager_)
         panelNavigationManager_->ShowPanel("login");

@@ -3,6 +3,7 @@
 #include "AutoLoginController.h"
 #include "LoginManager.h"
 #include "PanelObject.h"
+#include "SessionLogout.h"
 #include "SessionRenewal.h"
 #include "runtime/Scene.h"
 #include "runtime/SceneLoader.h"
@@ -20,6 +21,7 @@ void TeacherTopBarManager::LoadScene(const QString& sceneToLoad) {
 }
 
 void TeacherTopBarManager::Logout(const QString& sceneToLoad) {
+    SessionLogout::End();
     AutoLoginController::performAutoLogin = false;
     SceneLoader::instance()->load(sceneToLoad);
 }

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include "DemoAccounts.h"
 #include "DemoBackend.h"
 #include "ScriptedFilePicker.h"
@@ -147,6 +149,14 @@ inline QByteArray tinyPng() {
     return QByteArray::fromHex(
         "89504e470d0a1a0a0000000d4948445200000001000000010806000000"
         "1f15c4890000000d49444154789c6360f8ffff3f0005fe02fea7d6a4c90000000049454e44ae426082");
+}
+
+// The start of an MP4 clip (the box naming its brand), padded to `size` bytes: enough for the
+// server, which keeps only files whose content is of a type the app sends.
+inline QByteArray tinyMp4(qsizetype size = 64) {
+    QByteArray clip = QByteArray::fromHex("000000186674797069736f6d0000020069736f6d69736f32");
+    clip.resize(std::max(size, clip.size()), 'v');
+    return clip;
 }
 
 // The data of a GET the signed-in user makes, as JSON (null when it failed).

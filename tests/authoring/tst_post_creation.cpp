@@ -54,8 +54,7 @@ class TestPostCreation : public QObject {
     void pickThree(Form& form) {
         QVERIFY(PickedFiles::pick(*platform, form.area, files.write("patio.png", tinyPng())));
         QVERIFY(PickedFiles::pick(*platform, form.area, files.write("ronda.JPG", tinyPng())));
-        QVERIFY(
-            PickedFiles::pick(*platform, form.area, files.write("acto.mp4", "not a real clip")));
+        QVERIFY(PickedFiles::pick(*platform, form.area, files.write("acto.mp4", tinyMp4())));
     }
     template <typename Form>
     bool finished(Form& form) {
@@ -225,7 +224,7 @@ class TestPostCreation : public QObject {
         form.choose("user", "Familia Gómez", kGomezId);
         form.title.setText("Acto");
         QVERIFY(PickedFiles::pick(*platform, form.area, files.write("patio.png", tinyPng())));
-        SlowPickedFile slow(files.dir.filePath("acto_lento.mp4"), QByteArray(256 * 1024, 'v'),
+        SlowPickedFile slow(files.dir.filePath("acto_lento.mp4"), tinyMp4(256 * 1024),
                             std::chrono::milliseconds(300));
         QVERIFY(slow.ready());
         form.area.FilePickedAndroid(slow.path());

@@ -16,6 +16,7 @@
 #include "services/GameServicesURLsConfig.h"
 #include "services/NetworkLimits.h"
 #include "session/AutoLoginController.h"
+#include "session/SessionLogout.h"
 #include "ui/AlertPanel.h"
 
 using namespace jardin;
@@ -582,11 +583,29 @@ void TestLoginManager::logoutReturnsToTheLoginPanel() {
     login(scene, kFamily, kPassword);
     QCOMPARE(scene.navigation.GetActivePanelID(), QString("wall"));
 
+    QVERIFY(!AutoLoginController::UserToken().isEmpty());
+    server_->clearReceivedRequests();
+
     scene.login->OnLogout();
     QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
     QVERIFY(!scene.familyBars.active());
     QVERIFY(!scene.notifications.isChecking());
     QVERIFY(!AutoLoginController::performAutoLogin);
+    QVERIFY(AutoLoginController::UserToken().isEmpty());
+    // The backend is told with the session's own token, which it revokes.
+    QVERIFY(platform_->waitFor([] { return SessionLogout::requestsUnderWay() == 0; }));
+    QCOMPARE(requestsTo("logout"), 1);
+    for (const auto& request : server_->receivedRequests()) {
+        if (request.operation == "logout") {
+            QCOMPARE(request.authScheme, std::string("Bearer"));
+            QCOMPARE(QString::fromStdString(request.user), QString(kFamily));
+        }
+    }
+
+    // Leaving again, signed out already, sends nothing.
+    scene.login->OnLogout();
+    QCOMPARE(SessionLogout::requestsUnderWay(), 0);
+    QCOMPARE(requestsTo("logout"), 1);
 }
 
 void TestLoginManager::roleDecidesTheScene_data() {

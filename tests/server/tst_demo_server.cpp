@@ -174,6 +174,7 @@ class TestDemoServer : public QObject {
     void singleConversationInfoRefuses_data();
     void singleConversationInfoRefuses();
     void sessionsEndByLifetimeAndByRevocation();
+    void logoutRevokesItsTokenOnly();
     void createUserAnswers_data();
     void createUserAnswers();
     void coursesAndChildOperations_data();
@@ -552,7 +553,7 @@ void TestDemoServer::pathsMatchTheAppConfiguration() {
     const QJsonObject config = appConfiguration();
     const QJsonArray entries = config.value("rawServiceURL").toArray();
     const QJsonArray environments = config.value("environmentsToAim").toArray();
-    QCOMPARE(entries.size(), 44);
+    QCOMPARE(entries.size(), 45);
     QCOMPARE(static_cast<qsizetype>(jardin::server::operationPaths().size()), entries.size());
     QCOMPARE(environments.size(), 2);  // development and production
 
@@ -734,6 +735,29 @@ void TestDemoServer::sessionsEndByLifetimeAndByRevocation() {
     m_server->revokeSessions();
     QCOMPARE(status(lasting), 401);
     QCOMPARE(status(loginToken("familia.perez@jardin.demo")), 200);
+}
+
+void TestDemoServer::logoutRevokesItsTokenOnly() {
+    const auto status = [&](const QByteArray& token) {
+        return send("GET", url("/api/notifications/read?read=false"), {}, "application/json", token)
+            .status;
+    };
+    const auto logout = [&](const QByteArray& token) {
+        return send("POST", url("/api/logout"), "{}", "application/json", token);
+    };
+    // Two logins of one account within a second: a phone and a tablet.
+    const QByteArray phone = loginToken("familia.gomez@jardin.demo");
+    const QByteArray tablet = loginToken("familia.gomez@jardin.demo");
+    QVERIFY(phone != tablet);
+    QCOMPARE(status(phone), 200);
+
+    const HttpReply done = logout(phone);
+    QCOMPARE(done.status, 200);
+    QCOMPARE(done.data(), QJsonValue(true));
+    QCOMPARE(status(phone), 401);
+    QCOMPARE(logout(phone).status, 401);
+    QCOMPARE(status(tablet), 200);
+    QCOMPARE(logout(QByteArray()).status, 401);
 }
 
 void TestDemoServer::staffOnlyOperationsCheckTheRole() {

@@ -64,7 +64,8 @@ const char* const kOperations[] = {"login",
                                    "getSubcategoryCatalogWithID",
                                    "removeFromFavorites",
                                    "firebaseFCM",
-                                   "createUser"};
+                                   "createUser",
+                                   "logout"};
 
 GameServicesURLsConfig twoEnvironments() {
     GameServicesURLsConfig config;
@@ -105,17 +106,18 @@ class ServiceCatalogTest : public QObject {
     }
 
     void operationNumbersAreFixed() {
-        QCOMPARE(std::size(kOperations), size_t(44));
-        QCOMPARE(kGameServicesCount, 44);
+        QCOMPARE(std::size(kOperations), size_t(45));
+        QCOMPARE(kGameServicesCount, 45);
         const QMetaEnum meta = QMetaEnum::fromType<GameServices>();
-        QCOMPARE(meta.keyCount(), 44);
-        for (int i = 0; i < 44; ++i) {
+        QCOMPARE(meta.keyCount(), 45);
+        for (int i = 0; i < 45; ++i) {
             QCOMPARE(meta.value(i), i);
             QCOMPARE(QString(meta.key(i)), QString(kOperations[i]));
             QCOMPARE(serviceName(static_cast<GameServices>(i)), QString(kOperations[i]));
         }
         QCOMPARE(static_cast<int>(GameServices::firebaseFCM), 42);
         QCOMPARE(static_cast<int>(GameServices::createUser), 43);
+        QCOMPARE(static_cast<int>(GameServices::logout), 44);
         QCOMPARE(static_cast<int>(GameServices::getNotificationsRead), 26);
         QCOMPARE(serviceName(static_cast<GameServices>(77)), QString("77"));
     }
@@ -133,11 +135,11 @@ class ServiceCatalogTest : public QObject {
             QCOMPARE(QString::fromStdString(entry.at("name").get<std::string>()),
                      QString(kOperations[number]));
         }
-        QCOMPARE(seen.size(), 44);
+        QCOMPARE(seen.size(), 45);
 
         const GameServicesURLsConfig config = GameServicesURLsConfig::load();
         QCOMPARE(config.activeDataBase, DatabaseToAim::development);
-        QCOMPARE(config.rawServiceURL.size(), 44);
+        QCOMPARE(config.rawServiceURL.size(), 45);
         QVERIFY(config.baseUrlOf(DatabaseToAim::development).has_value());
         QVERIFY(config.baseUrlOf(DatabaseToAim::production).has_value());
     }

@@ -31,6 +31,7 @@ class SceneSwitchesTest : public QObject {
         QTest::addColumn<bool>("flagBefore");
         QTest::addColumn<QString>("expectedScene");
         QTest::addColumn<bool>("expectedFlag");
+        QTest::addColumn<bool>("signedOut");
 
         const SceneSwitch appLoad = [](const QString& s) { AppSceneManager().LoadScene(s); };
         const SceneSwitch staffLoad = [](const QString& s) { TeacherTopBarManager().LoadScene(s); };
@@ -38,17 +39,17 @@ class SceneSwitchesTest : public QObject {
         const SceneSwitch videoBack = [](const QString&) { VideoSceneManager().LoadMainScene(); };
 
         QTest::newRow("family control keeps the flag off")
-            << appLoad << "VideoScene" << false << "VideoScene" << false;
+            << appLoad << "VideoScene" << false << "VideoScene" << false << false;
         QTest::newRow("family control keeps the flag on")
-            << appLoad << "ParentPostScene" << true << "ParentPostScene" << true;
+            << appLoad << "ParentPostScene" << true << "ParentPostScene" << true << false;
         QTest::newRow("staff control keeps the flag on")
-            << staffLoad << "VideoScene" << true << "VideoScene" << true;
+            << staffLoad << "VideoScene" << true << "VideoScene" << true << false;
         QTest::newRow("staff control keeps the flag off")
-            << staffLoad << "AppScene" << false << "AppScene" << false;
+            << staffLoad << "AppScene" << false << "AppScene" << false << false;
         QTest::newRow("staff log-out clears the flag")
-            << staffLogout << "AppScene" << true << "AppScene" << false;
+            << staffLogout << "AppScene" << true << "AppScene" << false << true;
         QTest::newRow("back from the video scene sets the flag")
-            << videoBack << "" << false << "AppScene" << true;
+            << videoBack << "" << false << "AppScene" << true << false;
     }
 
     void switches() {
@@ -57,6 +58,7 @@ class SceneSwitchesTest : public QObject {
         QFETCH(bool, flagBefore);
         QFETCH(QString, expectedScene);
         QFETCH(bool, expectedFlag);
+        QFETCH(bool, signedOut);
         test::TestPlatform platform;
         SceneLoader::instance()->loadNow("CreatePostScene");
         AutoLoginController::performAutoLogin = flagBefore;
@@ -72,7 +74,9 @@ class SceneSwitchesTest : public QObject {
         QCOMPARE(requested.at(0).at(0).toString(), expectedScene);
         QCOMPARE(SceneLoader::instance()->sceneName(), QString("CreatePostScene"));
         QTRY_COMPARE(SceneLoader::instance()->sceneName(), expectedScene);
-        QCOMPARE(AutoLoginController::UserToken(), QString("token-of-the-session"));
+        // Only a log-out ends the session; a scene switch keeps it.
+        QCOMPARE(AutoLoginController::UserToken(),
+                 signedOut ? QString() : QString("token-of-the-session"));
         QCOMPARE(AutoLoginController::UserID(), 7);
         QCOMPARE(AutoLoginController::performAutoLogin, expectedFlag);
     }
