@@ -5,6 +5,7 @@
 #include <charconv>
 #include <set>
 
+#include "../BoundedJson.h"
 #include "Operation.h"
 
 namespace jardin::server {
@@ -135,10 +136,11 @@ std::optional<Refusal> takePairs(const std::vector<std::pair<std::string, std::s
 
 std::optional<Refusal> takeJson(const std::string& body, const std::vector<Parameter>& fields,
                                 Arguments& arguments) {
-    auto document = Json::parse(body, nullptr, false);
-    if (!document.is_object()) {
-        return refusal("El cuerpo debe ser un objeto JSON");
+    auto parsed = parseBoundedJson(body);
+    if (!parsed || !parsed->is_object()) {
+        return refusal("El cuerpo debe ser un objeto JSON de tamaño razonable");
     }
+    Json& document = *parsed;
     for (const auto& [name, value] : document.items()) {
         const Parameter* field = declared(fields, name);
         if (field == nullptr) {
