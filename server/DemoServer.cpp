@@ -473,7 +473,7 @@ class DemoServer::Impl {
             answerError(response, 400, "Error", "Una solicitud GET no lleva cuerpo");
             return false;
         }
-        keepFormForOperation(request);
+        setFormTypeCapital(request, true);
         if (request.ranges.size() > limits.maxRanges) {
             // The library would cut even this refusal into the ranges asked for. The request it
             // hands over is its own, not a constant, so dropping the ranges here is sound.
@@ -486,15 +486,16 @@ class DemoServer::Impl {
 
     // The library refuses a form of fields over 8 KiB (a limit built into it) and decodes it into
     // parameters nobody reads: the operations decode the body themselves, within their own limit.
-    // It knows the form by its type, matched case by case; the operations match the type in any
-    // case, so a capital letter passes the library by. The request it hands over is its own, not
-    // a constant.
-    static void keepFormForOperation(const httplib::Request& request) {
+    // It knows the form by its type, matched case by case, so a capital letter passes the library
+    // by while the body is read; the handler takes it away again, so that what comes after sees
+    // the type as sent (from a client that sent the capital itself, without it). The request the
+    // library hands over is its own, not a constant.
+    static void setFormTypeCapital(const httplib::Request& request, bool capital) {
         auto& headers = const_cast<httplib::Request&>(request).headers;
         const auto type = headers.find("Content-Type");
         if (type != headers.end() &&
-            type->second.starts_with("application/x-www-form-urlencoded")) {
-            type->second[0] = 'A';
+            lower(type->second).starts_with("application/x-www-form-urlencoded")) {
+            type->second[0] = capital ? 'A' : 'a';
         }
     }
 
@@ -558,6 +559,7 @@ class DemoServer::Impl {
 
     void handle(const Route& route, const httplib::Request& request, httplib::Response& response) {
         guard_->requestRead(request.remote_addr, request.remote_port);
+        setFormTypeCapital(request, false);
         const OperationSpec* spec = registry_.find(route.operation);
         const auto user = userOf(request);
         record(route.operation, request, spec, user);
