@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "Accounts.h"
+#include "BoundedJson.h"
 #include "ConnectionGuard.h"
 #include "Database.h"
 #include "DemoData.h"
@@ -127,7 +128,7 @@ std::vector<std::string> fieldNamesOf(const httplib::Request& request) {
     std::vector<std::string> names;
     const std::string type = mediaTypeOf(request);
     if (type == "application/json") {
-        const auto body = Json::parse(request.body, nullptr, false);
+        const Json body = parseBoundedJson(request.body).value_or(Json());
         if (body.is_object()) {
             for (const auto& item : body.items()) {
                 names.push_back(item.key());
@@ -473,6 +474,7 @@ class DemoServer::Impl {
             answerError(response, 400, "Error", "Una solicitud GET no lleva cuerpo");
             return false;
         }
+        setFormTypeCapital(request, true);
         if (request.ranges.size() > limits.maxRanges) {
             // The library would cut even this refusal into the ranges asked for. The request it
             // hands over is its own, not a constant, so dropping the ranges here is sound.
@@ -483,21 +485,38 @@ class DemoServer::Impl {
         return true;
     }
 
+    // The library refuses a form of fields over 8 KiB (a limit built into it) and decodes it into
+    // parameters nobody reads: the operations decode the body themselves, within their own limit.
+    // It knows the form by its type, matched case by case, so a capital letter passes the library
+    // by while the body is read; the handler takes it away again, so that what comes after sees
+    // the type as sent (from a client that sent the capital itself, without it). The request the
+    // library hands over is its own, not a constant.
+    static void setFormTypeCapital(const httplib::Request& request, bool capital) {
+        auto& headers = const_cast<httplib::Request&>(request).headers;
+        const auto type = headers.find("Content-Type");
+        if (type != headers.end() &&
+            lower(type->second).starts_with("application/x-www-form-urlencoded")) {
+            type->second[0] = capital ? 'A' : 'a';
+        }
+    }
+
     // Uploads are the operations that take file parts.
     static bool takesFiles(const OperationSpec& spec) {
         return std::any_of(spec.fields.begin(), spec.fields.end(),
                            [](const Parameter& field) { return field.value == Value::File; });
     }
 
-    // The largest body the operation accepts: an attachment per file part and the form, or the
-    // limit of every other body.
+    // The largest body the operation accepts: an attachment per file part and the form, a form
+    // of fields, or a JSON body.
     std::size_t bodyLimitOf(const OperationSpec& spec) const {
         const ServerLimits& limits = options_.limits;
         const auto files = static_cast<std::size_t>(
             std::count_if(spec.fields.begin(), spec.fields.end(),
                           [](const Parameter& field) { return field.value == Value::File; }));
-        return files == 0 ? limits.maxBodyBytes
-                          : files * limits.maxAttachmentBytes + limits.maxFormBytes;
+        if (files > 0) {
+            return files * limits.maxAttachmentBytes + limits.maxFormBytes;
+        }
+        return spec.body == BodyKind::Form ? limits.maxFieldFormBytes : limits.maxJsonBodyBytes;
     }
 
     // The declaration of the operation at `path`, if any.
@@ -541,6 +560,7 @@ class DemoServer::Impl {
 
     void handle(const Route& route, const httplib::Request& request, httplib::Response& response) {
         guard_->requestRead(request.remote_addr, request.remote_port);
+        setFormTypeCapital(request, false);
         const OperationSpec* spec = registry_.find(route.operation);
         const auto user = userOf(request);
         record(route.operation, request, spec, user);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BoundedJson.h"
 #include "Database.h"
 #include "Envelope.h"
 #include "SeedAudience.h"
@@ -27,7 +28,7 @@ void addRows(Statement& select, std::vector<Addressee>& out) {
 
 std::optional<std::vector<Addressee>> addresseesOf(Database& db, std::int64_t kindergartenId,
                                                    const std::string& receiversJson) {
-    const Json document = Json::parse(receiversJson, nullptr, false);
+    const Json document = parseBoundedJson(receiversJson).value_or(Json());
     if (!document.is_object() || !document.contains("Recievers") ||
         !document["Recievers"].is_array())
         return std::nullopt;

@@ -10,7 +10,9 @@ namespace jardin::server {
 // Uploads (the operations that take file parts) are held to no total time, since a large video on
 // a slow uplink takes long; they are cut when their body stalls instead: fewer than
 // `uploadStallBytes` read within `uploadStallSeconds`. Their body may hold `maxAttachmentBytes`
-// per file part the operation takes, and the form around them; every other body `maxBodyBytes`.
+// per file part the operation takes, and the form around them. A JSON body is small (a login is a
+// few hundred bytes); a form without files holds a long text and its receivers; any other body
+// (no operation) is held to `maxBodyBytes`.
 struct ServerLimits {
     std::size_t workerThreads = 48;
     std::size_t connectionsPerAddress = 24;
@@ -20,6 +22,8 @@ struct ServerLimits {
     int uploadStallSeconds = 5;
     std::size_t uploadStallBytes = 4096;
     std::size_t maxBodyBytes = 32 * 1024 * 1024;
+    std::size_t maxJsonBodyBytes = 16 * 1024;
+    std::size_t maxFieldFormBytes = 2 * 1024 * 1024;     // 20 000 characters to 10 000 receivers
     std::size_t maxAttachmentBytes = 100 * 1024 * 1024;  // what the client lets a user attach
     std::size_t maxFormBytes = 64 * 1024;                // an upload's text fields and part heads
     std::size_t maxHeaderCount = 64;

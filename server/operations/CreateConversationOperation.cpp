@@ -16,6 +16,7 @@
 
 #include <httplib.h>
 
+#include "../BoundedJson.h"
 #include "../ConversationStore.h"
 #include "../Database.h"
 #include "../DemoData.h"
@@ -35,7 +36,7 @@ constexpr const char* kDataType = "Boolean";
 // its display name. `addressees` are the users it names, found before.
 void addAddressedGroups(Database& db, std::int64_t groupId, const std::string& receiversJson,
                         const std::vector<Addressee>& addressees) {
-    const Json document = Json::parse(receiversJson, nullptr, false);
+    const Json document = parseBoundedJson(receiversJson).value_or(Json());
     for (const Json& entry : document.value("Recievers", Json::array())) {
         if (!entry.is_object())
             continue;
@@ -105,8 +106,8 @@ void registerCreateConversationOperation(OperationRegistry& registry) {
     registry.add("createConversation",
                  OperationSpec{.method = "POST",
                                .body = BodyKind::Form,
-                               .fields = {{"FirstMessage"},
-                                          {"ConversationTitle"},
+                               .fields = {typedLines("FirstMessage"),
+                                          typedText("ConversationTitle", kNameChars),
                                           {"CreationTicks", Value::Number},
                                           {"RecieversJson"},
                                           {"MessageFile", Value::File, kOptional}},

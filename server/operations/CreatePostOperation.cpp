@@ -153,18 +153,18 @@ OperationResult addMultimediaToPost(OperationContext& context) {
 void registerCreatePostOperations(OperationRegistry& registry) {
     registry.add("createTeacherPost", OperationSpec{.method = "POST",
                                                     .body = BodyKind::Form,
-                                                    .fields = {{"Title"},
-                                                               {"Description"},
+                                                    .fields = {typedText("Title", kNameChars),
+                                                               typedLines("Description"),
                                                                {"CreationTime", Value::Number},
                                                                {"RecieversJson"}},
                                                     .access = Access::Staff,
                                                     .handler = createTeacherPost});
-    registry.add(
-        "createParentPost",
-        OperationSpec{.method = "POST",
-                      .body = BodyKind::Form,
-                      .fields = {{"Title"}, {"Description"}, {"CreationTime", Value::Number}},
-                      .handler = createParentPost});
+    registry.add("createParentPost", OperationSpec{.method = "POST",
+                                                   .body = BodyKind::Form,
+                                                   .fields = {typedText("Title", kNameChars),
+                                                              typedLines("Description"),
+                                                              {"CreationTime", Value::Number}},
+                                                   .handler = createParentPost});
     registry.add("addMultimediaToPost",
                  OperationSpec{.method = "POST",
                                .body = BodyKind::Form,

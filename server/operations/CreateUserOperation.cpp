@@ -126,11 +126,11 @@ OperationResult createUser(OperationContext& context) {
 void registerCreateUserOperation(OperationRegistry& registry) {
     registry.add("createUser", OperationSpec{.method = "POST",
                                              .body = BodyKind::Json,
-                                             .fields = {{"name"},
-                                                        {"email"},
-                                                        {"phone"},
-                                                        {"course", Value::Text, kOptional},
-                                                        {"notes", Value::Text, kOptional}},
+                                             .fields = {typedText("name", kNameChars),
+                                                        typedText("email", kEmailChars),
+                                                        typedText("phone", kPhoneChars),
+                                                        typedText("course", kNameChars, kOptional),
+                                                        typedLines("notes", kOptional)},
                                              .access = Access::Staff,
                                              .handler = createUser});
 }

@@ -72,7 +72,27 @@ struct Parameter {
     std::string name;
     Value value = Value::Text;
     bool optional = false;
+    // A Text typed by a person (typedText, typedLines): at most this many characters of UTF-8,
+    // with no control characters (line breaks and tabs only in `lines`) and no bidirectional
+    // overrides. 0: a text of the app (a JSON list, a password), not checked.
+    std::size_t maxChars = 0;
+    bool lines = false;
 };
+
+inline constexpr std::size_t kNameChars = 200;  // names, titles, courses
+inline constexpr std::size_t kEmailChars = 254;
+inline constexpr std::size_t kPhoneChars = 40;
+inline constexpr std::size_t kLongTextChars = 20000;  // posts, messages, notes
+
+// One line of typed text, such as a name or a title.
+inline Parameter typedText(std::string name, std::size_t maxChars, bool optional = false) {
+    return Parameter{std::move(name), Value::Text, optional, maxChars, false};
+}
+
+// A long typed text that may break lines, such as a post or a message.
+inline Parameter typedLines(std::string name, bool optional = false) {
+    return Parameter{std::move(name), Value::Text, optional, kLongTextChars, true};
+}
 
 // The checked arguments of one request: what its query and body held for the declared names.
 class Arguments {

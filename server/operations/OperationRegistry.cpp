@@ -5,6 +5,7 @@
 #include <charconv>
 #include <set>
 
+#include "../BoundedJson.h"
 #include "Operation.h"
 
 namespace jardin::server {
@@ -64,6 +65,58 @@ Refusal refusal(const std::string& message) {
     return Refusal{400, message};
 }
 
+// The code points of UTF-8 `text`, or nothing when it is not UTF-8 or holds a character no
+// person types: a control character (but line breaks and tabs when `lines`) or a bidirectional
+// override or isolate.
+std::optional<std::size_t> typedCharacters(const std::string& text, bool lines) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size()) {
+            return std::nullopt;
+        }
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return std::nullopt;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
+                              (length == 4 && code < 0x10000);
+        const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+        const bool lineBreak = code == '\n' || code == '\r' || code == '\t';
+        const bool bidi = (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || bidi ||
+            (control && !(lines && lineBreak))) {
+            return std::nullopt;
+        }
+        i += length;
+    }
+    return count;
+}
+
+std::optional<Refusal> checkTyped(const Parameter& parameter, const std::string& value) {
+    if (parameter.maxChars == 0) {
+        return std::nullopt;
+    }
+    const auto characters = typedCharacters(value, parameter.lines);
+    if (!characters) {
+        return refusal("El campo " + parameter.name + " tiene caracteres no admitidos");
+    }
+    if (*characters > parameter.maxChars) {
+        return refusal("El campo " + parameter.name + " admite como mucho " +
+                       std::to_string(parameter.maxChars) + " caracteres");
+    }
+    return std::nullopt;
+}
+
 // A text value (query or form) against its declaration.
 std::optional<Refusal> checkText(const Parameter& parameter, const std::string& value) {
     switch (parameter.value) {
@@ -80,6 +133,7 @@ std::optional<Refusal> checkText(const Parameter& parameter, const std::string& 
         case Value::File:
             return refusal("El campo " + parameter.name + " debe ser un archivo");
         case Value::Text:
+            return checkTyped(parameter, value);
         case Value::Any:
             break;
     }
@@ -135,10 +189,11 @@ std::optional<Refusal> takePairs(const std::vector<std::pair<std::string, std::s
 
 std::optional<Refusal> takeJson(const std::string& body, const std::vector<Parameter>& fields,
                                 Arguments& arguments) {
-    auto document = Json::parse(body, nullptr, false);
-    if (!document.is_object()) {
-        return refusal("El cuerpo debe ser un objeto JSON");
+    auto parsed = parseBoundedJson(body);
+    if (!parsed || !parsed->is_object()) {
+        return refusal("El cuerpo debe ser un objeto JSON de tamaño razonable");
     }
+    Json& document = *parsed;
     for (const auto& [name, value] : document.items()) {
         const Parameter* field = declared(fields, name);
         if (field == nullptr) {
@@ -174,6 +229,9 @@ std::optional<Refusal> takeJson(const std::string& body, const std::vector<Param
         }
         if (!fits) {
             return refusal("El campo " + name + " no tiene el tipo esperado");
+        }
+        if (auto refused = checkTyped(*field, text)) {
+            return refused;
         }
         arguments.setText(name, std::move(text));
     }

@@ -74,7 +74,7 @@ void registerSendMessageOperation(OperationRegistry& registry) {
     registry.add("sendMessage", OperationSpec{.method = "POST",
                                               .body = BodyKind::Form,
                                               .fields = {{"ConversationId", Value::Number},
-                                                         {"Message"},
+                                                         typedLines("Message"),
                                                          {"CreationDate", Value::Number},
                                                          {"File", Value::File, kOptional}},
                                               .handler = sendMessage});

@@ -64,7 +64,7 @@ Routine CreateConversationManager::CreateConversationRutine() {
         emptyAttachmentArea();
     } else {
         // Title, first message and the file stay for another try.
-        showAlert(kCreateFailed);
+        showAlert(result.response.failureText(kCreateFailed));
     }
     setBusy(false);
 }

@@ -109,7 +109,7 @@ Routine CreateEventManager::CreateEventRutine() {
     if (result.answered())
         routines.start(HandleSuccefullServiceResponse());
     else
-        showAlert(kCreateFailed);
+        showAlert(result.response.failureText(kCreateFailed));
     setDateLook(false);
     setBusy(false);
 }

@@ -64,7 +64,7 @@ Routine PostCreationScreen::CreatePostRutine() {
         co_await AddMultimediaFilesToPost(*postID);
         qCInfo(lcAuthoring).noquote() << result.response.text();
     } else {
-        showAlert(kCreateFailed);
+        showAlert(result.response.failureText(kCreateFailed));
     }
     setBusy(false);
 }

@@ -86,7 +86,7 @@ Routine SendMessageButton::SendMessageRutine(QString messageToSend) {
             // The field was emptied when the button was pressed; the file stays attached. An
             // answer that is no envelope, or one without operations, says nothing was sent.
             giveTextBack(typed);
-            AlertPanel::ShowIn(alertPanel_, kSendFailed);
+            AlertPanel::ShowIn(alertPanel_, result.response.failureText(kSendFailed));
             break;
         case CallOutcome::NoData:
             break;

@@ -183,6 +183,13 @@ WebResponse collect(const WebRequest& request, QNetworkReply* reply, const Fligh
 
 }  // namespace
 
+const QString WebResponse::kTooLargeText =
+    QStringLiteral("El envío es demasiado grande: acórtalo antes de volver a intentarlo.");
+
+QString WebResponse::failureText(const QString& otherwise) const {
+    return httpStatus == 413 ? kTooLargeText : otherwise;
+}
+
 Suspend<WebResponse> WebClient::send(WebRequest request) {
     return Suspend<WebResponse>(
         [request = std::move(request)](Suspend<WebResponse>::Done done) -> std::function<void()> {

@@ -31,6 +31,11 @@ struct WebResponse {
     bool isHttpError() const { return httpStatus >= 400; }
     bool failed() const { return isNetworkError() || isHttpError(); }
     QString text() const { return QString::fromUtf8(body); }
+    // What a screen tells the user when this request failed: `otherwise`, unless the backend
+    // refused what was sent as too large, which no retry mends.
+    QString failureText(const QString& otherwise) const;
+
+    static const QString kTooLargeText;
 };
 
 // The one HTTP client: performs requests on the platform's network access manager, on the

@@ -253,17 +253,32 @@ class TestPostCreation : public QObject {
         QVERIFY(form.alertText.text().contains("1 archivo: vacio.pdf"));
     }
 
+    void failedCreateIsToldAndKeepsEverything_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("server error")
+            << 500
+            << QStringLiteral(
+                   "No se pudo crear la publicación. Revisa tu conexión e inténtalo "
+                   "de nuevo.");
+        // No retry mends a post the backend finds too large.
+        QTest::newRow("too large") << 413
+                                   << QStringLiteral(
+                                          "El envío es demasiado grande: acórtalo "
+                                          "antes de volver a intentarlo.");
+    }
+
     void failedCreateIsToldAndKeepsEverything() {
+        QFETCH(int, status);
+        QFETCH(QString, alert);
         StaffForm form;
         form.choose("user", "Familia Gómez", kGomezId);
         form.title.setText("Reunión");
         QVERIFY(PickedFiles::pick(*platform, form.area, files.write("patio.png", tinyPng())));
-        backend->server().setFailure("createTeacherPost", 500);
+        backend->server().setFailure("createTeacherPost", status);
         form.screen.CreatePost();
         QVERIFY(finished(form));
-        QCOMPARE(form.alertText.text(),
-                 QStringLiteral("No se pudo crear la publicación. Revisa tu conexión e inténtalo "
-                                "de nuevo."));
+        QCOMPARE(form.alertText.text(), alert);
         QVERIFY(backend->received("addMultimediaToPost").isEmpty());
         QCOMPARE(form.title.text(), QStringLiteral("Reunión"));
         QCOMPARE(form.area.instantiatedFileObjects().size(), 1);

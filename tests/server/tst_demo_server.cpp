@@ -177,6 +177,8 @@ class TestDemoServer : public QObject {
     void logoutRevokesItsTokenOnly();
     void createUserAnswers_data();
     void createUserAnswers();
+    void typedFieldsAreBounded_data();
+    void typedFieldsAreBounded();
     void coursesAndChildOperations_data();
     void coursesAndChildOperations();
     void coursesListTheKindergartensChildren();
@@ -955,6 +957,88 @@ void TestDemoServer::createUserAnswers() {
     QCOMPARE(created.value("password").toString().size(), 12);
     // The same address a second time is refused.
     QCOMPARE(send("POST", url("/api/users/create"), body, contentType, loginToken(as)).status, 409);
+}
+
+namespace {
+
+QByteArray userBody(const QByteArray& name, const QByteArray& email, const QByteArray& phone,
+                    const QByteArray& notes = "") {
+    return R"({"name":")" + name + R"(","email":")" + email + R"(","phone":")" + phone +
+           R"(","notes":")" + notes + R"("})";
+}
+
+QByteArray familyPost(const QByteArray& title, const QByteArray& description) {
+    return "Title=" + QUrl::toPercentEncoding(title) +
+           "&Description=" + QUrl::toPercentEncoding(description) + "&CreationTime=1";
+}
+
+}  // namespace
+
+void TestDemoServer::typedFieldsAreBounded_data() {
+    QTest::addColumn<QString>("as");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("refusal");  // null: accepted
+
+    const QString admin = "director.luis@jardin.demo";
+    const QString family = "familia.gomez@jardin.demo";
+    const QString users = "/api/users/create";
+    const QString posts = "/api/parent/post/create";
+    const QByteArray json = "application/json";
+    const QByteArray form = "application/x-www-form-urlencoded";
+    QTest::newRow("name of 200 characters")
+        << admin << users << userBody(QString(200, u'á').toUtf8(), "b1@jardin.demo", "600") << json
+        << QString();
+    QTest::newRow("name of 201 characters")
+        << admin << users << userBody(QByteArray(201, 'a'), "b2@jardin.demo", "600") << json
+        << "El campo name admite como mucho 200 caracteres";
+    QTest::newRow("e-mail with NUL")
+        << admin << users << userBody("Ana", "b4@jardin.demo\\u0000", "600") << json
+        << "El campo email tiene caracteres no admitidos";
+    QTest::newRow("e-mail with a right-to-left override")
+        << admin << users << userBody("Ana", "b5@\\u202Ejardin.demo", "600") << json
+        << "El campo email tiene caracteres no admitidos";
+    QTest::newRow("phone of 41 characters")
+        << admin << users << userBody("Ana", "b6@jardin.demo", QByteArray(41, '6')) << json
+        << "El campo phone admite como mucho 40 caracteres";
+    QTest::newRow("notes over lines")
+        << admin << users << userBody("Ana", "b7@jardin.demo", "600", "Alergia:\\n\\tpolen") << json
+        << QString();
+    QTest::newRow("post of 20 000 characters over lines")
+        << family << posts
+        << familyPost("Excursión", QByteArray(9'999, 'a') + "\r\n" + QByteArray(9'999, 'b')) << form
+        << QString();
+    QTest::newRow("post of 20 001 characters")
+        << family << posts << familyPost("Excursión", QByteArray(20'001, 'a')) << form
+        << "El campo Description admite como mucho 20000 caracteres";
+    QTest::newRow("title with a control character")
+        << family << posts << familyPost("Excursi\x01n", "Hola") << form
+        << "El campo Title tiene caracteres no admitidos";
+    QTest::newRow("title with a line break")
+        << family << posts << familyPost("Excursión\nal parque", "Hola") << form
+        << "El campo Title tiene caracteres no admitidos";
+    QTest::newRow("title that is not UTF-8")
+        << family << posts << QByteArray("Title=Excursi%F3n&Description=Hola&CreationTime=1")
+        << form << "El campo Title tiene caracteres no admitidos";
+}
+
+// What a person types is stored within generous lengths, without characters nobody types.
+void TestDemoServer::typedFieldsAreBounded() {
+    QFETCH(QString, as);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, refusal);
+    const HttpReply reply = send("POST", url(path), body, contentType, loginToken(as));
+    if (refusal.isNull()) {
+        QCOMPARE(reply.status, 200);
+        QVERIFY(reply.errors().isEmpty());
+        return;
+    }
+    QCOMPARE(reply.status, 400);
+    QCOMPARE(reply.errors().size(), 1);
+    QCOMPARE(reply.errors().at(0).toObject().value("message").toString(), refusal);
 }
 
 namespace {

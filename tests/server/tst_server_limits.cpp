@@ -154,6 +154,10 @@ class TestServerLimits : public QObject {
     void stalledUploadIsCut();
     void connectionsPerAddressAreBounded();
     void hostHeaderIsNotEchoed();
+    void hostileJsonIsRefusedQuickly_data();
+    void hostileJsonIsRefusedQuickly();
+    void defaultBodyLimits_data();
+    void defaultBodyLimits();
 
   private:
     DemoServer& server() { return *server_; }
@@ -172,6 +176,8 @@ void TestServerLimits::init() {
     options.limits.uploadStallSeconds = 1;
     options.limits.maxAttachmentBytes = 256 * 1024;
     options.limits.maxFormBytes = 16 * 1024;
+    options.limits.maxJsonBodyBytes = 64 * 1024;
+    options.limits.maxFieldFormBytes = 64 * 1024;
     options.limits.connectionsPerAddress = 3;
     options.limits.workerThreads = 8;
     server_ = std::make_unique<DemoServer>(options);
@@ -316,7 +322,8 @@ void TestServerLimits::bodyLimitsPerOperation_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("refused");
-    // Limits here: 64 KiB for a body, 256 KiB per file part an upload takes, 16 KiB of form.
+    // Limits here: 64 KiB for a JSON body or a form without files, 256 KiB per file part an upload
+    // takes, 16 KiB of form.
     QTest::newRow("login over the body limit") << "/api/login" << 100 * 1024 << true;
     QTest::newRow("post files within two attachments")
         << "/api/post/multimedia" << 500 * 1024 << false;
@@ -415,6 +422,104 @@ void TestServerLimits::hostHeaderIsNotEchoed() {
     QCOMPARE(statusOf(answer), 200);
     QVERIFY(answer.find("evil.example") == std::string::npos);
     QVERIFY(answer.find(server().baseUrl() + "/media/") != std::string::npos);
+}
+
+namespace {
+
+// "[[[…]]]" `depth` deep, then a second key: every operation with a JSON body reads it.
+std::string nested(int depth) {
+    return R"({"email":)" + std::string(std::size_t(depth), '[') +
+           std::string(std::size_t(depth), ']') + R"(,"password":"x"})";
+}
+
+std::string manyKeys(int keys) {
+    std::string body = "{";
+    for (int i = 0; i < keys; ++i)
+        body += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    return body + "}";
+}
+
+std::string formPost(const std::string& path, const std::string& body) {
+    return "POST " + path +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+           "Content-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+}  // namespace
+
+void TestServerLimits::hostileJsonIsRefusedQuickly_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("nested 50 000 deep") << QByteArray::fromStdString(nested(50'000));
+    QTest::newRow("nested 100 000 deep") << QByteArray::fromStdString(nested(100'000));
+    QTest::newRow("nested 1 000 000 deep") << QByteArray::fromStdString(nested(1'000'000));
+    QTest::newRow("80 000 keys") << QByteArray::fromStdString(manyKeys(80'000));
+    QTest::newRow("2 600 000 keys") << QByteArray::fromStdString(manyKeys(2'600'000));
+}
+
+// Parsing is bounded on its own, not only by the body limit: here a login may be 64 MiB.
+void TestServerLimits::hostileJsonIsRefusedQuickly() {
+    QFETCH(QByteArray, body);
+    DemoServer::Options options;
+    options.limits.maxJsonBodyBytes = 64 * 1024 * 1024;
+    options.limits.requestSeconds = 30;
+    server_ = std::make_unique<DemoServer>(options);
+    QVERIFY(server_->start());
+    Socket client(port());
+    QVERIFY(client.connected());
+    QVERIFY(client.send(post("/api/login", "", body.toStdString())));
+    QElapsedTimer timer;
+    timer.start();
+    const std::string answer = client.answer();
+    const qint64 ms = timer.elapsed();
+    qInfo("%lld bytes answered %d in %lld ms after the last byte", qint64(body.size()),
+          statusOf(answer), ms);
+    QCOMPARE(statusOf(answer), 400);
+    QVERIFY2(bodyOf(answer).find("\"operations\"") != std::string::npos, answer.c_str());
+#ifdef __SANITIZE_ADDRESS__
+    QVERIFY2(ms < 1000, QByteArray::number(ms).constData());
+#else
+    QVERIFY2(ms < 100, QByteArray::number(ms).constData());
+#endif
+    QCOMPARE(timedLogin().first, 200);
+}
+
+void TestServerLimits::defaultBodyLimits_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    // A login is a few hundred bytes.
+    QTest::newRow("login of 20 KiB")
+        << QByteArray::fromStdString(post("/api/login", "", std::string(20 * 1024, ' ') + kLogin))
+        << 413;
+    // The forms the app sends are read whole, then refused for the missing token.
+    QTest::newRow("post of 20 000 characters")
+        << QByteArray::fromStdString(formPost(
+               "/api/teacher/post/create", "Title=Hoy&CreationTime=1&Description=" +
+                                               std::string(20'000, 'a') + "&RecieversJson=%7B%7D"))
+        << 401;
+    std::string receivers = "%7B%22Recievers%22%3A%5B";
+    for (int i = 0; i < 10'000; ++i)
+        receivers += (i ? "%2C" : "") + std::string("%7B%22UserId%22%3A%22") +
+                     std::to_string(100'000 + i) + "%22%7D";
+    QTest::newRow("post to 10 000 receivers")
+        << QByteArray::fromStdString(formPost(
+               "/api/teacher/post/create",
+               "Title=Hoy&CreationTime=1&Description=Hola&RecieversJson=" + receivers + "%5D%7D"))
+        << 401;
+}
+
+// The server's own limits, not the ones of the other cases.
+void TestServerLimits::defaultBodyLimits() {
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    server_ = std::make_unique<DemoServer>(DemoServer::Options{});
+    QVERIFY(server_->start());
+    Socket client(port());
+    QVERIFY(client.connected());
+    client.send(request.toStdString());
+    const std::string answer = client.answer();
+    QVERIFY2(statusOf(answer) == status, answer.c_str());
+    QVERIFY2(bodyOf(answer).find("\"operations\"") != std::string::npos, answer.c_str());
 }
 
 QTEST_GUILESS_MAIN(TestServerLimits)
