@@ -15,6 +15,7 @@
 #include "LogRecorder.h"
 #include "ServicesTestConfig.h"
 #include "SettledAnswers.h"
+#include "ShownAlert.h"
 #include "StubHttpServer.h"
 #include "TestPlatform.h"
 #include "content/ContentManager.h"
@@ -496,17 +497,12 @@ void TestContent::aCardWithoutAWebAddressDoesNotOpen_data() {
 void TestContent::aCardWithoutAWebAddressDoesNotOpen() {
     QFETCH(QString, url);
     test::LogRecorder log(QStringLiteral("jardin.content"));
-    ViewObject alertObject;
-    TextLabel alertText;
-    AlertPanel alert;
-    alert.setViewObject(&alertObject);
-    alert.setAlertPanelDescTMP(&alertText);
-    alert.complete();
+    test::ShownAlert alert;
     ContentPost card({}, {});
     card.content.contentUrl = url;
     card.OpenURL();
     QCOMPARE(platform_->opened, QList<QUrl>());
-    QCOMPARE(alertText.text(),
+    QCOMPARE(alert.text.text(),
              QString("Este contenido no tiene una dirección web y no se abrirá por seguridad."));
     QCOMPARE(log.matching("Refused to open a library address").size(), 1);
 }

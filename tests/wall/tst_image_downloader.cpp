@@ -6,6 +6,7 @@
 
 #include "LogRecorder.h"
 #include "MediaBackendFixture.h"
+#include "ShownAlert.h"
 #include "StubHttpServer.h"
 #include "ViewerFixture.h"
 #include "runtime/ApplicationState.h"
@@ -282,18 +283,13 @@ class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture 
 
     void aDocumentThatCannotBeFetchedSaysSoAndCanBeRetried() {
         test::LogRecorder log(QStringLiteral("jardin.wall"));
-        ViewObject alertObject;
-        TextLabel alertText;
-        AlertPanel alert;
-        alert.setViewObject(&alertObject);
-        alert.setAlertPanelDescTMP(&alertText);
-        alert.complete();
+        test::ShownAlert alert;
         AttachedFileBtn button;
         button.complete();
         button.InitAttachedImageButton(media("missing.pdf"), "application/pdf");
         button.OnButtonClicked();
         QTRY_VERIFY(!button.openingDocument());
-        QCOMPARE(alertText.text(),
+        QCOMPARE(alert.text.text(),
                  QString("No se pudo abrir el archivo. Revisa tu conexión e inténtalo de nuevo."));
         QCOMPARE(platform->opened.size(), 0);
         QCOMPARE(log.matching("missing.pdf").size(), 1);
@@ -329,12 +325,7 @@ class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture 
         const int port = QUrl(backend->baseUrl()).port();
         url.replace("{port}", QString::number(port));
         url.replace("{otherPort}", QString::number(port < 65535 ? port + 1 : port - 1));
-        ViewObject alertObject;
-        TextLabel alertText;
-        AlertPanel alert;
-        alert.setViewObject(&alertObject);
-        alert.setAlertPanelDescTMP(&alertText);
-        alert.complete();
+        test::ShownAlert alert;
         AttachedFileBtn button;
         button.complete();
         button.InitAttachedImageButton(url, "application/pdf");
@@ -344,11 +335,11 @@ class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture 
         if (opens) {
             QCOMPARE(platform->opened.size(), 1);
             QCOMPARE(backend->answered(), answeredBefore + 1);
-            QCOMPARE(alertText.text(), QString());
+            QCOMPARE(alert.text.text(), QString());
         } else {
             QCOMPARE(platform->opened.size(), 0);
             QCOMPARE(backend->answered(), answeredBefore);
-            QCOMPARE(alertText.text(),
+            QCOMPARE(alert.text.text(),
                      QString("Este archivo no es del jardín y no se abrirá por seguridad."));
         }
     }

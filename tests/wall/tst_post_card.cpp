@@ -4,6 +4,7 @@
 #include "LogRecorder.h"
 #include "MediaBackendFixture.h"
 #include "SettledAnswers.h"
+#include "ShownAlert.h"
 #include "ViewerFixture.h"
 #include "services/Json.h"
 #include "services/WebGLUtilities.h"
@@ -261,19 +262,14 @@ class PostCardTest : public QObject, protected test::MediaBackendFixture {
     }
 
     void aDocumentTileThatCannotBeFetchedSaysSo() {
-        ViewObject alertObject;
-        TextLabel alertText;
-        AlertPanel alert;
-        alert.setViewObject(&alertObject);
-        alert.setAlertPanelDescTMP(&alertText);
-        alert.complete();
+        test::ShownAlert alert;
         PostMultimediaObject tile;
         tile.complete();
         tile.InitPostMultimediaObject(medium(media("missing.pdf"), "application/pdf", ""));
         tile.OnPointerClick();
         QTRY_VERIFY(!tile.loadingIcon()->active());
-        QCOMPARE(alertText.text(), QString("No se pudo abrir el documento. Revisa tu conexión e "
-                                           "inténtalo de nuevo."));
+        QCOMPARE(alert.text.text(), QString("No se pudo abrir el documento. Revisa tu conexión e "
+                                            "inténtalo de nuevo."));
         QCOMPARE(platform->opened.size(), 0);
     }
 };
