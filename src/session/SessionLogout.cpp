@@ -40,8 +40,8 @@ int SessionLogout::requestsUnderWay() {
 }
 
 Routine SessionLogout::RevokeRoutine(WebRequest request) {
-    const auto result = co_await call<bool>(std::move(request));
-    if (result.failed())
+    const auto result = co_await callUnread(std::move(request));
+    if (!result.answered())
         qCWarning(lcSession) << "The backend was not told of the logout";
 }
 
