@@ -1,5 +1,8 @@
 #include "StubHttpServer.h"
 
+#include <memory>
+
+#include <zlib.h>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpSocket>
@@ -43,13 +46,28 @@ QByteArray reasonOf(int status) {
 }
 constexpr qint64 kBlock = 64 * 1024;
 
-// A block of the body repeated to `length` bytes.
-QByteArray block(const QByteArray& body, qint64 length) {
+// `length` bytes of the body repeated without end, from `offset` into that repetition.
+QByteArray block(const QByteArray& body, qint64 offset, qint64 length) {
     const QByteArray unit = body.isEmpty() ? QByteArray("x") : body;
     QByteArray out;
     out.reserve(length);
-    while (out.size() < length)
-        out += unit.left(length - out.size());
+    qsizetype at = offset % unit.size();
+    while (out.size() < length) {
+        out += unit.mid(at, length - out.size());
+        at = 0;
+    }
+    return out;
+}
+
+// Deflates `input` into the gzip stream, flushed so that what follows starts afresh.
+QByteArray deflateFlushed(z_stream& stream, const QByteArray& input, int flush) {
+    QByteArray out(int(deflateBound(&stream, uLong(input.size()))) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
+    stream.avail_in = uInt(input.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, flush);
+    out.truncate(out.size() - stream.avail_out);
     return out;
 }
 
@@ -60,6 +78,30 @@ StubHttpServer::Reply StubHttpServer::redirect(int status, const QString& locati
     reply.status = status;
     reply.headers.push_back({"Location", location.toUtf8()});
     return reply;
+}
+
+StubHttpServer::Reply StubHttpServer::gzipBomb(qint64 compressedSize) {
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    const QByteArray zeros(1 << 20, '\0');
+    Reply reply;
+    reply.contentType = "application/octet-stream";
+    reply.headers.push_back({"Content-Encoding", "gzip"});
+    // After a full flush the same input deflates to the same bytes: the body repeats them.
+    reply.lead = deflateFlushed(stream, zeros, Z_FULL_FLUSH);
+    reply.body = deflateFlushed(stream, zeros, Z_FULL_FLUSH);
+    deflateEnd(&stream);
+    reply.endless = compressedSize == 0;
+    reply.size = compressedSize;
+    return reply;
+}
+
+QByteArray StubHttpServer::gzip(const QByteArray& bytes) {
+    z_stream stream{};
+    deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out = deflateFlushed(stream, bytes, Z_FINISH);
+    deflateEnd(&stream);
+    return out;
 }
 
 std::optional<QByteArray> StubHttpServer::Request::header(const QByteArray& name) const {
@@ -193,15 +235,18 @@ void StubHttpServer::take(QTcpSocket* socket, const QByteArray& bytes) {
 }
 
 void StubHttpServer::write(QTcpSocket* socket, const Reply& reply) {
-    const bool streamed = reply.endless || reply.size > reply.body.size();
+    const bool chunked = reply.endless || reply.chunked;
+    const bool streamed = chunked || reply.size > reply.body.size();
     QByteArray out =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) + "\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
     for (const auto& [name, value] : reply.headers)
         out += name + ": " + value + "\r\n";
-    if (reply.endless)
+    if (chunked)
         out += "Transfer-Encoding: chunked\r\n";
-    else
+    if (reply.announcedLength >= 0)
+        out += "Content-Length: " + QByteArray::number(reply.announcedLength) + "\r\n";
+    else if (!chunked)
         out += "Content-Length: " + QByteArray::number(streamed ? reply.size : reply.body.size()) +
                "\r\n";
     out += reply.keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
@@ -224,21 +269,29 @@ void StubHttpServer::write(QTcpSocket* socket, const Reply& reply) {
 
 // Writes the body block by block as the client reads it, so the stub itself stays small.
 void StubHttpServer::stream(QTcpSocket* socket, const Reply& reply, qint64 sent) {
-    auto pump = [this, socket, reply, sent]() mutable {
+    const bool chunked = reply.endless || reply.chunked;
+    const qint64 leadSize = reply.lead.size();
+    // Shared by the first call below and the connected copy, so no byte goes out twice.
+    auto total = std::make_shared<qint64>(sent);
+    auto pump = [this, socket, reply, total, chunked, leadSize] {
+        qint64& sent = *total;
         while (socket->state() == QAbstractSocket::ConnectedState &&
                socket->bytesToWrite() < 4 * kBlock) {
             if (!reply.endless && sent >= reply.size) {
+                if (chunked)
+                    socket->write("0\r\n\r\n");
                 socket->disconnectFromHost();
                 return;
             }
             const qint64 length = reply.endless ? kBlock : std::min(kBlock, reply.size - sent);
-            const QByteArray data = block(reply.body, length);
-            if (reply.endless)
-                socket->write(QByteArray::number(length, 16) + "\r\n" + data + "\r\n");
+            const QByteArray data =
+                sent == 0 && leadSize > 0 ? reply.lead : block(reply.body, sent - leadSize, length);
+            if (chunked)
+                socket->write(QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n");
             else
                 socket->write(data);
-            sent += length;
-            bodyBytesWritten_ += length;
+            sent += data.size();
+            bodyBytesWritten_ += data.size();
         }
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, pump);

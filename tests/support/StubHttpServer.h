@@ -43,10 +43,19 @@ class StubHttpServer : public QObject {
         StubHeaders headers;     // more response headers (Location, ...)
         int dripMs = 0;          // > 0: the answer goes out one byte per this many milliseconds
         bool endless = false;    // a chunked body that never ends
+        bool chunked = false;    // the body goes out in chunks, without a length
         qint64 size = 0;         // > body size: the body is repeated up to this many bytes
         bool keepAlive = false;  // the connection stays open for further requests
+        QByteArray lead;         // sent once before a repeated body, counted in `size`
+        // >= 0: the Content-Length header says this, whatever is sent (also beside chunks).
+        qint64 announcedLength = -1;
     };
     static Reply redirect(int status, const QString& location);
+    // A gzip body of zeros: `compressedSize` bytes of it, or without end when 0. Every KiB of it
+    // inflates to about a MiB.
+    static Reply gzipBomb(qint64 compressedSize = 0);
+    // `bytes` as one gzip member.
+    static QByteArray gzip(const QByteArray& bytes);
 
     explicit StubHttpServer(QObject* parent = nullptr);
     ~StubHttpServer() override;
@@ -64,7 +73,8 @@ class StubHttpServer : public QObject {
     void answerHeld(const Reply& reply);
     // Requests held and still waiting on an open connection (a client that aborts closes it).
     int heldCount() const { return static_cast<int>(held_.size()); }
-    // Bytes of answer bodies written so far.
+    // Bytes of answer bodies written so far (a streamed body is written as the client takes it,
+    // so this is what the client took plus what the connection holds).
     qint64 bodyBytesWritten() const { return bodyBytesWritten_; }
     // Connections accepted from now on take at most `bytes` of the request every `intervalMs`
     // (a slow uplink); 0 bytes: they take nothing at all (a stalled one). Set before the request.
