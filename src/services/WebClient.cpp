@@ -1,5 +1,7 @@
 #include "services/WebClient.h"
 
+#include <array>
+
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -11,6 +13,7 @@
 
 #include "runtime/Platform.h"
 #include "services/AcceptAllCertificatesSignedWithASpecificKeyPublicKey.h"
+#include "services/AnswerBody.h"
 #include "services/NetworkLimits.h"
 #include "services/ServicesLog.h"
 
@@ -46,13 +49,18 @@ QHttpMultiPart* toMultiPart(const WebForm& form) {
     return multi;
 }
 
+// What Qt holds of an answer before the client reads it, and what the client reads at a time:
+// the body is taken out as it arrives, so at most this much waits past the size limit.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+
 // Why the client ended a request itself.
-enum class Refusal { None, Certificate, TimedOut, TooLarge, Redirect };
+enum class Refusal { None, Certificate, TimedOut, TooLarge, Undecodable, Redirect };
 
 struct Flight {
     Suspend<WebResponse>::Done done;
     Refusal refusal = Refusal::None;
     QString refusalText;
+    std::unique_ptr<AnswerBody> body;  // from the answer's headers on
 };
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
@@ -76,6 +84,10 @@ QNetworkReply* start(const WebRequest& request) {
     QNetworkRequest q{QUrl(request.url)};
     for (const auto& [name, value] : request.headers)
         q.setRawHeader(name, value);
+    // Asked for by the client itself, the answer reaches it still compressed and is inflated
+    // against the size limit as it arrives (AnswerBody).
+    if (!request.hasHeader("Accept-Encoding"))
+        q.setRawHeader("Accept-Encoding", AnswerBody::kAcceptedEncodings);
     q.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                    QNetworkRequest::UserVerifiedRedirectPolicy);
 
@@ -109,6 +121,39 @@ void refuse(QNetworkReply* reply, Flight& flight, Refusal refusal, QString text)
     reply->abort();
 }
 
+QString tooLargeText(QNetworkReply* reply, qint64 limit) {
+    return QStringLiteral("the answer of %1 is larger than %2 bytes")
+        .arg(reply->url().toString(QUrl::RemoveQuery))
+        .arg(limit);
+}
+
+void refuseUndecodable(QNetworkReply* reply, Flight& flight) {
+    refuse(reply, flight, Refusal::Undecodable,
+           QStringLiteral("the answer of %1 could not be decoded (Content-Encoding \"%2\")")
+               .arg(reply->url().toString(QUrl::RemoveQuery),
+                    QString::fromLatin1(reply->rawHeader("Content-Encoding").left(40))));
+}
+
+// Moves what arrived out of the reply into the body, refusing the answer the moment it passes
+// the limit. False once the request is refused.
+bool takeArrived(QNetworkReply* reply, Flight& flight, qint64 limit) {
+    if (!flight.body)
+        flight.body = std::make_unique<AnswerBody>(limit, QByteArray(), -1);
+    std::array<char, kReadBufferBytes> chunk;
+    while (flight.refusal == Refusal::None && reply->isOpen() && reply->bytesAvailable() > 0) {
+        const qint64 read = reply->read(chunk.data(), chunk.size());
+        if (read <= 0)
+            break;
+        if (flight.body->take(QByteArrayView(chunk.data(), read)))
+            continue;
+        if (flight.body->state() == AnswerBody::State::TooLarge)
+            refuse(reply, flight, Refusal::TooLarge, tooLargeText(reply, limit));
+        else
+            refuseUndecodable(reply, flight);
+    }
+    return flight.refusal == Refusal::None;
+}
+
 // The client's own checks on one reply: pinned key, time-out, size limit, redirects.
 void guard(const WebRequest& request, QNetworkReply* reply, std::shared_ptr<Flight> flight) {
     QObject::connect(reply, &QNetworkReply::encrypted, reply, [request, reply, flight] {
@@ -133,15 +178,20 @@ void guard(const WebRequest& request, QNetworkReply* reply, std::shared_ptr<Flig
         QObject::connect(reply, &QNetworkReply::downloadProgress, timer, moved);
     }
 
+    reply->setReadBufferSize(kReadBufferBytes);
     const qint64 limit = NetworkLimits::maxBodyBytes(request);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, flight, limit](qint64 received, qint64 total) {
-                         if (received > limit || total > limit)
-                             refuse(reply, *flight, Refusal::TooLarge,
-                                    QStringLiteral("the answer of %1 is larger than %2 bytes")
-                                        .arg(reply->url().toString(QUrl::RemoveQuery))
-                                        .arg(limit));
-                     });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, flight, limit] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const qint64 announced = length.isValid() ? length.toLongLong() : -1;
+        flight->body =
+            std::make_unique<AnswerBody>(limit, reply->rawHeader("Content-Encoding"), announced);
+        if (announced > limit)
+            refuse(reply, *flight, Refusal::TooLarge, tooLargeText(reply, limit));
+        else if (flight->body->state() == AnswerBody::State::Undecodable)
+            refuseUndecodable(reply, *flight);
+    });
+    QObject::connect(reply, &QIODevice::readyRead, reply,
+                     [reply, flight, limit] { takeArrived(reply, *flight, limit); });
 
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, flight](const QUrl& to) {
         if (sameOrigin(reply->request().url(), to))
@@ -153,15 +203,20 @@ void guard(const WebRequest& request, QNetworkReply* reply, std::shared_ptr<Flig
     });
 }
 
-WebResponse collect(const WebRequest& request, QNetworkReply* reply, const Flight& flight) {
+WebResponse collect(const WebRequest& request, QNetworkReply* reply, Flight& flight) {
     WebResponse response;
     response.url = request.url;
     response.service = request.service;
+    const qint64 limit = NetworkLimits::maxBodyBytes(request);
+    if (takeArrived(reply, flight, limit) && !flight.body->finish())
+        refuseUndecodable(reply, flight);
+    response.bodyBytesTaken = flight.body->decodedBytes();
     if (flight.refusal != Refusal::None) {
-        response.error = flight.refusal == Refusal::TimedOut ? QNetworkReply::TimeoutError
-                         : flight.refusal == Refusal::Certificate
-                             ? QNetworkReply::SslHandshakeFailedError
-                             : QNetworkReply::OperationCanceledError;
+        response.error =
+            flight.refusal == Refusal::TimedOut      ? QNetworkReply::TimeoutError
+            : flight.refusal == Refusal::Certificate ? QNetworkReply::SslHandshakeFailedError
+            : flight.refusal == Refusal::Undecodable ? QNetworkReply::ProtocolFailure
+                                                     : QNetworkReply::OperationCanceledError;
         response.errorString = flight.refusalText;
         response.certificateRefused = flight.refusal == Refusal::Certificate;
         response.timedOut = flight.refusal == Refusal::TimedOut;
@@ -174,8 +229,7 @@ WebResponse collect(const WebRequest& request, QNetworkReply* reply, const Fligh
         response.errorString = reply->errorString();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.httpStatus = status.isValid() ? status.toInt() : 0;
-    if (reply->isOpen())
-        response.body = reply->readAll();
+    response.body = flight.body->release();
     for (const auto& header : reply->rawHeaderPairs())
         response.headers.push_back(header);
     return response;

@@ -10,14 +10,15 @@
 namespace jardin {
 
 // What came back for a request: a network error (no connection, name resolution, TLS, refused
-// certificate, time-out, an answer over the size limit, a redirect to another origin), an HTTP
-// status, and the buffered body.
+// certificate, time-out, an answer over the size limit or that cannot be decoded, a redirect to
+// another origin), an HTTP status, and the buffered body.
 struct WebResponse {
     QString url;  // the URL as requested
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QString errorString;  // the HTTP client's description
-    int httpStatus = 0;   // 0 when no HTTP answer arrived
-    QByteArray body;
+    QString errorString;                  // the HTTP client's description
+    int httpStatus = 0;                   // 0 when no HTTP answer arrived
+    QByteArray body;                      // decoded (a gzip or deflate answer arrives inflated)
+    qint64 bodyBytesTaken = 0;            // of the body, taken in before it ended or was refused
     HttpHeaders headers;                  // response headers
     bool certificateRefused = false;      // the pinned key did not match
     bool timedOut = false;                // no whole answer within the time-out
@@ -42,6 +43,9 @@ struct WebResponse {
 // user-interface thread. Every request gets standard TLS validation plus the pinned key (checked
 // on each new connection, when its handshake is done and before anything is sent on it), a
 // time-out and a body size limit (NetworkLimits), and follows redirects only within its origin.
+// The limit holds as the answer arrives: an announced length over it is refused at the headers,
+// and the body, inflated when compressed, is read out as it comes and refused the moment it
+// passes the limit.
 class WebClient {
   public:
     WebClient() = delete;

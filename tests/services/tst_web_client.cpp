@@ -88,6 +88,11 @@ QString freePortUrl() {
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
+// What the client takes in at a time, and what a loopback connection holds on the way (the
+// sender's and the receiver's buffers) past what the client took.
+constexpr qint64 kOneRead = 64 * 1024;
+constexpr qint64 kConnectionHolds = 2 << 20;
+
 QByteArray envelope(const QByteArray& data, const QByteArray& errors = "[]") {
     return R"({"operations":[{"dataType":"T","errors":)" + errors + R"(,"data":)" + data + "}]}";
 }
@@ -488,26 +493,38 @@ class WebClientTest : public QObject {
         QVERIFY(!response);
     }
 
-    // Over the limit the request fails as a network failure, logged, without buffering the rest.
+    // Over the limit the request fails as a network failure, logged, the moment the body passes
+    // the limit (inflated, when compressed) or at the headers when its length is announced: the
+    // client takes in at most one read past the limit.
     void answerOverTheSizeLimit_data() {
         QTest::addColumn<bool>("media");
-        QTest::addColumn<bool>("endless");
-        QTest::addColumn<qint64>("size");
-        QTest::newRow("operation, endless chunks") << false << true << qint64(0);
-        QTest::newRow("operation, announced length") << false << false << qint64(3 << 20);
-        QTest::newRow("media, announced length") << true << false << qint64(3 << 20);
-        QTest::newRow("media, endless chunks") << true << true << qint64(0);
+        QTest::addColumn<QString>("answer");
+        for (const bool media : {false, true}) {
+            const char* what = media ? "media" : "operation";
+            for (const char* answer :
+                 {"endless chunks", "chunks beside a small length", "length over the limit",
+                  "endless gzip bomb", "gzip bomb of a small length"})
+                QTest::addRow("%s, %s", what, answer) << media << QString::fromLatin1(answer);
+        }
     }
     void answerOverTheSizeLimit() {
         QFETCH(bool, media);
-        QFETCH(bool, endless);
-        QFETCH(qint64, size);
+        QFETCH(QString, answer);
+        const qint64 limit = media ? 2 << 20 : 1 << 20;
         auto& settings = Platform::instance().settings();
         settings.setValue(NetworkLimits::kMaxResponseKey, 1 << 20);
         settings.setValue(NetworkLimits::kMaxMediaKey, 2 << 20);
         test::StubHttpServer::Reply reply(200, "0123456789");
-        reply.endless = endless;
-        reply.size = size;
+        if (answer == "endless chunks") {
+            reply.endless = true;
+        } else if (answer == "chunks beside a small length") {
+            reply.endless = true;
+            reply.announcedLength = 100;
+        } else if (answer == "length over the limit") {
+            reply.size = qint64(1) << 40;
+        } else {
+            reply = test::StubHttpServer::gzipBomb(answer == "endless gzip bomb" ? 0 : 64 << 10);
+        }
         stub->setReply(reply);
         test::LogRecorder log;
         const WebRequest request =
@@ -517,11 +534,96 @@ class WebClientTest : public QObject {
         QVERIFY(response.isNetworkError());
         QVERIFY(response.tooLarge);
         QVERIFY(response.body.isEmpty());
+        QVERIFY2(stub->bodyBytesWritten() <= limit + kConnectionHolds,
+                 qPrintable(QString::number(stub->bodyBytesWritten())));
+        if (answer == "length over the limit")
+            QCOMPARE(response.bodyBytesTaken, 0);
+        else
+            QVERIFY2(response.bodyBytesTaken > limit && response.bodyBytesTaken <= limit + kOneRead,
+                     qPrintable(QString::number(response.bodyBytesTaken)));
         const auto result = callNow<Child>(request);
         QCOMPARE(result.outcome, CallOutcome::TransportError);
-        QVERIFY2(
-            log.contains(QStringLiteral("is larger than %1 bytes").arg(media ? 2 << 20 : 1 << 20)),
-            qPrintable(log.all()));
+        QVERIFY2(log.contains(QStringLiteral("is larger than %1 bytes").arg(limit)),
+                 qPrintable(log.all()));
+    }
+
+    // An answer just under the limit arrives whole, however it travels, and its buffer is not
+    // grown past the limit.
+    void answerJustUnderTheSizeLimit_data() {
+        QTest::addColumn<bool>("media");
+        QTest::addColumn<QString>("travel");
+        for (const bool media : {false, true})
+            for (const char* travel : {"length", "chunks", "gzip"})
+                QTest::addRow("%s, %s", media ? "media" : "operation", travel)
+                    << media << QString::fromLatin1(travel);
+    }
+    void answerJustUnderTheSizeLimit() {
+        QFETCH(bool, media);
+        QFETCH(QString, travel);
+        const qint64 limit = media ? 2 << 20 : 1 << 20;
+        auto& settings = Platform::instance().settings();
+        settings.setValue(NetworkLimits::kMaxResponseKey, 1 << 20);
+        settings.setValue(NetworkLimits::kMaxMediaKey, 2 << 20);
+        QByteArray expected;
+        for (qint64 i = 0; expected.size() < limit; ++i)
+            expected += QByteArray::number(i) + ',';
+        expected.truncate(limit);
+        test::StubHttpServer::Reply reply(200, expected);
+        if (travel == "chunks") {
+            reply.chunked = true;
+            reply.size = limit;
+        } else if (travel == "gzip") {
+            reply.body = test::StubHttpServer::gzip(expected);
+            reply.headers.push_back({"Content-Encoding", "gzip"});
+        }
+        stub->setReply(reply);
+        const WebResponse response =
+            perform(media ? WebRequest::get(stub->baseUrl() + "/media/just.jpg")
+                          : WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
+        QVERIFY2(!response.failed(), qPrintable(response.errorString));
+        QVERIFY(response.body == expected);
+        QVERIFY2(response.body.capacity() <= limit,
+                 qPrintable(QString::number(response.body.capacity())));
+        QCOMPARE(stub->requests.first().header("Accept-Encoding"), QByteArray("gzip, deflate"));
+    }
+
+    // A compressed answer the client did not ask for, or that does not inflate, is a network
+    // failure, not a body to read.
+    void undecodableAnswers_data() {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("brotli, not asked for") << QByteArray("br") << QByteArray("\x1b\x03");
+        QTest::newRow("gzip that is not") << QByteArray("gzip") << QByteArray("not gzip at all");
+        QTest::newRow("gzip cut short")
+            << QByteArray("gzip") << test::StubHttpServer::gzip(QByteArray(4096, 'a')).chopped(8);
+    }
+    void undecodableAnswers() {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, body);
+        test::StubHttpServer::Reply reply(200, body);
+        reply.headers.push_back({"Content-Encoding", encoding});
+        stub->setReply(reply);
+        test::LogRecorder log;
+        const auto result =
+            callNow<Child>(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
+        QCOMPARE(result.outcome, CallOutcome::TransportError);
+        QVERIFY(!result.response.tooLarge);
+        QVERIFY2(log.contains(QStringLiteral("could not be decoded")), qPrintable(log.all()));
+    }
+
+    // Compressed as zlib or raw deflate streams, as servers send "deflate" both ways.
+    void deflateAnswers() {
+        const QByteArray text = envelope(R"({"name":"Lucía","age":4})");
+        const QByteArray zlib = qCompress(text).mid(4);
+        for (const QByteArray& body : {zlib, zlib.mid(2).chopped(4)}) {
+            test::StubHttpServer::Reply reply(200, body);
+            reply.headers.push_back({"Content-Encoding", "deflate"});
+            stub->setReply(reply);
+            const auto result =
+                callNow<Child>(WebServicesUtility::GetGetWebRequest(GameServices::getFilters));
+            QCOMPARE(result.outcome, CallOutcome::Data);
+            QCOMPARE(result.data()->name, QString::fromUtf8("Lucía"));
+        }
     }
 
     // Redirects are followed within the origin only; credentials never leave it.
