@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include "NotificationsBackend.h"
+#include "ServicesTestConfig.h"
+#include "StubHttpServer.h"
 #include "notifications/BellNotifications.h"
 #include "notifications/NotificationMessage.h"
 #include "notifications/NotificationsManager.h"
@@ -88,6 +90,8 @@ class TestNotificationIndicators : public QObject {
     void dotFollowsWithoutBellList();
     void bellListShowsHowThePollsWent_data();
     void bellListShowsHowThePollsWent();
+    void anEndlessAnswerShowsTheBellListFailed_data();
+    void anEndlessAnswerShowsTheBellListFailed();
     void inertWithoutManager();
     void handlersRemovedWhenDestroyed();
     void goToShowsThePanelAndRestartsWithTrue_data();
@@ -289,6 +293,41 @@ void TestNotificationIndicators::dotFollowsWithoutBellList() {
     QVERIFY(dot.active());
     manager.HandleSuccefullGetNotificationData(counts(0, 0, 0));
     QVERIFY(!dot.active());
+}
+
+void TestNotificationIndicators::anEndlessAnswerShowsTheBellListFailed_data() {
+    QTest::addColumn<bool>("bomb");
+    QTest::newRow("endless chunks") << false;
+    QTest::newRow("gzip bomb") << true;
+}
+
+// An answer without end, or one that inflates without end, is cut at the size limit: the list
+// shows its failed state, not "Estás al día", and "Reintentar" polls again.
+void TestNotificationIndicators::anEndlessAnswerShowsTheBellListFailed() {
+    QFETCH(bool, bomb);
+    using Status = LoadState::Status;
+    test::StubHttpServer hostile;
+    QVERIFY(hostile.listen());
+    test::StubHttpServer::Reply reply(200, R"({"operations":[)");
+    reply.endless = true;
+    hostile.setReply(bomb ? test::StubHttpServer::gzipBomb() : reply);
+    test::ServicesTestConfig::pointAt(hostile.baseUrl());
+    Indicators scene;
+    LoadState* state = scene.bell.loadState();
+    scene.manager.StartNotificationsCheck("false");
+    QVERIFY(backend_->platform().waitFor([&] { return state->status() == Status::Failed; }));
+    QCOMPARE(state->failedText(), QString("No se pudo cargar."));
+    QCOMPARE(scene.entries.count(), 0);
+    // The default limit of 16 MiB, plus what the connection holds on the way.
+    QVERIFY2(hostile.bodyBytesWritten() < (24 << 20),
+             qPrintable(QString::number(hostile.bodyBytesWritten())));
+
+    test::ServicesTestConfig::pointAt(QString::fromStdString(backend_->server().baseUrl()));
+    const int before = backend_->requests();
+    state->retry();
+    QVERIFY(backend_->waitForRequests(before + 1));
+    QVERIFY(backend_->platform().waitFor([&] { return state->status() == Status::Loaded; }));
+    QCOMPARE(scene.entries.count(), 3);
 }
 
 void TestNotificationIndicators::inertWithoutManager() {

@@ -290,6 +290,39 @@ class PostFeedTest : public QObject {
         QCOMPARE(wall.manager.loadState()->status(), LoadState::Status::Loaded);
     }
 
+    // An answer without end, or one that inflates without end, is cut at the size limit: the
+    // wall shows its failed state, not an empty wall, and "Reintentar" asks again.
+    void anEndlessAnswerShowsTheFailedState_data() {
+        QTest::addColumn<bool>("bomb");
+        QTest::newRow("endless chunks") << false;
+        QTest::newRow("gzip bomb") << true;
+    }
+    void anEndlessAnswerShowsTheFailedState() {
+        QFETCH(bool, bomb);
+        test::StubHttpServer hostile;
+        QVERIFY(hostile.listen());
+        test::StubHttpServer::Reply reply(200, R"({"operations":[)");
+        reply.endless = true;
+        hostile.setReply(bomb ? test::StubHttpServer::gzipBomb() : reply);
+        test::ServicesTestConfig::pointAt(hostile.baseUrl());
+        Wall wall;
+        wall.manager.SetPanelStatus(true);
+        QVERIFY(platform->waitFor(
+            [&] { return wall.manager.loadState()->status() == LoadState::Status::Failed; },
+            10000));
+        QCOMPARE(wall.manager.loadState()->failedText(), QString("No se pudo cargar."));
+        QCOMPARE(wall.cards().size(), 0);
+        // The default limit of 16 MiB, plus what the connection holds on the way.
+        QVERIFY2(hostile.bodyBytesWritten() < (24 << 20),
+                 qPrintable(QString::number(hostile.bodyBytesWritten())));
+
+        test::ServicesTestConfig::pointAt(backend->baseUrl());
+        wall.manager.loadState()->retry();
+        finishPage(wall);
+        QCOMPARE(wall.cards().size(), 5);
+        QCOMPARE(wall.manager.loadState()->status(), LoadState::Status::Loaded);
+    }
+
     void aFailedFurtherPageShowsTheFailureAtTheFootAndRetryFetchesThatPage() {
         Wall wall;
         wall.manager.SetPanelStatus(true);
