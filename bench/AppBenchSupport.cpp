@@ -27,15 +27,6 @@ namespace jardin {
 
 namespace {
 
-void pointServicesAt(const QString& baseUrl) {
-    auto config = GameServicesURLsConfig::loadFile(JARDIN_SERVICES_CONFIG_FILE);
-    config.activeDataBase = DatabaseToAim::development;
-    for (auto& environment : config.environmentsToAim)
-        if (environment.service == DatabaseToAim::development)
-            environment.serviceURL = baseUrl;
-    GameServicesURLsConfig::setOverride(config);
-}
-
 // List and Repeater delegates are only reachable through the visual tree.
 void collectVisible(QQuickItem* root, const QString& name, QList<QQuickItem*>& out) {
     for (QQuickItem* child : root->childItems()) {
@@ -76,6 +67,15 @@ double usageMs(int who) {
 }
 
 }  // namespace
+
+void AppBenchSupport::pointServicesAt(const QString& baseUrl) {
+    auto config = GameServicesURLsConfig::loadFile(JARDIN_SERVICES_CONFIG_FILE);
+    config.activeDataBase = DatabaseToAim::development;
+    for (auto& environment : config.environmentsToAim)
+        if (environment.service == DatabaseToAim::development)
+            environment.serviceURL = baseUrl;
+    GameServicesURLsConfig::setOverride(config);
+}
 
 AppBenchSupport::AppBenchSupport(server::DemoServer::Options options)
     : server_(std::make_unique<server::DemoServer>(std::move(options))) {}

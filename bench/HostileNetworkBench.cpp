@@ -1,7 +1,10 @@
 // Client behaviour against a hostile backend, one fault per run:
 //   bench-hostile-network hang|drip|chunked|picture|bomb|pinned|redirect
+//   bench-hostile-network wall|notifications|wall-gzip|notifications-gzip
 // Prints what the user would be told and after how long; run it under `/usr/bin/time -v` for
-// the memory peak. Every run gives up after 45 s.
+// the memory peak. Every run gives up after 45 s. The last four run the whole app signed in as
+// the demo family, then answer the wall's or the notifications' request without end (or with a
+// gzip body that inflates without end) and print the app's memory peak (VmHWM) meanwhile.
 #include <zlib.h>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -14,17 +17,23 @@
 #include <QtEndian>
 #include <cstdio>
 
+#include "AppBenchSupport.h"
 #include "DemoBackend.h"
 #include "ServicesTestConfig.h"
 #include "StubHttpServer.h"
 #include "TestCertificates.h"
 #include "TestPlatform.h"
+#include "notifications/NotificationsManager.h"
 #include "runtime/Component.h"
 #include "runtime/Platform.h"
+#include "runtime/Scene.h"
 #include "services/Call.h"
 #include "services/SessionToken.h"
 #include "services/WebServicesUtility.h"
+#include "session/PanelNavigationManager.h"
+#include "ui/LoadState.h"
 #include "wall/PictureDecoder.h"
+#include "wall/PostManager.h"
 
 using namespace jardin;
 
@@ -132,11 +141,76 @@ QByteArray bombPng(int side) {
            pngChunk("IDAT", compressed) + pngChunk("IEND", {});
 }
 
+// The whole app, signed in, with `screen`'s request ("wall" or "notifications") answered without
+// end by a stub that refuses every other request.
+int appUnderEndlessAnswer(const QString& screen, bool gzip) {
+    AppBenchSupport bench;
+    if (!bench.start() || !bench.signIn()) {
+        std::fprintf(stderr, "the app did not start or sign in\n");
+        return 1;
+    }
+    const bool wall = screen == "wall";
+    PanelNavigationManager* navigation = bench.navigation();
+    if (wall) {
+        navigation->ShowPanel(QStringLiteral("messages"));
+        bench.idle(500);
+    }
+    test::StubHttpServer stub;
+    stub.listen();
+    test::StubHttpServer::Reply endless(200, R"({"operations":[)");
+    endless.endless = true;
+    const test::StubHttpServer::Reply answer = gzip ? test::StubHttpServer::gzipBomb() : endless;
+    const QByteArray path = wall ? "/api/post?" : "/api/notifications/read";
+    stub.setHandler([&](const test::StubHttpServer::Request& request) {
+        return request.target.startsWith(path) ? answer : test::StubHttpServer::Reply(503);
+    });
+    AppBenchSupport::pointServicesAt(stub.baseUrl());
+
+    const long residentBefore = AppBenchSupport::residentKiB();
+    AppBenchSupport::resetPeakResident();
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = false;
+    bool failed = false;
+    if (wall) {
+        auto* manager = Scene::find<PostManager>();
+        navigation->ShowPanel(QStringLiteral("wall"));
+        ended = bench.waitFor(
+            [&] { return manager->loadState()->status() == LoadState::Status::Failed; }, kGiveUpMs);
+        failed = ended;
+    } else {
+        auto* manager = Scene::find<NotificationsManager>();
+        const auto handler = manager->OnCheckEnded.add([&](bool checkFailed) {
+            ended = true;
+            failed = checkFailed;
+        });
+        manager->StartNotificationsCheck(QStringLiteral("false"));
+        bench.waitFor([&] { return ended; }, kGiveUpMs);
+        manager->OnCheckEnded.remove(handler);
+    }
+    const qint64 ms = clock.elapsed();
+    if (!ended)
+        std::printf("%s: no end after %d ms\n", qPrintable(screen), kGiveUpMs);
+    else
+        std::printf("%s: %s after %lld ms\n", qPrintable(screen),
+                    failed ? "the failed state" : "no failure", ms);
+    std::printf("body bytes sent by the backend: %lld MB\n", stub.bodyBytesWritten() >> 20);
+    std::printf("app memory: %ld MB resident before, peak %ld MB (VmHWM) meanwhile\n",
+                residentBefore >> 10, AppBenchSupport::peakResidentKiB() >> 10);
+    return ended && failed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString fault = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    for (const char* screen : {"wall", "notifications"}) {
+        if (fault == QLatin1String(screen))
+            return appUnderEndlessAnswer(screen, false);
+        if (fault == QLatin1String(screen) + QStringLiteral("-gzip"))
+            return appUnderEndlessAnswer(screen, true);
+    }
     test::TestPlatform platform;
     test::StubHttpServer stub;
     stub.listen();
@@ -158,7 +232,8 @@ int main(int argc, char** argv) {
         reply.endless = true;
         stub.setReply(reply);
         const int rc = callAll(platform, {loginRequest()});
-        std::printf("body bytes sent by the backend: %lld MB\n", stub.bodyBytesWritten() >> 20);
+        std::printf("body bytes sent by the backend: %lld MB; memory peak (VmHWM) %ld MB\n",
+                    stub.bodyBytesWritten() >> 20, AppBenchSupport::peakResidentKiB() >> 10);
         return rc;
     }
     if (fault == "picture") {
@@ -269,6 +344,9 @@ int main(int argc, char** argv) {
                     reached && elsewhere.requests[0].header("Authorization") ? "yes" : "no");
         return 0;
     }
-    std::fprintf(stderr, "usage: %s hang|drip|chunked|picture|bomb|pinned|redirect\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s hang|drip|chunked|picture|bomb|pinned|redirect|wall|notifications|"
+                 "wall-gzip|notifications-gzip\n",
+                 argv[0]);
     return 2;
 }
