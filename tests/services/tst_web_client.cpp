@@ -501,9 +501,9 @@ class WebClientTest : public QObject {
         QTest::addColumn<QString>("answer");
         for (const bool media : {false, true}) {
             const char* what = media ? "media" : "operation";
-            for (const char* answer :
-                 {"endless chunks", "chunks beside a small length", "length over the limit",
-                  "endless gzip bomb", "gzip bomb of a small length"})
+            for (const char* answer : {"endless chunks", "chunks beside a small length",
+                                       "length over the limit", "length one byte over the limit",
+                                       "endless gzip bomb", "gzip bomb of a small length"})
                 QTest::addRow("%s, %s", what, answer) << media << QString::fromLatin1(answer);
         }
     }
@@ -522,6 +522,8 @@ class WebClientTest : public QObject {
             reply.announcedLength = 100;
         } else if (answer == "length over the limit") {
             reply.size = qint64(1) << 40;
+        } else if (answer == "length one byte over the limit") {
+            reply.size = limit + 1;
         } else {
             reply = test::StubHttpServer::gzipBomb(answer == "endless gzip bomb" ? 0 : 64 << 10);
         }
@@ -536,7 +538,7 @@ class WebClientTest : public QObject {
         QVERIFY(response.body.isEmpty());
         QVERIFY2(stub->bodyBytesWritten() <= limit + kConnectionHolds,
                  qPrintable(QString::number(stub->bodyBytesWritten())));
-        if (answer == "length over the limit")
+        if (answer.startsWith("length"))
             QCOMPARE(response.bodyBytesTaken, 0);
         else
             QVERIFY2(response.bodyBytesTaken > limit && response.bodyBytesTaken <= limit + kOneRead,
@@ -547,9 +549,9 @@ class WebClientTest : public QObject {
                  qPrintable(log.all()));
     }
 
-    // An answer just under the limit arrives whole, however it travels, and its buffer is not
+    // An answer of the limit's size arrives whole, however it travels, and its buffer is not
     // grown past the limit.
-    void answerJustUnderTheSizeLimit_data() {
+    void answerOfTheLimitsSize_data() {
         QTest::addColumn<bool>("media");
         QTest::addColumn<QString>("travel");
         for (const bool media : {false, true})
@@ -557,7 +559,7 @@ class WebClientTest : public QObject {
                 QTest::addRow("%s, %s", media ? "media" : "operation", travel)
                     << media << QString::fromLatin1(travel);
     }
-    void answerJustUnderTheSizeLimit() {
+    void answerOfTheLimitsSize() {
         QFETCH(bool, media);
         QFETCH(QString, travel);
         const qint64 limit = media ? 2 << 20 : 1 << 20;
