@@ -318,8 +318,8 @@ void TestNotificationIndicators::anEndlessAnswerShowsTheBellListFailed() {
     QVERIFY(backend_->platform().waitFor([&] { return state->status() == Status::Failed; }));
     QCOMPARE(state->failedText(), QString("No se pudo cargar."));
     QCOMPARE(scene.entries.count(), 0);
-    // The default limit of 16 MiB, plus what the connection holds on the way.
-    QVERIFY2(hostile.bodyBytesWritten() < (24 << 20),
+    // The default limit of 16 MiB, plus what the connection may hold on the way.
+    QVERIFY2(hostile.bodyBytesWritten() < (32 << 20),
              qPrintable(QString::number(hostile.bodyBytesWritten())));
 
     test::ServicesTestConfig::pointAt(QString::fromStdString(backend_->server().baseUrl()));

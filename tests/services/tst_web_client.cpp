@@ -88,10 +88,11 @@ QString freePortUrl() {
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
-// What the client takes in at a time, and what a loopback connection holds on the way (the
-// sender's and the receiver's buffers) past what the client took.
+// What the client takes in at a time, and what a loopback connection may hold on the way past
+// what the client took: the system grows the receiver's buffer to several MiB for a client that
+// reads fast. A client that reads on to the end of a progress interval takes tens of MiB.
 constexpr qint64 kOneRead = 64 * 1024;
-constexpr qint64 kConnectionHolds = 2 << 20;
+constexpr qint64 kConnectionHolds = 16 << 20;
 
 QByteArray envelope(const QByteArray& data, const QByteArray& errors = "[]") {
     return R"({"operations":[{"dataType":"T","errors":)" + errors + R"(,"data":)" + data + "}]}";

@@ -312,8 +312,8 @@ class PostFeedTest : public QObject {
             10000));
         QCOMPARE(wall.manager.loadState()->failedText(), QString("No se pudo cargar."));
         QCOMPARE(wall.cards().size(), 0);
-        // The default limit of 16 MiB, plus what the connection holds on the way.
-        QVERIFY2(hostile.bodyBytesWritten() < (24 << 20),
+        // The default limit of 16 MiB, plus what the connection may hold on the way.
+        QVERIFY2(hostile.bodyBytesWritten() < (32 << 20),
                  qPrintable(QString::number(hostile.bodyBytesWritten())));
 
         test::ServicesTestConfig::pointAt(backend->baseUrl());
