@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <linux/sockios.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
@@ -61,18 +62,35 @@ bool acceptedPeer(int fd, int port, std::string& host, int& peerPort) {
     return true;
 }
 
+tcp_info tcpInfoOf(int fd) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) {
+        return {};
+    }
+    return info;
+}
+
 // Bytes the server has read from the connection so far: what TCP received minus what still waits
 // in the socket's queue.
 std::uint64_t bytesRead(int fd) {
-    tcp_info info{};
-    socklen_t length = sizeof info;
     int queued = 0;
-    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
-        ioctl(fd, FIONREAD, &queued) != 0) {
+    if (ioctl(fd, FIONREAD, &queued) != 0) {
         return 0;
     }
-    const auto received = static_cast<std::uint64_t>(info.tcpi_bytes_received);
+    const auto received = static_cast<std::uint64_t>(tcpInfoOf(fd).tcpi_bytes_received);
     return received > static_cast<std::uint64_t>(queued) ? received - queued : 0;
+}
+
+// Bytes written to the connection that its client has not taken yet.
+std::uint64_t bytesUntaken(int fd) {
+    int queued = 0;
+    return ioctl(fd, SIOCOUTQ, &queued) == 0 && queued > 0 ? static_cast<std::uint64_t>(queued) : 0;
+}
+
+// Bytes of the answer the client has taken so far.
+std::uint64_t bytesTaken(int fd) {
+    return tcpInfoOf(fd).tcpi_bytes_acked;
 }
 
 }  // namespace
@@ -131,14 +149,51 @@ void ConnectionGuard::mark(const std::string& address, int port, Phase phase) {
     pending = {std::max(pending.first, phase), Clock::now()};
 }
 
-bool ConnectionGuard::uploadMoving(int fd, Connection& connection, Clock::time_point now) {
-    const std::uint64_t read = bytesRead(fd);
-    if (read >= connection.progressBytes + limits_.uploadStallBytes) {
-        connection.progressBytes = read;
+bool ConnectionGuard::moving(std::uint64_t moved, Connection& connection, Clock::time_point now,
+                             std::uint64_t bytes, int seconds) {
+    if (moved >= connection.progressBytes + bytes) {
+        connection.progressBytes = moved;
         connection.progressAt = now;
         return true;
     }
-    return now - connection.progressAt <= std::chrono::seconds(limits_.uploadStallSeconds);
+    return now - connection.progressAt <= std::chrono::seconds(seconds);
+}
+
+bool ConnectionGuard::tooSlow(int fd, Connection& connection, Clock::time_point now) {
+    if (!connection.readSince) {
+        if (connection.phase == Phase::Headers && bytesRead(fd) == 0) {
+            return false;  // no worker has read it yet
+        }
+        connection.readSince = now;
+    }
+    const auto age = now - *connection.readSince;
+    switch (connection.phase) {
+        case Phase::Headers:
+            // The HTTP library reads headers a buffer at a time and limits only the length of
+            // each line; a connection that had it read much more than the headers may hold is a
+            // flood.
+            return age > std::chrono::seconds(limits_.headerSeconds) ||
+                   bytesRead(fd) > limits_.maxHeaderBytes + kRequestLineAndBuffer;
+        case Phase::Body:
+            return age > std::chrono::seconds(limits_.requestSeconds);
+        case Phase::UploadBody:
+            return !moving(bytesRead(fd), connection, now, limits_.uploadStallBytes,
+                           limits_.uploadStallSeconds);
+        case Phase::Handled:
+            // Only an answer being written can stall: an operation that takes its time to
+            // answer has written nothing yet.
+            if (!connection.answering) {
+                if (bytesUntaken(fd) == 0) {
+                    return false;
+                }
+                connection.answering = true;
+                connection.progressBytes = bytesTaken(fd);
+                connection.progressAt = now;
+            }
+            return !moving(bytesTaken(fd), connection, now, limits_.answerStallBytes,
+                           limits_.answerStallSeconds);
+    }
+    return false;
 }
 
 void ConnectionGuard::watch() {
@@ -190,28 +245,21 @@ void ConnectionGuard::scan() {
         int peerPort = 0;
         if (acceptedPeer(fd, port_, host, peerPort) && host == connection.address &&
             peerPort == connection.peerPort) {
+            // What the client has not taken yet is dropped when the worker closes the socket,
+            // instead of waiting in the kernel for a client that reads a few bytes at a time.
+            const linger abort{1, 0};
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
             shutdown(fd, SHUT_RDWR);
         }
         connection.shut = true;
     };
 
-    // Too slow: the deadline counts from when the guard first saw the connection.
     std::map<std::string, std::vector<std::pair<int, Connection*>>> byAddress;
     for (auto& [fd, connection] : connections_) {
         if (connection.shut) {
             continue;
         }
-        const auto age = now - connection.accepted;
-        // The HTTP library reads headers a buffer at a time and limits only the length of each
-        // line; a connection that had it read much more than the headers may hold is a flood.
-        const bool flooding = connection.phase == Phase::Headers &&
-                              bytesRead(fd) > limits_.maxHeaderBytes + kRequestLineAndBuffer;
-        if (flooding ||
-            (connection.phase == Phase::Headers &&
-             age > std::chrono::seconds(limits_.headerSeconds)) ||
-            (connection.phase == Phase::Body &&
-             age > std::chrono::seconds(limits_.requestSeconds)) ||
-            (connection.phase == Phase::UploadBody && !uploadMoving(fd, connection, now))) {
+        if (tooSlow(fd, connection, now)) {
             shut(fd, connection);
             continue;
         }

@@ -29,6 +29,7 @@
 #include "SeedGallery.h"
 #include "TokenService.h"
 #include "Uploads.h"
+#include "WorkerPool.h"
 #include "operations/BuiltinOperations.h"
 #include "operations/Operation.h"
 
@@ -372,8 +373,8 @@ class DemoServer::Impl {
   private:
     void configure(httplib::Server& server) {
         const ServerLimits& limits = options_.limits;
-        server.new_task_queue = [threads = limits.workerThreads] {
-            return new httplib::ThreadPool(threads);
+        server.new_task_queue = [workers = limits.workerThreads] {
+            return new WorkerPool(workers);
         };
         // Each operation's own limit is checked before its body is read (screen); this one bounds
         // what the library reads at all.
