@@ -44,6 +44,21 @@ std::string hostOf(const sockaddr_storage& address) {
     return text;
 }
 
+// Calls `visit` with each file the process has open.
+template <typename Visit>
+void forEachOpenFile(Visit visit) {
+    DIR* folder = opendir("/proc/self/fd");
+    if (!folder) {
+        return;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] >= '0' && entry->d_name[0] <= '9') {
+            visit(std::atoi(entry->d_name));
+        }
+    }
+    closedir(folder);
+}
+
 // The peer of `fd` when it is a connection accepted on `port`.
 bool acceptedPeer(int fd, int port, std::string& host, int& peerPort) {
     sockaddr_storage local{};
@@ -95,6 +110,23 @@ std::uint64_t bytesTaken(int fd) {
 
 }  // namespace
 
+bool widenAcceptBacklog(int port, int backlog) {
+    bool widened = false;
+    forEachOpenFile([&](int fd) {
+        sockaddr_storage local{};
+        socklen_t length = sizeof local;
+        int listening = 0;
+        socklen_t flagLength = sizeof listening;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+            portOf(local) == port &&
+            getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) == 0 &&
+            listening != 0) {
+            widened = listen(fd, backlog) == 0 || widened;
+        }
+    });
+    return widened;
+}
+
 ConnectionGuard::ConnectionGuard(int port, const ServerLimits& limits)
     : port_(port), limits_(limits), thread_([this] { watch(); }) {}
 
@@ -116,22 +148,13 @@ void ConnectionGuard::requestRead(const std::string& address, int port) {
 }
 
 void ConnectionGuard::drop(const std::string& address, int port) {
-    DIR* folder = opendir("/proc/self/fd");
-    if (!folder) {
-        return;
-    }
-    while (const dirent* entry = readdir(folder)) {
-        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') {
-            continue;
-        }
-        const int fd = std::atoi(entry->d_name);
+    forEachOpenFile([&](int fd) {
         std::string host;
         int peerPort = 0;
         if (acceptedPeer(fd, port_, host, peerPort) && host == address && peerPort == port) {
             shutdown(fd, SHUT_RDWR);
         }
-    }
-    closedir(folder);
+    });
 }
 
 void ConnectionGuard::mark(const std::string& address, int port, Phase phase) {
@@ -209,33 +232,26 @@ void ConnectionGuard::watch() {
 void ConnectionGuard::scan() {
     const auto now = Clock::now();
     std::map<int, Connection> seen;
-    if (DIR* folder = opendir("/proc/self/fd")) {
-        while (const dirent* entry = readdir(folder)) {
-            if (entry->d_name[0] < '0' || entry->d_name[0] > '9') {
-                continue;
-            }
-            const int fd = std::atoi(entry->d_name);
-            Connection connection;
-            if (!acceptedPeer(fd, port_, connection.address, connection.peerPort)) {
-                continue;
-            }
-            const auto known = connections_.find(fd);
-            if (known != connections_.end() && known->second.address == connection.address &&
-                known->second.peerPort == connection.peerPort) {
-                connection = known->second;
-            } else {
-                connection.accepted = now;
-                const auto pending = marks_.find({connection.address, connection.peerPort});
-                if (pending != marks_.end()) {
-                    connection.phase = pending->second.first;
-                    connection.progressAt = pending->second.second;
-                    marks_.erase(pending);
-                }
-            }
-            seen.emplace(fd, std::move(connection));
+    forEachOpenFile([&](int fd) {
+        Connection connection;
+        if (!acceptedPeer(fd, port_, connection.address, connection.peerPort)) {
+            return;
         }
-        closedir(folder);
-    }
+        const auto known = connections_.find(fd);
+        if (known != connections_.end() && known->second.address == connection.address &&
+            known->second.peerPort == connection.peerPort) {
+            connection = known->second;
+        } else {
+            connection.accepted = now;
+            const auto pending = marks_.find({connection.address, connection.peerPort});
+            if (pending != marks_.end()) {
+                connection.phase = pending->second.first;
+                connection.progressAt = pending->second.second;
+                marks_.erase(pending);
+            }
+        }
+        seen.emplace(fd, std::move(connection));
+    });
     connections_ = std::move(seen);
     std::erase_if(marks_,
                   [&](const auto& mark) { return now - mark.second.second > kMarkLifetime; });

@@ -78,4 +78,10 @@ class ConnectionGuard {
     std::thread thread_;
 };
 
+// Lets the kernel hold `backlog` connections to `port` that the server has not accepted yet. The
+// HTTP library asks for 5: past that, the kernel drops a new connection's first packet, and its
+// client tries again only a second or more later. False when no socket of the process listens on
+// `port`.
+bool widenAcceptBacklog(int port, int backlog);
+
 }  // namespace jardin::server

@@ -211,6 +211,9 @@ class DemoServer::Impl {
             return false;
         }
 
+        if (!widenAcceptBacklog(port, options_.limits.acceptBacklog)) {
+            std::fprintf(stderr, "jardin-server: cannot widen the backlog of port %d\n", port);
+        }
         stopping_ = false;
         secure_ = secure;
         port_ = port;

@@ -18,6 +18,7 @@ namespace jardin::server {
 struct ServerLimits {
     std::size_t workerThreads = 512;  // the most the pool starts
     std::size_t connectionsPerAddress = 24;
+    int acceptBacklog = 1024;      // connections the kernel holds until the server accepts them
     int headerSeconds = 3;         // from the first byte read to the end of the headers
     int requestSeconds = 8;        // from the first byte read to the end of the body
     int socketTimeoutSeconds = 5;  // longest wait for one read or write

@@ -458,17 +458,22 @@ void TestServerLimits::queuedConnectionIsNotCutForItsWait() {
 }
 
 void TestServerLimits::slowAddressesLeaveWorkersForOthers() {
-    // More slow clients than the pool of an older server had, each from an address of its own.
+    // More slow clients than the pool of an older server had, each from an address of its own and
+    // each holding its worker for the three seconds its headers may take.
     DemoServer::Options options;
-    options.limits.headerSeconds = 1;
     server_ = std::make_unique<DemoServer>(options);
     QVERIFY(server_->start());
+    // They come at once; the kernel holds them until the server accepts them, instead of having
+    // their clients try again a second later.
+    QElapsedTimer timer;
+    timer.start();
     std::vector<std::unique_ptr<Socket>> slow;
     for (int i = 1; i <= 100; ++i) {
         const std::string address = "127.0.1." + std::to_string(i);
         slow.push_back(std::make_unique<Socket>(port(), address.c_str()));
         QVERIFY(slow.back()->send("POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
     }
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     const auto [status, elapsed] = timedLogin();
     QCOMPARE(status, 200);
     QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
