@@ -437,15 +437,17 @@ void siege200(const Settings&, ServerProcess& server) {
     }
     attacking = false;
     attack.join();
-    int reconnects = 0;
+    int reconnects[3] = {};
     for (auto& socket : slow) {
-        reconnects += socket.reconnects;
+        reconnects[static_cast<int>(socket.kind)] += socket.reconnects;
         socket.shut();
     }
     std::printf(
-        "siege200: %d slow sockets from %d addresses (headers, body, reading), cut and back %d "
-        "times; 20 logins: median %.1f ms, max %.1f ms, %d failed (no token within 5 s)\n",
-        kAttackers, kAttackers, reconnects, logins.empty() ? -1.0 : median(logins),
+        "siege200: %d slow sockets from %d addresses, cut and back %d times sending headers, %d "
+        "sending a body, %d reading; 20 logins: median %.1f ms, max %.1f ms, %d failed (no token "
+        "within 5 s)\n",
+        kAttackers, kAttackers, reconnects[0], reconnects[1], reconnects[2],
+        logins.empty() ? -1.0 : median(logins),
         logins.empty() ? -1.0 : *std::max_element(logins.begin(), logins.end()), failed);
 }
 
