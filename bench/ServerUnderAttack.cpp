@@ -2,11 +2,13 @@
 // attack over raw loopback sockets and reports the server's memory peak (VmHWM) and, where it
 // matters, the answer time of a legitimate login sent meanwhile.
 //
-//   bench-server-under-attack [--server PATH] [--bomb-kib N] [scenario...]
+//   bench-server-under-attack [--server PATH] [--bomb-kib N] [--flood N] [scenario...]
 //
-// Scenarios: siege (200 slow sockets and a gzip body bomb, with a login timed meanwhile), bomb,
-// chunked, headers, ranges, guessing, load. Attackers connect from 127.0.0.2 and 127.0.0.3, the
-// legitimate client from 127.0.0.1, as distinct hosts would.
+// Scenarios: siege (200 slow sockets and a gzip body bomb, with a login timed meanwhile), siege200
+// (200 slow sockets from 200 addresses, with logins timed meanwhile), bomb, chunked, headers,
+// ranges, guessing, guess-flood (parallel guesses at one account, then a flood of failures at
+// others from 520 addresses), deep-json, load. Attackers connect from 127.0.0.2, 127.0.0.3 and
+// 127.0.1.x onwards, the legitimate client from 127.0.0.1, as distinct hosts would.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,6 +21,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Median.h"
 
 namespace {
 
@@ -41,7 +46,13 @@ struct ServerProcess {
     pid_t pid = -1;
     int port = 0;
 
-    bool start(const std::string& executable) {
+    bool start(const std::string& executable, const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {executable, "--port", "0", "--db", ":memory:", "--quiet"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
         int out[2];
         if (pipe(out) != 0)
             return false;
@@ -49,8 +60,7 @@ struct ServerProcess {
         if (pid == 0) {
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
-            execl(executable.c_str(), executable.c_str(), "--port", "0", "--db",
-                  ":memory:", "--quiet", static_cast<char*>(nullptr));
+            execv(executable.c_str(), argv.data());
             _exit(127);
         }
         close(out[1]);
@@ -63,6 +73,8 @@ struct ServerProcess {
         port = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
         return port > 0;
     }
+
+    bool alive() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
 
     long peakKiB() const {
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -86,8 +98,12 @@ struct ServerProcess {
     ~ServerProcess() { stop(); }
 };
 
-int connectFrom(const char* source, int port) {
+// `receiveBuffer` (bytes; 0 = the system's) makes a client that takes an answer only as fast as it
+// reads it.
+int connectFrom(const char* source, int port, int receiveBuffer = 0) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     inet_pton(AF_INET, source, &local.sin_addr);
@@ -200,7 +216,13 @@ std::string gzipOfZeros(std::size_t compressedTarget) {
 struct Settings {
     std::string server = JARDIN_SERVER_EXECUTABLE;
     std::size_t bombKiB = 1024;
+    int floodFailures = 10000;
 };
+
+// "127.0.1.1" for 0, onwards: one loopback address per attacker.
+std::string attackerAddress(int index) {
+    return "127.0." + std::to_string(1 + index / 250) + "." + std::to_string(1 + index % 250);
+}
 
 void siege(const Settings& settings, ServerProcess& server) {
     const double calm = timedLogin(server.port);
@@ -341,6 +363,188 @@ void load(const Settings&, ServerProcess& server) {
     std::printf("load: 2000 logins with 64 KiB bodies sent\n");
 }
 
+// A slow attacker that comes back whenever the server cuts it: it sends its headers, or its body,
+// a byte every half second, or reads a large answer eight bytes every half second.
+struct SlowSocket {
+    enum class Kind { Headers, Body, Reader };
+    Kind kind;
+    std::string source;
+    int fd = -1;
+    int reconnects = -1;
+
+    void open(int port) {
+        ++reconnects;
+        fd = connectFrom(source.c_str(), port, kind == Kind::Reader ? 4096 : 0);
+        if (fd < 0)
+            return;
+        const std::string opening =
+            kind == Kind::Headers ? "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            : kind == Kind::Body  ? "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                    "application/json\r\nContent-Length: 1000\r\n\r\n{"
+                                  : "GET /media/clip.avi HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        if (!sendAll(fd, opening))
+            shut();
+    }
+
+    // One step of the attack; the socket is shut when the server cut or answered it.
+    void step() {
+        if (fd < 0)
+            return;
+        char buffer[8];
+        const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        const bool gone = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        if (gone || (kind != Kind::Reader && n > 0) ||
+            (kind != Kind::Reader && send(fd, " ", 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1))
+            shut();
+    }
+
+    void shut() {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+};
+
+void siege200(const Settings&, ServerProcess& server) {
+    constexpr int kAttackers = 200;
+    std::vector<SlowSocket> slow;
+    for (int i = 0; i < kAttackers; ++i)
+        slow.push_back({static_cast<SlowSocket::Kind>(i % 3), attackerAddress(i)});
+    for (auto& socket : slow)
+        socket.open(server.port);
+    std::atomic<bool> attacking = true;
+    std::thread attack([&] {
+        while (attacking) {
+            for (auto& socket : slow) {
+                socket.step();
+                if (socket.fd < 0 && attacking)
+                    socket.open(server.port);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    });
+    // Long enough for the first slow sockets to reach their deadlines and come back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    std::vector<double> logins;
+    int failed = 0;
+    for (int i = 0; i < 20; ++i) {
+        const double ms = timedLogin(server.port, 5000);
+        if (ms < 0)
+            ++failed;
+        else
+            logins.push_back(ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    attacking = false;
+    attack.join();
+    int reconnects[3] = {};
+    for (auto& socket : slow) {
+        reconnects[static_cast<int>(socket.kind)] += socket.reconnects;
+        socket.shut();
+    }
+    std::printf(
+        "siege200: %d slow sockets from %d addresses, cut and back %d times sending headers, %d "
+        "sending a body, %d reading; 20 logins: median %.1f ms, max %.1f ms, %d failed (no token "
+        "within 5 s)\n",
+        kAttackers, kAttackers, reconnects[0], reconnects[1], reconnects[2],
+        logins.empty() ? -1.0 : median(logins),
+        logins.empty() ? -1.0 : *std::max_element(logins.begin(), logins.end()), failed);
+}
+
+// Milliseconds from the last byte of the body to the answer, and its status.
+std::pair<double, int> timedPost(int port, const std::string& body) {
+    const int fd = connectFrom("127.0.0.2", port);
+    if (fd < 0)
+        return {-1, 0};
+    sendAll(fd,
+            "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+            "Content-Length: " +
+                std::to_string(body.size()) + "\r\n\r\n" + body);
+    const auto start = Clock::now();
+    const int status = statusOf(readAnswer(fd, 10000, 16));
+    const double ms = msSince(start);
+    close(fd);
+    return {ms, status};
+}
+
+// Each body at a server of the usual limits (a login is at most 16 KiB), and at one that takes a
+// 64 MiB login, where the parser's own bounds must answer.
+void deepJson(const Settings& settings, ServerProcess& server) {
+    ServerProcess roomy;
+    if (!roomy.start(settings.server, {"--max-json-kib", "65536"})) {
+        std::printf("deep-json: cannot start %s --max-json-kib\n", settings.server.c_str());
+        return;
+    }
+    const auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    std::string keys = "{";
+    for (int i = 0; i < 2'600'000; ++i)
+        keys += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+    keys += "}";
+    const std::vector<std::pair<std::string, std::string>> bodies = {
+        {"nested 100 000 deep", nested(100'000)},
+        {"nested 1 000 000 deep", nested(1'000'000)},
+        {"2 600 000 keys", keys}};
+    for (const auto& [name, body] : bodies) {
+        const auto [usualMs, usualStatus] = timedPost(server.port, body);
+        const auto [roomyMs, roomyStatus] = timedPost(roomy.port, body);
+        std::printf(
+            "deep-json: %s (%zu KiB) answered %d in %.1f ms after its last byte; with a 64 MiB "
+            "login %d in %.1f ms\n",
+            name.c_str(), body.size() / 1024, usualStatus, usualMs, roomyStatus, roomyMs);
+    }
+    std::printf("deep-json: the servers %s; a login then takes %.1f ms and %.1f ms\n",
+                server.alive() && roomy.alive() ? "live" : "are gone",
+                timedLogin(server.port, 5000), timedLogin(roomy.port, 5000));
+    std::printf("  deep-json: 64 MiB login server memory peak %.1f MiB\n",
+                roomy.peakKiB() / 1024.0);
+}
+
+// Wrong-password logins, `parallel` at a time, guess i for the account and from the address
+// `who(i)` gives: how many had their password checked (the others were answered as throttled).
+using Guesser = std::function<std::pair<std::string, std::string>(int)>;
+int checkedGuesses(int port, int count, int parallel, const Guesser& who) {
+    std::atomic<int> next = 0, checked = 0;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < parallel; ++c) {
+        clients.emplace_back([&] {
+            for (int i = next++; i < count; i = next++) {
+                const auto [email, source] = who(i);
+                const int fd = connectFrom(source.c_str(), port);
+                if (fd < 0)
+                    continue;
+                sendAll(fd, loginRequest("guess" + std::to_string(i), email));
+                const std::string answer = readAnswer(fd, 20000);
+                close(fd);
+                checked += answer.find("Correo o contrase") != std::string::npos ? 1 : 0;
+            }
+        });
+    }
+    for (auto& client : clients)
+        client.join();
+    return checked;
+}
+
+void guessFlood(const Settings& settings, ServerProcess& server) {
+    const std::string victim = "familia.gomez@jardin.demo";
+    const int parallel = checkedGuesses(
+        server.port, 40, 40, [&](int) { return std::pair(victim, std::string("127.0.0.2")); });
+    const auto start = Clock::now();
+    // A few failures at each of many other accounts from each address.
+    const int flood = checkedGuesses(server.port, settings.floodFailures, 12, [](int i) {
+        return std::pair("otra" + std::to_string(i) + "@jardin.demo", attackerAddress(i % 520));
+    });
+    const double floodSeconds = msSince(start) / 1000;
+    const int after = checkedGuesses(
+        server.port, 20, 4, [&](int i) { return std::pair(victim, attackerAddress(600 + i)); });
+    std::printf(
+        "guess-flood: 40 parallel guesses at one account, %d checked; %d failures at other "
+        "accounts from 520 addresses (%d checked) took %.1f s; then %d of 20 guesses at the first "
+        "account from new addresses checked: %d in all (at most 6 allowed)\n",
+        parallel, settings.floodFailures, flood, floodSeconds, after, parallel + after);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -352,12 +556,15 @@ int main(int argc, char** argv) {
             settings.server = argv[++i];
         else if (arg == "--bomb-kib" && i + 1 < argc)
             settings.bombKiB = std::strtoul(argv[++i], nullptr, 10);
+        else if (arg == "--flood" && i + 1 < argc)
+            settings.floodFailures = std::atoi(argv[++i]);
         else
             chosen.push_back(arg);
     }
     const std::vector<std::pair<std::string, std::function<void(const Settings&, ServerProcess&)>>>
-        scenarios = {{"siege", siege},     {"bomb", bomb},     {"chunked", chunked},
-                     {"headers", headers}, {"ranges", ranges}, {"guessing", guessing},
+        scenarios = {{"siege", siege},       {"siege200", siege200},      {"bomb", bomb},
+                     {"chunked", chunked},   {"headers", headers},        {"ranges", ranges},
+                     {"guessing", guessing}, {"guess-flood", guessFlood}, {"deep-json", deepJson},
                      {"load", load}};
     signal(SIGPIPE, SIG_IGN);
     for (const auto& [name, run] : scenarios) {

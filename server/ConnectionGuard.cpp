@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <linux/sockios.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
@@ -43,6 +44,21 @@ std::string hostOf(const sockaddr_storage& address) {
     return text;
 }
 
+// Calls `visit` with each file the process has open.
+template <typename Visit>
+void forEachOpenFile(Visit visit) {
+    DIR* folder = opendir("/proc/self/fd");
+    if (!folder) {
+        return;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] >= '0' && entry->d_name[0] <= '9') {
+            visit(std::atoi(entry->d_name));
+        }
+    }
+    closedir(folder);
+}
+
 // The peer of `fd` when it is a connection accepted on `port`.
 bool acceptedPeer(int fd, int port, std::string& host, int& peerPort) {
     sockaddr_storage local{};
@@ -61,21 +77,55 @@ bool acceptedPeer(int fd, int port, std::string& host, int& peerPort) {
     return true;
 }
 
+tcp_info tcpInfoOf(int fd) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) {
+        return {};
+    }
+    return info;
+}
+
 // Bytes the server has read from the connection so far: what TCP received minus what still waits
 // in the socket's queue.
 std::uint64_t bytesRead(int fd) {
-    tcp_info info{};
-    socklen_t length = sizeof info;
     int queued = 0;
-    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
-        ioctl(fd, FIONREAD, &queued) != 0) {
+    if (ioctl(fd, FIONREAD, &queued) != 0) {
         return 0;
     }
-    const auto received = static_cast<std::uint64_t>(info.tcpi_bytes_received);
+    const auto received = static_cast<std::uint64_t>(tcpInfoOf(fd).tcpi_bytes_received);
     return received > static_cast<std::uint64_t>(queued) ? received - queued : 0;
 }
 
+// Bytes written to the connection that its client has not taken yet.
+std::uint64_t bytesUntaken(int fd) {
+    int queued = 0;
+    return ioctl(fd, SIOCOUTQ, &queued) == 0 && queued > 0 ? static_cast<std::uint64_t>(queued) : 0;
+}
+
+// Bytes of the answer the client has taken so far.
+std::uint64_t bytesTaken(int fd) {
+    return tcpInfoOf(fd).tcpi_bytes_acked;
+}
+
 }  // namespace
+
+bool widenAcceptBacklog(int port, int backlog) {
+    bool widened = false;
+    forEachOpenFile([&](int fd) {
+        sockaddr_storage local{};
+        socklen_t length = sizeof local;
+        int listening = 0;
+        socklen_t flagLength = sizeof listening;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+            portOf(local) == port &&
+            getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) == 0 &&
+            listening != 0) {
+            widened = listen(fd, backlog) == 0 || widened;
+        }
+    });
+    return widened;
+}
 
 ConnectionGuard::ConnectionGuard(int port, const ServerLimits& limits)
     : port_(port), limits_(limits), thread_([this] { watch(); }) {}
@@ -98,22 +148,13 @@ void ConnectionGuard::requestRead(const std::string& address, int port) {
 }
 
 void ConnectionGuard::drop(const std::string& address, int port) {
-    DIR* folder = opendir("/proc/self/fd");
-    if (!folder) {
-        return;
-    }
-    while (const dirent* entry = readdir(folder)) {
-        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') {
-            continue;
-        }
-        const int fd = std::atoi(entry->d_name);
+    forEachOpenFile([&](int fd) {
         std::string host;
         int peerPort = 0;
         if (acceptedPeer(fd, port_, host, peerPort) && host == address && peerPort == port) {
             shutdown(fd, SHUT_RDWR);
         }
-    }
-    closedir(folder);
+    });
 }
 
 void ConnectionGuard::mark(const std::string& address, int port, Phase phase) {
@@ -131,14 +172,51 @@ void ConnectionGuard::mark(const std::string& address, int port, Phase phase) {
     pending = {std::max(pending.first, phase), Clock::now()};
 }
 
-bool ConnectionGuard::uploadMoving(int fd, Connection& connection, Clock::time_point now) {
-    const std::uint64_t read = bytesRead(fd);
-    if (read >= connection.progressBytes + limits_.uploadStallBytes) {
-        connection.progressBytes = read;
+bool ConnectionGuard::moving(std::uint64_t moved, Connection& connection, Clock::time_point now,
+                             std::uint64_t bytes, int seconds) {
+    if (moved >= connection.progressBytes + bytes) {
+        connection.progressBytes = moved;
         connection.progressAt = now;
         return true;
     }
-    return now - connection.progressAt <= std::chrono::seconds(limits_.uploadStallSeconds);
+    return now - connection.progressAt <= std::chrono::seconds(seconds);
+}
+
+bool ConnectionGuard::tooSlow(int fd, Connection& connection, Clock::time_point now) {
+    if (!connection.readSince) {
+        if (connection.phase == Phase::Headers && bytesRead(fd) == 0) {
+            return false;  // no worker has read it yet
+        }
+        connection.readSince = now;
+    }
+    const auto age = now - *connection.readSince;
+    switch (connection.phase) {
+        case Phase::Headers:
+            // The HTTP library reads headers a buffer at a time and limits only the length of
+            // each line; a connection that had it read much more than the headers may hold is a
+            // flood.
+            return age > std::chrono::seconds(limits_.headerSeconds) ||
+                   bytesRead(fd) > limits_.maxHeaderBytes + kRequestLineAndBuffer;
+        case Phase::Body:
+            return age > std::chrono::seconds(limits_.requestSeconds);
+        case Phase::UploadBody:
+            return !moving(bytesRead(fd), connection, now, limits_.uploadStallBytes,
+                           limits_.uploadStallSeconds);
+        case Phase::Handled:
+            // Only an answer being written can stall: an operation that takes its time to
+            // answer has written nothing yet.
+            if (!connection.answering) {
+                if (bytesUntaken(fd) == 0) {
+                    return false;
+                }
+                connection.answering = true;
+                connection.progressBytes = bytesTaken(fd);
+                connection.progressAt = now;
+            }
+            return !moving(bytesTaken(fd), connection, now, limits_.answerStallBytes,
+                           limits_.answerStallSeconds);
+    }
+    return false;
 }
 
 void ConnectionGuard::watch() {
@@ -154,33 +232,26 @@ void ConnectionGuard::watch() {
 void ConnectionGuard::scan() {
     const auto now = Clock::now();
     std::map<int, Connection> seen;
-    if (DIR* folder = opendir("/proc/self/fd")) {
-        while (const dirent* entry = readdir(folder)) {
-            if (entry->d_name[0] < '0' || entry->d_name[0] > '9') {
-                continue;
-            }
-            const int fd = std::atoi(entry->d_name);
-            Connection connection;
-            if (!acceptedPeer(fd, port_, connection.address, connection.peerPort)) {
-                continue;
-            }
-            const auto known = connections_.find(fd);
-            if (known != connections_.end() && known->second.address == connection.address &&
-                known->second.peerPort == connection.peerPort) {
-                connection = known->second;
-            } else {
-                connection.accepted = now;
-                const auto pending = marks_.find({connection.address, connection.peerPort});
-                if (pending != marks_.end()) {
-                    connection.phase = pending->second.first;
-                    connection.progressAt = pending->second.second;
-                    marks_.erase(pending);
-                }
-            }
-            seen.emplace(fd, std::move(connection));
+    forEachOpenFile([&](int fd) {
+        Connection connection;
+        if (!acceptedPeer(fd, port_, connection.address, connection.peerPort)) {
+            return;
         }
-        closedir(folder);
-    }
+        const auto known = connections_.find(fd);
+        if (known != connections_.end() && known->second.address == connection.address &&
+            known->second.peerPort == connection.peerPort) {
+            connection = known->second;
+        } else {
+            connection.accepted = now;
+            const auto pending = marks_.find({connection.address, connection.peerPort});
+            if (pending != marks_.end()) {
+                connection.phase = pending->second.first;
+                connection.progressAt = pending->second.second;
+                marks_.erase(pending);
+            }
+        }
+        seen.emplace(fd, std::move(connection));
+    });
     connections_ = std::move(seen);
     std::erase_if(marks_,
                   [&](const auto& mark) { return now - mark.second.second > kMarkLifetime; });
@@ -190,28 +261,21 @@ void ConnectionGuard::scan() {
         int peerPort = 0;
         if (acceptedPeer(fd, port_, host, peerPort) && host == connection.address &&
             peerPort == connection.peerPort) {
+            // What the client has not taken yet is dropped when the worker closes the socket,
+            // instead of waiting in the kernel for a client that reads a few bytes at a time.
+            const linger abort{1, 0};
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
             shutdown(fd, SHUT_RDWR);
         }
         connection.shut = true;
     };
 
-    // Too slow: the deadline counts from when the guard first saw the connection.
     std::map<std::string, std::vector<std::pair<int, Connection*>>> byAddress;
     for (auto& [fd, connection] : connections_) {
         if (connection.shut) {
             continue;
         }
-        const auto age = now - connection.accepted;
-        // The HTTP library reads headers a buffer at a time and limits only the length of each
-        // line; a connection that had it read much more than the headers may hold is a flood.
-        const bool flooding = connection.phase == Phase::Headers &&
-                              bytesRead(fd) > limits_.maxHeaderBytes + kRequestLineAndBuffer;
-        if (flooding ||
-            (connection.phase == Phase::Headers &&
-             age > std::chrono::seconds(limits_.headerSeconds)) ||
-            (connection.phase == Phase::Body &&
-             age > std::chrono::seconds(limits_.requestSeconds)) ||
-            (connection.phase == Phase::UploadBody && !uploadMoving(fd, connection, now))) {
+        if (tooSlow(fd, connection, now)) {
             shut(fd, connection);
             continue;
         }

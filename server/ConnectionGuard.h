@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,13 +15,15 @@ namespace jardin::server {
 
 // Watches the connections the server accepted on its port and shuts down those that read too
 // slowly (headers after `headerSeconds`, the whole request after `requestSeconds`, an upload's
-// body when it stalls: fewer than `uploadStallBytes` within `uploadStallSeconds`), that send far
-// more header bytes than `maxHeaderBytes`, or that exceed the connections allowed to one address,
-// so that no client holds a worker or memory for long. The HTTP
-// library offers neither a per-request deadline nor a per-address limit, so the guard finds the
-// accepted sockets itself: the process's sockets whose local port is the server's and that have a
-// peer. A connection is identified by its socket and its peer, so a reused socket number is never
-// taken for an earlier connection.
+// body when it stalls: fewer than `uploadStallBytes` within `uploadStallSeconds`), whose client
+// reads an answer too slowly (fewer than `answerStallBytes` taken within `answerStallSeconds`),
+// that send far more header bytes than `maxHeaderBytes`, or that exceed the connections allowed to
+// one address, so that no client holds a worker or memory for long. The deadlines count from the
+// first byte the server read: a connection still waiting for a worker is not cut for its wait.
+// The HTTP library offers neither a per-request deadline nor a per-address limit, so the guard
+// finds the accepted sockets itself: the process's sockets whose local port is the server's and
+// that have a peer. A connection is identified by its socket and its peer, so a reused socket
+// number is never taken for an earlier connection.
 class ConnectionGuard {
   public:
     ConnectionGuard(int port, const ServerLimits& limits);
@@ -41,15 +44,22 @@ class ConnectionGuard {
         std::string address;
         int peerPort = 0;
         std::chrono::steady_clock::time_point accepted;
+        // When the guard first saw that the server had read from it; unset while it waits.
+        std::optional<std::chrono::steady_clock::time_point> readSince;
         Phase phase = Phase::Headers;
         bool shut = false;
-        // An upload's progress: bytes read when it last moved enough, and when.
+        // An upload's or an answer's progress: bytes moved when it last moved enough, and when.
+        bool answering = false;
         std::uint64_t progressBytes = 0;
         std::chrono::steady_clock::time_point progressAt;
     };
 
-    // Whether an upload's body moved at least `uploadStallBytes` within `uploadStallSeconds`.
-    bool uploadMoving(int fd, Connection& connection, std::chrono::steady_clock::time_point now);
+    // Whether `moved` (bytes read of an upload, or taken of an answer) grew by at least `bytes`
+    // within `seconds` of the connection's last progress.
+    static bool moving(std::uint64_t moved, Connection& connection,
+                       std::chrono::steady_clock::time_point now, std::uint64_t bytes, int seconds);
+    // Whether the connection is too slow or floods the server.
+    bool tooSlow(int fd, Connection& connection, std::chrono::steady_clock::time_point now);
 
     using Peer = std::pair<std::string, int>;
 
@@ -67,5 +77,11 @@ class ConnectionGuard {
     std::map<Peer, std::pair<Phase, std::chrono::steady_clock::time_point>> marks_;
     std::thread thread_;
 };
+
+// Lets the kernel hold `backlog` connections to `port` that the server has not accepted yet. The
+// HTTP library asks for 5: past that, the kernel drops a new connection's first packet, and its
+// client tries again only a second or more later. False when no socket of the process listens on
+// `port`.
+bool widenAcceptBacklog(int port, int backlog);
 
 }  // namespace jardin::server

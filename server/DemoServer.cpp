@@ -29,6 +29,7 @@
 #include "SeedGallery.h"
 #include "TokenService.h"
 #include "Uploads.h"
+#include "WorkerPool.h"
 #include "operations/BuiltinOperations.h"
 #include "operations/Operation.h"
 
@@ -210,6 +211,9 @@ class DemoServer::Impl {
             return false;
         }
 
+        if (!widenAcceptBacklog(port, options_.limits.acceptBacklog)) {
+            std::fprintf(stderr, "jardin-server: cannot widen the backlog of port %d\n", port);
+        }
         stopping_ = false;
         secure_ = secure;
         port_ = port;
@@ -372,8 +376,8 @@ class DemoServer::Impl {
   private:
     void configure(httplib::Server& server) {
         const ServerLimits& limits = options_.limits;
-        server.new_task_queue = [threads = limits.workerThreads] {
-            return new httplib::ThreadPool(threads);
+        server.new_task_queue = [workers = limits.workerThreads] {
+            return new WorkerPool(workers);
         };
         // Each operation's own limit is checked before its body is read (screen); this one bounds
         // what the library reads at all.

@@ -4,8 +4,10 @@
 
 namespace jardin::server {
 
-// What one client may ask of the demo server. The thread pool is larger than what one address may
-// hold, so that clients at other addresses are still served while one address is at its limit.
+// What one client may ask of the demo server. The pool of workers grows to far more than what one
+// address may hold, so that clients at other addresses are still served while one address is at
+// its limit, or while many addresses each hold a worker for as long as their deadlines let them.
+// The deadlines count from the first byte a worker reads, never from the wait for a worker.
 //
 // Uploads (the operations that take file parts) are held to no total time, since a large video on
 // a slow uplink takes long; they are cut when their body stalls instead: fewer than
@@ -14,13 +16,17 @@ namespace jardin::server {
 // few hundred bytes); a form without files holds a long text and its receivers; any other body
 // (no operation) is held to `maxBodyBytes`.
 struct ServerLimits {
-    std::size_t workerThreads = 48;
+    std::size_t workerThreads = 512;  // the most the pool starts
     std::size_t connectionsPerAddress = 24;
-    int headerSeconds = 3;         // from accepting the connection to the end of the headers
-    int requestSeconds = 8;        // from accepting the connection to the end of the body
+    int acceptBacklog = 1024;      // connections the kernel holds until the server accepts them
+    int headerSeconds = 3;         // from the first byte read to the end of the headers
+    int requestSeconds = 8;        // from the first byte read to the end of the body
     int socketTimeoutSeconds = 5;  // longest wait for one read or write
     int uploadStallSeconds = 5;
     std::size_t uploadStallBytes = 4096;
+    // An answer is cut when its client takes fewer bytes than these within these seconds.
+    int answerStallSeconds = 5;
+    std::size_t answerStallBytes = 16 * 1024;
     std::size_t maxBodyBytes = 32 * 1024 * 1024;
     std::size_t maxJsonBodyBytes = 16 * 1024;
     std::size_t maxFieldFormBytes = 2 * 1024 * 1024;     // 20 000 characters to 10 000 receivers

@@ -27,6 +27,7 @@ void printUsage() {
         "  --public-base URL    scheme, host and port of media URLs (default: the address\n"
         "                       listened on, e.g. http://127.0.0.1:8321)\n"
         "  --max-body-mib N     largest body but an upload's, in MiB (default 32)\n"
+        "  --max-json-kib N     largest JSON body, in KiB (default 16)\n"
         "  --print-accounts     print the demo accounts and exit\n"
         "  --quiet              do not log requests\n"
         "  --help               show this text\n");
@@ -125,6 +126,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.limits.maxBodyBytes = static_cast<std::size_t>(mebibytes) * 1024 * 1024;
+        } else if (arg == "--max-json-kib") {
+            const char* text = value();
+            int kibibytes = 0;
+            if (!parseInt(text, kibibytes) || kibibytes <= 0 || kibibytes > 1024 * 1024) {
+                std::fprintf(stderr, "jardin-server: invalid JSON body limit %s\n", text);
+                return 2;
+            }
+            options.limits.maxJsonBodyBytes = static_cast<std::size_t>(kibibytes) * 1024;
         } else if (arg == "--quiet") {
             options.logRequests = false;
         } else {

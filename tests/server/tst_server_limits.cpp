@@ -1,8 +1,9 @@
 // The demo server against hostile clients, over raw loopback sockets: compressed, chunked and
 // oversized bodies (an upload may carry its attachments, nothing else may), header floods, many
-// ranges, slow clients (an upload on a slow uplink is not one; a stalled upload is), many
-// connections from one address and a forged Host header. Attackers connect from 127.0.0.2, the
-// legitimate client from 127.0.0.1, as distinct hosts would.
+// ranges, slow clients (an upload on a slow uplink is not one; a stalled upload is; a connection
+// waiting for a worker is not; a client that reads an answer a few bytes at a time is), many
+// connections from one address or slow ones from many addresses, and a forged Host header.
+// Attackers connect from 127.0.0.2, the legitimate client from 127.0.0.1, as distinct hosts would.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,9 +13,12 @@
 #include <zlib.h>
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DemoServer.h"
@@ -25,7 +29,12 @@ namespace {
 
 class Socket {
   public:
-    Socket(int port, const char* source = "127.0.0.2") : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    // `receiveBuffer` (bytes; 0 = the system's) makes a client that takes an answer only as fast as
+    // it reads it.
+    Socket(int port, const char* source = "127.0.0.2", int receiveBuffer = 0)
+        : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        if (receiveBuffer > 0)
+            setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in local{};
         local.sin_family = AF_INET;
         inet_pton(AF_INET, source, &local.sin_addr);
@@ -58,18 +67,19 @@ class Socket {
         return true;
     }
 
-    // Everything until the server closes, or what came within `ms`.
-    std::string answer(int ms = 5000, std::size_t* total = nullptr) {
+    // Everything until the server closes, or what came within `ms`, or the first `enough` bytes.
+    std::string answer(int ms = 5000, std::size_t* total = nullptr,
+                       std::size_t enough = std::string::npos) {
         std::string text;
         std::size_t count = 0;
         QElapsedTimer timer;
         timer.start();
         char buffer[65536];
-        while (timer.elapsed() < ms) {
+        while (timer.elapsed() < ms && count < enough) {
             pollfd p{fd_, POLLIN, 0};
             if (poll(&p, 1, 50) <= 0)
                 continue;
-            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+            const ssize_t n = recv(fd_, buffer, std::min(sizeof buffer, enough - count), 0);
             if (n <= 0)
                 break;
             count += static_cast<std::size_t>(n);
@@ -95,6 +105,13 @@ class Socket {
                 return timer.elapsed();
         }
         return -1;
+    }
+
+    // Reads `bytes` of the answer if they came; false once the server closed the connection.
+    bool readSome(std::size_t bytes) {
+        char buffer[64];
+        const ssize_t n = recv(fd_, buffer, std::min(bytes, sizeof buffer), MSG_DONTWAIT);
+        return n > 0 || (n < 0 && errno == EAGAIN);
     }
 
   private:
@@ -153,6 +170,9 @@ class TestServerLimits : public QObject {
     void slowUploadGoesOn();
     void stalledUploadIsCut();
     void connectionsPerAddressAreBounded();
+    void queuedConnectionIsNotCutForItsWait();
+    void slowAddressesLeaveWorkersForOthers();
+    void slowReaderOfAnAnswerIsCut();
     void hostHeaderIsNotEchoed();
     void hostileJsonIsRefusedQuickly_data();
     void hostileJsonIsRefusedQuickly();
@@ -409,6 +429,88 @@ void TestServerLimits::connectionsPerAddressAreBounded() {
     const auto [status, elapsed] = timedLogin();
     QCOMPARE(status, 200);
     QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+}
+
+void TestServerLimits::queuedConnectionIsNotCutForItsWait() {
+    DemoServer::Options options;
+    options.limits.headerSeconds = 1;
+    options.limits.requestSeconds = 2;
+    options.limits.workerThreads = 2;
+    server_ = std::make_unique<DemoServer>(options);
+    QVERIFY(server_->start());
+    // Both workers read a body that never ends, until its deadline two seconds later; the login
+    // queued behind them waits that long for a worker, more than the second its headers may take.
+    std::vector<std::unique_ptr<Socket>> holders;
+    for (int i = 0; i < 2; ++i) {
+        holders.push_back(std::make_unique<Socket>(port()));
+        QVERIFY(
+            holders.back()->send(post("/api/login", "", std::string(1000, ' ')).substr(0, 200)));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    Socket queued(port(), "127.0.0.1");
+    QVERIFY(queued.send(post("/api/login", "", kLogin)));
+    const std::string answer = queued.answer(6000);
+    QCOMPARE(statusOf(answer), 200);
+    QVERIFY2(timer.elapsed() > 1500, qPrintable(QString::number(timer.elapsed())));
+    for (const auto& holder : holders)
+        QVERIFY(holder->closedWithin(1000) >= 0);
+}
+
+void TestServerLimits::slowAddressesLeaveWorkersForOthers() {
+    // More slow clients than the pool of an older server had, each from an address of its own and
+    // each holding its worker for the three seconds its headers may take.
+    DemoServer::Options options;
+    server_ = std::make_unique<DemoServer>(options);
+    QVERIFY(server_->start());
+    // They come at once; the kernel holds them until the server accepts them, instead of having
+    // their clients try again a second later.
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::unique_ptr<Socket>> slow;
+    for (int i = 1; i <= 100; ++i) {
+        const std::string address = "127.0.1." + std::to_string(i);
+        slow.push_back(std::make_unique<Socket>(port(), address.c_str()));
+        QVERIFY(slow.back()->send("POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    }
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    const auto [status, elapsed] = timedLogin();
+    QCOMPARE(status, 200);
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+}
+
+void TestServerLimits::slowReaderOfAnAnswerIsCut() {
+    // A file larger than what the kernel buffers for a connection, read a few bytes a second by
+    // the only worker's client; each single write still goes on within its long time-out.
+    QTemporaryDir media;
+    QVERIFY(media.isValid());
+    QFile clip(media.filePath("clip.avi"));
+    QVERIFY(clip.open(QIODevice::WriteOnly));
+    QVERIFY(clip.write(QByteArray(16 * 1024 * 1024, 'v')) == 16 * 1024 * 1024);
+    clip.close();
+    DemoServer::Options options;
+    options.mediaDir = media.path().toStdString();
+    options.limits.workerThreads = 1;
+    options.limits.socketTimeoutSeconds = 30;
+    options.limits.answerStallSeconds = 1;
+    server_ = std::make_unique<DemoServer>(options);
+    QVERIFY(server_->start());
+
+    Socket reader(port(), "127.0.0.2", 4096);
+    QVERIFY(reader.send("GET /media/clip.avi HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    QCOMPARE(statusOf(reader.answer(2000, nullptr, 12)), 200);
+    std::atomic<bool> reading = true;
+    std::thread slowly([&] {
+        while (reading && reader.readSome(8))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    // The login waits for the only worker, which the reader holds until the guard cuts it.
+    const auto [status, elapsed] = timedLogin();
+    reading = false;
+    slowly.join();
+    QCOMPARE(status, 200);
+    QVERIFY2(elapsed < 4000, qPrintable(QString::number(elapsed)));
+    QVERIFY(reader.closedWithin(2000) >= 0);
 }
 
 void TestServerLimits::hostHeaderIsNotEchoed() {
