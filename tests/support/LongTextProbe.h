@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+#include <algorithm>
+
+namespace jardin::test {
+
+// What a test reads of a long text's view (LongTextView): how long a frame takes and which
+// pieces of the whole text are on screen.
+
+// Far above a frame, far below what laying out a whole long text took: it holds under the
+// sanitizers too.
+inline constexpr double kLongTextFrameBoundMs = 2000;
+
+// Wall-clock time of one frame of `window`: polish, layout, synchronisation and drawing.
+inline double frameMs(QQuickWindow& window) {
+    QElapsedTimer clock;
+    clock.start();
+    window.grabWindow();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// The texts of the pieces that `list` (the view's "_pieces" list) shows now, top to bottom.
+inline QStringList shownPieces(QQuickItem* list) {
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    if (!content)
+        return {};
+    const qreal top = list->property("contentY").toReal();
+    const qreal bottom = top + list->height();
+    QList<QQuickItem*> shown;
+    for (QQuickItem* child : content->childItems())
+        if (child->isVisible() && child->property("piece").isValid() && child->y() < bottom &&
+            child->y() + child->height() > top)
+            shown << child;
+    std::sort(shown.begin(), shown.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    QStringList texts;
+    for (QQuickItem* piece : shown)
+        texts << piece->property("text").toString();
+    return texts;
+}
+
+}  // namespace jardin::test
