@@ -145,13 +145,12 @@ class LongMessageQmlTest : public QObject {
         test::QmlScene scene;
         QVERIFY2(scene.load(kListScene, QUrl("qrc:/test/LongPreviews.qml")),
                  qPrintable(scene.errorString()));
-        QQuickWindow window;
-        QVERIFY(scene.showIn(window));
         auto* list = scene.rootItem()->findChild<MessagesManager*>();
         QVERIFY(list);
         list->SetPanelStatus(true);
         QVERIFY(platform->waitFor([&] { return list->previewMessagesSpawned().size() == 3; }));
-        const double ms = test::frameMs(window);
+        QQuickWindow window;
+        const double ms = test::firstFrameMs(scene, window);
         QVERIFY2(ms < test::kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
         for (int id : {2, 3, 4})
             QCOMPARE(textOf(scene, QStringLiteral("conversationPreview_%1").arg(id)), preview);
@@ -173,14 +172,13 @@ class LongMessageQmlTest : public QObject {
         test::QmlScene scene;
         QVERIFY2(scene.load(kThreadScene, QUrl("qrc:/test/LongMessage.qml")),
                  qPrintable(scene.errorString()));
-        QQuickWindow window;
-        QVERIFY(scene.showIn(window));
         auto* thread = scene.rootItem()->findChild<ConversationMessagesPanel*>();
         QVERIFY(thread);
         thread->ShowConversationMessages(2);
         QVERIFY(platform->waitFor([&] { return thread->instantiatedMessages().size() == 2; }));
 
-        double ms = test::frameMs(window);
+        QQuickWindow window;
+        double ms = test::firstFrameMs(scene, window);
         QVERIFY2(ms < test::kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
         QCOMPARE(textOf(scene, "message_1_text"), body);
         QCOMPARE(textOf(scene, "message_1_sender"), name);

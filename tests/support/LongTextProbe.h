@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "QmlScene.h"
+
 namespace jardin::test {
 
 // What a test reads of a long text's view (LongTextView): how long a frame takes and which
@@ -19,6 +21,17 @@ inline constexpr double kLongTextFrameBoundMs = 2000;
 inline double frameMs(QQuickWindow& window) {
     QElapsedTimer clock;
     clock.start();
+    window.grabWindow();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// Wall-clock time from showing a scene whose data has arrived to its first frame drawn: every
+// layout of the texts falls in it (a window not shown lays nothing out). -1 when not exposed.
+inline double firstFrameMs(QmlScene& scene, QQuickWindow& window) {
+    QElapsedTimer clock;
+    clock.start();
+    if (!scene.showIn(window))
+        return -1;
     window.grabWindow();
     return clock.nsecsElapsed() / 1e6;
 }

@@ -122,8 +122,6 @@ class LongPostQmlTest : public QObject {
         scene.engine().addImageProvider("pictures", PictureStore::createProvider());
         QVERIFY2(scene.load(kScene, QUrl("qrc:/test/LongPost.qml")),
                  qPrintable(scene.errorString()));
-        QQuickWindow window;
-        QVERIFY(scene.showIn(window));
         auto* wall = scene.rootItem()->findChild<PostManager*>();
         QVERIFY(wall);
         wall->SetPanelStatus(true);
@@ -133,8 +131,9 @@ class LongPostQmlTest : public QObject {
         }));
         QCOMPARE(wall->postCards().size(), 2);
 
-        // The frame that shows the card lays out the start alone.
-        double ms = test::frameMs(window);
+        // The first frame lays out the start alone.
+        QQuickWindow window;
+        double ms = test::firstFrameMs(scene, window);
         QVERIFY2(ms < test::kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
         QQuickItem* body = inCard(scene, 1, "postText");
         QQuickItem* toggle = inCard(scene, 1, "postText_toggle");
