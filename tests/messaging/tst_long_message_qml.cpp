@@ -154,6 +154,8 @@ class LongMessageQmlTest : public QObject {
         QVERIFY2(ms < test::kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
         for (int id : {2, 3, 4})
             QCOMPARE(textOf(scene, QStringLiteral("conversationPreview_%1").arg(id)), preview);
+        test::screenshot(window,
+                         QStringLiteral("long-previews-%1.png").arg(QTest::currentDataTag()));
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.firstWarning()));
         scene.destroyRoot();
     }
@@ -190,6 +192,8 @@ class LongMessageQmlTest : public QObject {
         // A short message has nothing more to show.
         QCOMPARE(textOf(scene, "message_2_text"), QStringLiteral("Gracias, ahí estaremos."));
         QVERIFY(!scene.item("message_2_text_toggle")->isVisible());
+        test::screenshot(window,
+                         QStringLiteral("long-message-%1.png").arg(QTest::currentDataTag()));
 
         // "Ver más": the whole text, from its start to its end, in the bubble.
         const auto all = TextClip::pieces(text, TextClip::kPiece);
@@ -206,6 +210,8 @@ class LongMessageQmlTest : public QObject {
         const QStringList atTheEnd = test::shownPieces(pieces);
         QVERIFY(!atTheEnd.isEmpty());
         QCOMPARE(atTheEnd.last(), text.mid(all.last().start));
+        test::screenshot(window,
+                         QStringLiteral("long-message-%1-end.png").arg(QTest::currentDataTag()));
 
         test::QmlScene::tap(window, toggle);
         ms = test::frameMs(window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -34,6 +35,15 @@ inline double firstFrameMs(QmlScene& scene, QQuickWindow& window) {
         return -1;
     window.grabWindow();
     return clock.nsecsElapsed() / 1e6;
+}
+
+// Saves what `window` shows under the test output folder, when there is one.
+inline void screenshot(QQuickWindow& window, const QString& name) {
+    const QString out = qEnvironmentVariable("JARDIN_TEST_OUTPUT");
+    if (out.isEmpty())
+        return;
+    QDir().mkpath(out);
+    window.grabWindow().save(out + QLatin1Char('/') + QString(name).replace(u' ', u'-'));
 }
 
 // The texts of the pieces that `list` (the view's "_pieces" list) shows now, top to bottom.

@@ -148,6 +148,7 @@ class LongPostQmlTest : public QObject {
         QCOMPARE(inCard(scene, 2, "postText")->property("text").toString(),
                  QStringLiteral("Mañana no hay clases."));
         QVERIFY(!inCard(scene, 2, "postText_toggle")->isVisible());
+        test::screenshot(window, QStringLiteral("long-post-%1.png").arg(QTest::currentDataTag()));
 
         // "Ver más": the whole text, from its start to its end, a screenful at a time.
         const auto all = TextClip::pieces(text, TextClip::kPiece);
@@ -164,6 +165,8 @@ class LongPostQmlTest : public QObject {
         const QStringList atTheEnd = test::shownPieces(pieces);
         QVERIFY(!atTheEnd.isEmpty());
         QCOMPARE(atTheEnd.last(), text.mid(all.last().start));
+        test::screenshot(window,
+                         QStringLiteral("long-post-%1-end.png").arg(QTest::currentDataTag()));
 
         // "Ver menos": back to the start.
         test::QmlScene::tap(window, toggle);
