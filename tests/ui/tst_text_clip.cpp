@@ -13,10 +13,10 @@ Q_DECLARE_METATYPE(jardin::TextLimits)
 
 namespace {
 
-QString repeated(const QString& part, int times) {
+QString repeated(const QString& unit, int times) {
     QString out;
     for (int i = 0; i < times; ++i)
-        out += part;
+        out += unit;
     return out;
 }
 
