@@ -247,6 +247,18 @@ FrameWatch::~FrameWatch() {
     QObject::disconnect(connection);
 }
 
+StallWatch::StallWatch() {
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, (now - last) / 1e6);
+        last = now;
+    });
+    clock.start();
+    timer.start();
+}
+
 BareAnswer bareGet(QNetworkAccessManager& network, const QNetworkRequest& request) {
     QElapsedTimer timer;
     timer.start();

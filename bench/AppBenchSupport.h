@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -87,6 +88,16 @@ struct FrameWatch {
     double longest = 0;
     int frames = 0;
     QMetaObject::Connection connection;
+};
+
+// The longest time the interface thread gave no turn to its event loop while a step runs (a
+// 5 ms timer's longest interval): no frame can be drawn in between.
+struct StallWatch {
+    StallWatch();
+    QElapsedTimer clock;
+    qint64 last = 0;
+    double longest = 0;
+    QTimer timer;
 };
 
 // One plain GET over a QNetworkAccessManager of the bench's own: the bare request a screen's

@@ -10,11 +10,16 @@ class ExternalMessagePrefab : public MessagePrefab {
     QML_ELEMENT
     QML_UNCREATABLE("Messages are created by their thread")
     Q_PROPERTY(jardin::TextLabel* senderNameTMP READ senderNameTMP CONSTANT)
+    // senderNameTMP's text as shown.
+    Q_PROPERTY(jardin::ClippedText* senderName READ senderName CONSTANT)
   public:
     explicit ExternalMessagePrefab(QObject* parent = nullptr)
-        : MessagePrefab(parent), senderNameTMP_(new TextLabel(this)) {}
+        : MessagePrefab(parent),
+          senderNameTMP_(new TextLabel(this)),
+          senderName_(new ClippedText(senderNameTMP_, TextClip::kName, this)) {}
 
     TextLabel* senderNameTMP() const { return senderNameTMP_; }
+    ClippedText* senderName() const { return senderName_; }
 
     using MessagePrefab::InitMesage;
     void InitMesage(const QString& message, const QString& date, const QString& senderName,
@@ -25,6 +30,7 @@ class ExternalMessagePrefab : public MessagePrefab {
 
   private:
     TextLabel* senderNameTMP_;
+    ClippedText* senderName_;
 };
 
 }  // namespace jardin

@@ -9,6 +9,7 @@ MessagePrefab::MessagePrefab(QObject* parent)
     : Component(parent),
       messageTMP_(new TextLabel(this)),
       messageDateTMP_(new TextLabel(this)),
+      messageText_(new ClippedText(messageTMP_, TextClip::kBody, this)),
       attachedFileBtn_(new AttachedFileBtn(this)) {
     setViewObject(new ViewObject(this));
     auto* button = new ViewObject(viewObject());

@@ -5,6 +5,7 @@
 
 #include "runtime/Component.h"
 #include "runtime/view/TextLabel.h"
+#include "ui/ClippedText.h"
 #include "wall/AttachedFileBtn.h"
 #include "wall/ImageDownloader.h"
 #include "wall/MultimediaPanelManager.h"
@@ -19,6 +20,8 @@ class MessagePrefab : public Component {
     QML_UNCREATABLE("Messages are created by their thread")
     Q_PROPERTY(jardin::TextLabel* messageTMP READ messageTMP CONSTANT)
     Q_PROPERTY(jardin::TextLabel* messageDateTMP READ messageDateTMP CONSTANT)
+    // messageTMP's text as shown.
+    Q_PROPERTY(jardin::ClippedText* messageText READ messageText CONSTANT)
     Q_PROPERTY(jardin::AttachedFileBtn* AttachedFileBtn READ attachedFileBtn CONSTANT)
     Q_PROPERTY(int GetID READ GetID NOTIFY messageChanged)
     Q_PROPERTY(bool IsDeleted READ IsDeleted NOTIFY messageChanged)
@@ -32,6 +35,7 @@ class MessagePrefab : public Component {
 
     TextLabel* messageTMP() const { return messageTMP_; }
     TextLabel* messageDateTMP() const { return messageDateTMP_; }
+    ClippedText* messageText() const { return messageText_; }
     AttachedFileBtn* attachedFileBtn() const { return attachedFileBtn_; }
     int GetID() const { return id_; }
     bool IsDeleted() const { return isDeleted_; }
@@ -50,6 +54,7 @@ class MessagePrefab : public Component {
   private:
     TextLabel* messageTMP_;
     TextLabel* messageDateTMP_;
+    ClippedText* messageText_;
     AttachedFileBtn* attachedFileBtn_;
     qint32 id_ = 0;
     bool isDeleted_ = false;

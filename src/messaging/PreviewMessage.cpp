@@ -10,6 +10,7 @@ const QColor PreviewMessage::kSeenTextColor{80, 80, 80, 255};
 PreviewMessage::PreviewMessage(QObject* parent)
     : Component(parent),
       messagePreviewTMP_(new TextLabel(this)),
+      preview_(new ClippedText(messagePreviewTMP_, TextClip::kPreview, this)),
       messageDateTMP_(new TextLabel(this)),
       thisImg_(new Picture(this)) {
     setViewObject(new ViewObject(this));

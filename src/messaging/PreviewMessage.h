@@ -6,6 +6,7 @@
 #include "runtime/Component.h"
 #include "runtime/view/Picture.h"
 #include "runtime/view/TextLabel.h"
+#include "ui/ClippedText.h"
 
 namespace jardin {
 
@@ -18,6 +19,8 @@ class PreviewMessage : public Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* messagePreviewTMP READ messagePreviewTMP CONSTANT)
+    // messagePreviewTMP's text as shown: its first line.
+    Q_PROPERTY(jardin::ClippedText* preview READ preview CONSTANT)
     Q_PROPERTY(jardin::TextLabel* messageDateTMP READ messageDateTMP CONSTANT)
     Q_PROPERTY(jardin::Picture* thisImg READ thisImg CONSTANT)
     Q_PROPERTY(QString notSeenMessageSprite MEMBER notSeenMessageSprite NOTIFY settingsChanged)
@@ -34,6 +37,7 @@ class PreviewMessage : public Component {
     void configureFrom(const PreviewMessage* prefab);
 
     TextLabel* messagePreviewTMP() const { return messagePreviewTMP_; }
+    ClippedText* preview() const { return preview_; }
     TextLabel* messageDateTMP() const { return messageDateTMP_; }
     Picture* thisImg() const { return thisImg_; }
     QString defaultMessageSprite() const { return defaultMessageSprite_; }
@@ -61,6 +65,7 @@ class PreviewMessage : public Component {
 
   private:
     TextLabel* messagePreviewTMP_;
+    ClippedText* preview_;
     TextLabel* messageDateTMP_;
     Picture* thisImg_;
     QString defaultMessageSprite_;

@@ -11,6 +11,8 @@ PostObject::PostObject(QObject* parent)
     : Component(parent),
       postContentTMP_(new TextLabel(this)),
       postDateTMP_(new TextLabel(this)),
+      postText_(new ClippedText(postContentTMP_, TextClip::kBody, this)),
+      senderName_(new ClippedText(TextClip::kName, this)),
       bgImg_(new Picture(this)),
       multimediaElementsParent_(new ViewObject(this)),
       multimediaObjectsParent_(new Container(multimediaElementsParent_)) {
@@ -57,6 +59,7 @@ void PostObject::InitPostElement(const PostData& postData) {
         bgImg_->setPicture(onlyTextPostSprite);
     }
     postContentTMP_->setText(postData_.description);
+    senderName_->setFullText(senderFullName());
     postDate_ = DateParser::parse(postData_.date).value_or(QDateTime());
     postDateTMP_->setText(FormatPostDate(postDate_));
     emit postChanged();

@@ -10,6 +10,7 @@
 #include "runtime/view/Container.h"
 #include "runtime/view/Picture.h"
 #include "runtime/view/TextLabel.h"
+#include "ui/ClippedText.h"
 #include "wall/MultimediaType.h"
 #include "wall/PostData.h"
 
@@ -24,6 +25,9 @@ class PostObject : public Component {
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* postContentTMP READ postContentTMP CONSTANT)
     Q_PROPERTY(jardin::TextLabel* postDateTMP READ postDateTMP CONSTANT)
+    // The body and the sender's name as shown (postContentTMP holds the whole body).
+    Q_PROPERTY(jardin::ClippedText* postText READ postText CONSTANT)
+    Q_PROPERTY(jardin::ClippedText* senderName READ senderName CONSTANT)
     Q_PROPERTY(jardin::Picture* bgImg READ bgImg CONSTANT)
     Q_PROPERTY(jardin::ViewObject* multimediaElementsParent READ multimediaElementsParent CONSTANT)
     Q_PROPERTY(jardin::Container* multimediaObjectsParent READ multimediaObjectsParent CONSTANT)
@@ -55,6 +59,8 @@ class PostObject : public Component {
 
     TextLabel* postContentTMP() const { return postContentTMP_; }
     TextLabel* postDateTMP() const { return postDateTMP_; }
+    ClippedText* postText() const { return postText_; }
+    ClippedText* senderName() const { return senderName_; }
     Picture* bgImg() const { return bgImg_; }
     ViewObject* multimediaElementsParent() const { return multimediaElementsParent_; }
     Container* multimediaObjectsParent() const { return multimediaObjectsParent_; }
@@ -90,6 +96,8 @@ class PostObject : public Component {
 
     TextLabel* postContentTMP_;
     TextLabel* postDateTMP_;
+    ClippedText* postText_;
+    ClippedText* senderName_;
     Picture* bgImg_;
     ViewObject* multimediaElementsParent_;
     Container* multimediaObjectsParent_;

@@ -14,7 +14,7 @@ ItemDelegate {
 
     objectName: "conversationRow_" + (entry ? entry.conversationID : 0)
     Accessible.name: (unread ? "Conversación sin leer: " : "Conversación: ")
-                     + (entry ? entry.messagePreviewTMP.text : "")
+                     + (entry ? entry.preview.text : "")
     implicitHeight: featured ? 88 : 76
     padding: 0
     leftPadding: 12
@@ -57,7 +57,8 @@ ItemDelegate {
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
-                text: row.entry ? row.entry.messagePreviewTMP.text : ""
+                objectName: "conversationPreview_" + (row.entry ? row.entry.conversationID : 0)
+                text: row.entry ? row.entry.preview.text : ""
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.pixelSize: 16

@@ -118,6 +118,7 @@ Item {
                 required property QtObject object
                 width: ListView.view.width
                 message: object
+                expandedTextHeight: Math.max(160, list.height * 0.7)
             }
 
             LoadingIconView {

@@ -9,6 +9,8 @@ import Jardin.Messaging
 Item {
     id: root
     property MessagePrefab message
+    // The most an expanded text takes of the thread; a longer one scrolls within it.
+    property real expandedTextHeight: 360
     readonly property bool own: message && message.deleteButton !== undefined
     readonly property var file: message ? message.AttachedFileBtn : null
     readonly property bool hasFile: file && file.viewObject.active
@@ -40,20 +42,21 @@ Item {
             Label {
                 textFormat: Text.PlainText
                 visible: !root.own
-                text: root.own || !root.message ? "" : root.message.senderNameTMP.text
+                objectName: root.objectName + "_sender"
+                Layout.fillWidth: true
+                text: root.own || !root.message ? "" : root.message.senderName.text
+                elide: Text.ElideRight
                 font.pixelSize: 13
                 font.weight: Font.Medium
                 color: Theme.primary
             }
-            Label {
-                textFormat: Text.PlainText
-                objectName: root.objectName + "_text"
+            LongTextView {
                 Layout.fillWidth: true
-                Layout.maximumWidth: root.width * 0.8 - 24
-                text: root.message ? root.message.messageTMP.text : ""
-                wrapMode: Text.Wrap
-                font.pixelSize: 15
-                font.italic: root.message && root.message.deletedLook
+                name: root.objectName + "_text"
+                clipped: root.message ? root.message.messageText : null
+                maximumTextWidth: root.width * 0.8 - 24
+                maximumExpandedHeight: root.expandedTextHeight
+                italic: root.message !== null && root.message.deletedLook
                 color: root.message && root.message.deletedLook ? root.message.messageTMP.color
                                                                : Theme.textBody
             }

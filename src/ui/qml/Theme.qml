@@ -85,6 +85,7 @@ QtObject {
     readonly property int touchTarget: 48
     readonly property int cornerRadius: 8
     readonly property int titleSize: 20
+    readonly property int bodySize: 15
     readonly property int captionSize: 12
     readonly property int topBarHeight: 56
     readonly property int navigationBarHeight: 72

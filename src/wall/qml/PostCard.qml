@@ -9,6 +9,8 @@ import Jardin.Ui
 Item {
     id: root
     property PostObject post
+    // The most an expanded text takes of the screen; a longer one scrolls within it.
+    property real expandedTextHeight: 420
 
     objectName: "postCard"
     implicitHeight: post && post.viewObject.active ? card.height : 0
@@ -67,7 +69,8 @@ Item {
                     Label {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
-                        text: root.post ? root.post.senderFullName : ""
+                        objectName: "postSender"
+                        text: root.post ? root.post.senderName.text : ""
                         font.weight: Font.Medium
                         elide: Text.ElideRight
                     }
@@ -82,13 +85,11 @@ Item {
                 }
             }
 
-            Label {
-                objectName: "postText"
+            LongTextView {
                 Layout.fillWidth: true
-                text: root.post ? root.post.postContentTMP.text : ""
-                wrapMode: Text.WordWrap
-                textFormat: Text.PlainText
-                font.pixelSize: 15
+                name: "postText"
+                clipped: root.post ? root.post.postText : null
+                maximumExpandedHeight: root.expandedTextHeight
             }
 
             Item {

@@ -83,6 +83,7 @@ Item {
         PostCard {
             post: parent ? parent.object : null
             width: parent ? parent.width : 0
+            expandedTextHeight: Math.max(200, list.height * 0.6)
         }
     }
     Component {
