@@ -27,15 +27,6 @@ namespace jardin {
 
 namespace {
 
-void pointServicesAt(const QString& baseUrl) {
-    auto config = GameServicesURLsConfig::loadFile(JARDIN_SERVICES_CONFIG_FILE);
-    config.activeDataBase = DatabaseToAim::development;
-    for (auto& environment : config.environmentsToAim)
-        if (environment.service == DatabaseToAim::development)
-            environment.serviceURL = baseUrl;
-    GameServicesURLsConfig::setOverride(config);
-}
-
 // List and Repeater delegates are only reachable through the visual tree.
 void collectVisible(QQuickItem* root, const QString& name, QList<QQuickItem*>& out) {
     for (QQuickItem* child : root->childItems()) {
@@ -76,6 +67,15 @@ double usageMs(int who) {
 }
 
 }  // namespace
+
+void AppBenchSupport::pointServicesAt(const QString& baseUrl) {
+    auto config = GameServicesURLsConfig::loadFile(JARDIN_SERVICES_CONFIG_FILE);
+    config.activeDataBase = DatabaseToAim::development;
+    for (auto& environment : config.environmentsToAim)
+        if (environment.service == DatabaseToAim::development)
+            environment.serviceURL = baseUrl;
+    GameServicesURLsConfig::setOverride(config);
+}
 
 AppBenchSupport::AppBenchSupport(server::DemoServer::Options options)
     : server_(std::make_unique<server::DemoServer>(std::move(options))) {}
@@ -259,7 +259,8 @@ BareAnswer bareGet(QNetworkAccessManager& network, const QNetworkRequest& reques
         std::fprintf(stderr, "bare request failed: %s\n", qPrintable(reply->errorString()));
         std::exit(1);
     }
-    const BareAnswer answer{ms, reply->readAll().size()};
+    const QByteArray body = reply->readAll();
+    const BareAnswer answer{ms, body.size(), body};
     reply->deleteLater();
     return answer;
 }

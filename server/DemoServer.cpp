@@ -17,6 +17,7 @@
 #include "Accounts.h"
 #include "BoundedJson.h"
 #include "ConnectionGuard.h"
+#include "ConversationStore.h"
 #include "Database.h"
 #include "DemoData.h"
 #include "Envelope.h"
@@ -25,8 +26,10 @@
 #include "Media.h"
 #include "OperationPaths.h"
 #include "Seed.h"
+#include "SeedConversations.h"
 #include "SeedCourses.h"
 #include "SeedGallery.h"
+#include "SeedPosts.h"
 #include "TokenService.h"
 #include "Uploads.h"
 #include "operations/BuiltinOperations.h"
@@ -365,6 +368,12 @@ class DemoServer::Impl {
             }
             if (options.extraCourseChildren > 0) {
                 seedExtraChildren(db, options.extraCourseChildren);
+            }
+            if (options.seedScale > 1) {
+                Transaction transaction(db);
+                seedPostCopies(db, options.seedScale - 1);
+                seedConversationCopies(db, unixNow(), options.seedScale - 1);
+                transaction.commit();
             }
         }
     }

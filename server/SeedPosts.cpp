@@ -1,6 +1,7 @@
 #include "SeedPosts.h"
 
 #include <algorithm>
+#include <ctime>
 #include <optional>
 
 #include "Accounts.h"
@@ -37,6 +38,19 @@ std::optional<std::int64_t> courseId(Database& db, const std::string& name) {
 }
 
 // The demo wall, newest first. Posts 3 and 4 share their date to the second.
+// The local date-time text `days` days earlier.
+std::string daysBefore(const std::string& date, int days) {
+    std::tm fields{};
+    if (!strptime(date.c_str(), "%Y-%m-%dT%H:%M:%S", &fields))
+        return date;
+    fields.tm_mday -= days;
+    const std::time_t earlier = timegm(&fields);
+    gmtime_r(&earlier, &fields);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &fields);
+    return text;
+}
+
 std::vector<DemoPost> demoPosts(Database& db) {
     const std::int64_t ana = userId(db, "maestra.ana@jardin.demo");
     const std::int64_t luis = userId(db, "director.luis@jardin.demo");
@@ -223,6 +237,16 @@ void seedPosts(Database& db) {
                      [](const DemoPost& a, const DemoPost& b) { return a.date > b.date; });
     for (auto it = posts.rbegin(); it != posts.rend(); ++it)
         insertPost(db, *it);
+}
+
+void seedPostCopies(Database& db, int copies) {
+    const auto posts = demoPosts(db);
+    for (int copy = 1; copy <= copies; ++copy) {
+        for (DemoPost post : posts) {
+            post.date = daysBefore(post.date, copy);
+            insertPost(db, post);
+        }
+    }
 }
 
 }  // namespace jardin::server
