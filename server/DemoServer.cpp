@@ -295,6 +295,7 @@ class DemoServer::Impl {
     }
 
     int answeredCount() const { return answered_.load(); }
+    std::int64_t tableScanSteps() const { return db_ ? db_->tableScanSteps() : 0; }
     std::size_t loginChecks() const { return logins_.admitted(); }
 
     std::vector<std::string> declaredOperations() const {
@@ -762,6 +763,10 @@ void DemoServer::revokeSessions() {
 
 int DemoServer::answeredCount() const {
     return impl_->answeredCount();
+}
+
+std::int64_t DemoServer::tableScanSteps() const {
+    return impl_->tableScanSteps();
 }
 
 std::size_t DemoServer::loginChecks() const {

@@ -171,6 +171,7 @@ CREATE TABLE IF NOT EXISTS posts (
     date        TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS posts_by_date ON posts (date DESC, id DESC);
+CREATE INDEX IF NOT EXISTS posts_by_sender ON posts (sender_id, date DESC, id DESC);
 
 CREATE TABLE IF NOT EXISTS post_media (
     post_id      INTEGER NOT NULL REFERENCES posts(id) ON DELETE CASCADE,
@@ -188,6 +189,7 @@ CREATE TABLE IF NOT EXISTS post_receivers (
     receiver_id INTEGER NOT NULL,
     name        TEXT NOT NULL DEFAULT ''
 );
+CREATE INDEX IF NOT EXISTS post_receivers_by_post ON post_receivers (post_id);
 )sql");
 }
 
