@@ -1,7 +1,8 @@
-// What the signed-in family's app costs in the foreground and in the background: the requests it
+// What the signed-in app costs in the foreground and in the background: the requests it
 // sends (as the server receives them, every operation) and the CPU time of the interface thread
 // and of the whole process, over the same stretch of idle time in each state, on each screen that
-// refreshes by itself: the wall (with the unread-count polling) and an open message thread.
+// refreshes by itself: the family's wall (with the unread-count polling) and an open message
+// thread, then, signed in as staff, a thread opened in the staff scene.
 //   bench-background [seconds=60]
 // The application state is driven as Qt would drive it on a phone (ApplicationState). Goal: no
 // request at all in the background, and a request at once back in the foreground, on every screen.
@@ -106,5 +107,28 @@ int main(int argc, char* argv[]) {
     }
     bench.idle(1000);
     quiet = measureScreen(bench, "open message thread", seconds, replies) && quiet;
+
+    // The staff scene: a thread opened from the message history refreshes the same way.
+    thread->CloseConversation();
+    bench.navigation()->ShowPanel(QStringLiteral("wall"));
+    if (!bench.click(QStringLiteral("logoutButton")) ||
+        !bench.waitShown(QStringLiteral("loginButton")) ||
+        !bench.signIn(QStringLiteral("maestra.ana@jardin.demo"), QStringLiteral("jardin123"),
+                      QStringLiteral("teacherTopBar"))) {
+        std::fprintf(stderr, "could not sign in as staff\n");
+        return 1;
+    }
+    auto* staffThread = Scene::find<ConversationMessagesPanel>();
+    if (!staffThread) {
+        std::fprintf(stderr, "no thread panel in the staff scene\n");
+        return 1;
+    }
+    staffThread->ShowConversationMessages(2);  // maestra.ana's thread with familia.gomez
+    if (!bench.waitFor([&] { return !staffThread->instantiatedMessages().isEmpty(); })) {
+        std::fprintf(stderr, "the staff thread never showed its messages\n");
+        return 1;
+    }
+    bench.idle(1000);
+    quiet = measureScreen(bench, "staff: open message thread", seconds, replies) && quiet;
     return quiet ? 0 : 1;
 }
