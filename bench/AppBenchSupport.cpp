@@ -271,7 +271,8 @@ BareAnswer bareGet(QNetworkAccessManager& network, const QNetworkRequest& reques
         std::fprintf(stderr, "bare request failed: %s\n", qPrintable(reply->errorString()));
         std::exit(1);
     }
-    const BareAnswer answer{ms, reply->readAll().size()};
+    const QByteArray body = reply->readAll();
+    const BareAnswer answer{ms, body.size(), body};
     reply->deleteLater();
     return answer;
 }

@@ -28,6 +28,10 @@ class AppBenchSupport {
     explicit AppBenchSupport(QString baseUrl);
     ~AppBenchSupport();
 
+    // The app's requests go to the server at `baseUrl` from now on (start() points them at the
+    // bench's server).
+    static void pointServicesAt(const QString& baseUrl);
+
     // Starts the server, loads the main window and waits until the login panel is on screen.
     bool start();
     // Types the demo family's address and password, clicks "loginButton" and waits for the wall.
@@ -105,6 +109,7 @@ struct StallWatch {
 struct BareAnswer {
     double ms = 0;
     qint64 bytes = 0;
+    QByteArray body;
 };
 BareAnswer bareGet(QNetworkAccessManager& network, const QNetworkRequest& request);
 // The same with the bearer token, for a path of the server at `baseUrl`, over a new connection.

@@ -1,9 +1,11 @@
-// What the signed-in family's app costs in the foreground and in the background: the requests it
+// What the signed-in app costs in the foreground and in the background: the requests it
 // sends (as the server receives them, every operation) and the CPU time of the interface thread
-// and of the whole process, over the same stretch of idle time on the wall in each state.
+// and of the whole process, over the same stretch of idle time in each state, on each screen that
+// refreshes by itself: the family's wall (with the unread-count polling) and an open message
+// thread, then, signed in as staff, a thread opened in the staff scene.
 //   bench-background [seconds=60]
 // The application state is driven as Qt would drive it on a phone (ApplicationState). Goal: no
-// request at all in the background.
+// request at all in the background, and a request at once back in the foreground, on every screen.
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -11,8 +13,12 @@
 #include <cstdlib>
 
 #include "AppBenchSupport.h"
+#include "messaging/ConversationMessagesPanel.h"
+#include "messaging/MessagesManager.h"
 #include "runtime/ApplicationState.h"
 #include "runtime/Platform.h"
+#include "runtime/Scene.h"
+#include "session/PanelNavigationManager.h"
 
 using namespace jardin;
 
@@ -38,10 +44,31 @@ Stretch measure(AppBenchSupport& bench, int seconds, int& replies) {
 
 void print(const char* state, const Stretch& stretch, int seconds) {
     std::printf(
-        "%-11s %3d s: %4d requests at the server, %4d replies in the app, CPU %8.1f ms "
+        "  %-11s %3d s: %4d requests at the server, %4d replies in the app, CPU %8.1f ms "
         "(interface thread %8.1f ms)\n",
         state, seconds, stretch.serverRequests, stretch.clientReplies, stretch.processCpuMs,
         stretch.guiCpuMs);
+}
+
+// The screen as it is, left alone for `seconds` in the foreground, then as long in the
+// background, then back. True when nothing went out in the background and a request did at once
+// on return.
+bool measureScreen(AppBenchSupport& bench, const char* screen, int seconds, int& replies) {
+    const Stretch foreground = measure(bench, seconds, replies);
+    ApplicationState::instance().setActive(false);
+    const Stretch background = measure(bench, seconds, replies);
+    ApplicationState::instance().setActive(true);
+    const int before = static_cast<int>(bench.server().receivedRequests().size());
+    bench.waitFor(
+        [&] { return static_cast<int>(bench.server().receivedRequests().size()) > before; }, 5000);
+    const bool askedOnReturn = static_cast<int>(bench.server().receivedRequests().size()) > before;
+
+    std::printf("%s\n", screen);
+    print("foreground", foreground, seconds);
+    print("background", background, seconds);
+    std::printf("  back in the foreground: %s\n",
+                askedOnReturn ? "a request went out at once" : "no request within 5 s");
+    return background.serverRequests == 0 && askedOnReturn;
 }
 
 }  // namespace
@@ -64,18 +91,44 @@ int main(int argc, char* argv[]) {
     QObject::connect(&Platform::instance().network(), &QNetworkAccessManager::finished,
                      [&](QNetworkReply*) { ++replies; });
 
-    const Stretch foreground = measure(bench, seconds, replies);
-    ApplicationState::instance().setActive(false);
-    const Stretch background = measure(bench, seconds, replies);
-    ApplicationState::instance().setActive(true);
-    const int before = static_cast<int>(bench.server().receivedRequests().size());
-    bench.waitFor(
-        [&] { return static_cast<int>(bench.server().receivedRequests().size()) > before; }, 5000);
-    const bool pollOnReturn = static_cast<int>(bench.server().receivedRequests().size()) > before;
+    bool quiet = measureScreen(bench, "wall", seconds, replies);
 
-    print("foreground", foreground, seconds);
-    print("background", background, seconds);
-    std::printf("back in the foreground: %s\n",
-                pollOnReturn ? "a poll went out at once" : "no poll within 5 s");
-    return background.serverRequests == 0 && pollOnReturn ? 0 : 1;
+    bench.navigation()->ShowPanel(QStringLiteral("messages"));
+    auto* list = Scene::find<MessagesManager>();
+    auto* thread = Scene::find<ConversationMessagesPanel>();
+    if (!list || !thread) {
+        std::fprintf(stderr, "no conversation list or thread panel in the scene\n");
+        return 1;
+    }
+    list->ShowConversationMessages(2);  // the family's conversation with 3 seeded messages
+    if (!bench.waitFor([&] { return !thread->instantiatedMessages().isEmpty(); })) {
+        std::fprintf(stderr, "the thread never showed its messages\n");
+        return 1;
+    }
+    bench.idle(1000);
+    quiet = measureScreen(bench, "open message thread", seconds, replies) && quiet;
+
+    // The staff scene: a thread opened from the message history refreshes the same way.
+    thread->CloseConversation();
+    bench.navigation()->ShowPanel(QStringLiteral("wall"));
+    if (!bench.click(QStringLiteral("logoutButton")) ||
+        !bench.waitShown(QStringLiteral("loginButton")) ||
+        !bench.signIn(QStringLiteral("maestra.ana@jardin.demo"), QStringLiteral("jardin123"),
+                      QStringLiteral("teacherTopBar"))) {
+        std::fprintf(stderr, "could not sign in as staff\n");
+        return 1;
+    }
+    auto* staffThread = Scene::find<ConversationMessagesPanel>();
+    if (!staffThread) {
+        std::fprintf(stderr, "no thread panel in the staff scene\n");
+        return 1;
+    }
+    staffThread->ShowConversationMessages(2);  // maestra.ana's thread with familia.gomez
+    if (!bench.waitFor([&] { return !staffThread->instantiatedMessages().isEmpty(); })) {
+        std::fprintf(stderr, "the staff thread never showed its messages\n");
+        return 1;
+    }
+    bench.idle(1000);
+    quiet = measureScreen(bench, "staff: open message thread", seconds, replies) && quiet;
+    return quiet ? 0 : 1;
 }

@@ -1,16 +1,18 @@
-// The staff post and message histories with many entries, and the staff scene's reload after a
-// deletion.
-//   bench-management-history [posts=500] [runs=5] [conversations=500]
-// The demo server answers getTeacherPost with `posts` generated posts and getMessageListManagement
-// with `conversations` generated conversations (a fifth of them default ones). Signed in as the
-// demo teacher, each run opens "Historial" and measures the time from the tap to the frame that
-// shows the first entry, the longest frame in between and the peak memory, against the bare request
-// (the same GET over Qt Network). Then the staff scene is reloaded as a deletion does and the time
-// to its first frame and to the history drawn again is compared with the scene's cold start
-// (from the login press). For the message history each run reloads the scene, opens "Historial"
-// and measures from the tap on its conversations tab (which rebuilds both lists) to the frame
-// that shows the first entry, the time from the answer handled to that frame and the longest
-// frame while the entries are created.
+// The staff post and message histories of the demo server seeded at a small and at a ten times
+// larger size, measured alternately, and the staff scene's reload after a deletion.
+//   bench-management-history [scale=556] [runs=5]
+// Two demo servers hold the demo posts and conversations `scale` / 10 and `scale` times over
+// (Options::seedScale, jardin-server --seed-scale): at 556 maestra.ana has 5 004 posts and 2 226
+// conversations, at 250 2 250 posts and 1 002 conversations. Signed in as her, each run points the
+// app at one server and then the other: the bare requests (the same GET over Qt Network), then the
+// staff scene reloaded and "Historial" opened, from the tap to the frame that shows the first post,
+// the longest frame in between; then from the tap on its conversations tab (which asks for the list
+// again and rebuilds both lists) to the frame that shows the first conversation. The large size's
+// figures are set against the small one's: with the work linear in the data they grow ten times at
+// most. Goals of the server's answers: 5 000 posts within 300 ms, 1 000 conversations within 150 ms
+// (in proportion at other sizes), growth within 1.1 of linear. At the end the staff scene is
+// reloaded as a deletion does, and the time to its first frame and to the history drawn again is
+// compared with the scene's cold start.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "AppBenchSupport.h"
+#include "Median.h"
 #include "management/TeacherPostManager.h"
 #include "management/TechaerMessageManager.h"
 #include "operations/Operation.h"
@@ -32,53 +35,91 @@ using namespace jardin;
 
 namespace {
 
-template <typename T>
-T median(std::vector<T> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+constexpr const char* kStaffEmail = "maestra.ana@jardin.demo";
+constexpr const char* kTokenSecret = "bench-management-history";  // one session for both servers
+
+// What one size of the data gives over the runs.
+struct Size {
+    QString baseUrl;
+    QByteArray token;
+    int scale = 1;
+    std::size_t posts = 0, conversations = 0;
+    std::vector<double> barePosts, bareConversations;
+    std::vector<double> postsShown, postsLongest, conversationsShown, conversationsLongest;
+};
+
+std::size_t entries(const QByteArray& body, const char* list) {
+    const auto envelope = server::Json::parse(body.toStdString(), nullptr, false);
+    if (envelope.is_discarded())
+        return 0;
+    return envelope["operations"][0]["data"][list].size();
 }
 
-server::Json generatedPosts(int count) {
-    server::Json posts = server::Json::array();
-    for (int i = 0; i < count; ++i) {
-        posts.push_back(server::Json{
-            {"idSender", 3},
-            {"id", i + 1},
-            {"isFavourite", false},
-            {"description", "Descripción de la publicación número " + std::to_string(i + 1)},
-            {"title", "Publicación " + std::to_string(i + 1)},
-            {"multimedias", server::Json::array()},
-            {"date", "2024-03-04T16:30:00"},
-            {"senderName", "Ana"},
-            {"senderSurname", "Fernández"},
-            {"recievers", server::Json::array({server::Json{
-                              {"type", "course"}, {"id", 1}, {"name", "Sala Verde"}}})}});
-    }
-    return server::Json{{"posts", std::move(posts)}};
+void reloadStaffScene(AppBenchSupport& app) {
+    QPointer<TeacherPostManager> old = Scene::find<TeacherPostManager>();
+    SceneLoader::instance()->load(SceneLoader::instance()->sceneName());
+    app.waitFor([&] { return old.isNull(); }, 5000);
+    app.waitShown(QStringLiteral("teacherTopBar"));
 }
 
-server::Json generatedConversations(int count) {
-    server::Json conversations = server::Json::array();
-    for (int i = 0; i < count; ++i) {
-        const bool isDefault = i % 5 == 0;
-        const std::string n = std::to_string(i + 1);
-        const server::Json message{{"senderId", 3},
-                                   {"seen", i % 3 != 0},
-                                   {"text", "Mensaje de la conversación número " + n},
-                                   {"date", "2024-03-04T16:30:00"},
-                                   {"senderName", "Ana Fernández"},
-                                   {"receiverId", 100 + i},
-                                   {"receiverName", "Familia " + n},
-                                   {"messageId", i + 1}};
-        conversations.push_back(server::Json{{"creationDate", "2024-03-04T16:30:00"},
-                                             {"id", i + 1},
-                                             {"initialMessage", message},
-                                             {"isDefault", isDefault},
-                                             {"newMessage", i % 7 == 0},
-                                             {"lastMessage", message},
-                                             {"title", i % 4 == 0 ? "" : "Conversación " + n}});
+// One run at one size: the bare requests, then the post history and the message history, each in
+// a staff scene of its own.
+bool measureRun(AppBenchSupport& app, Size& size) {
+    AppBenchSupport::pointServicesAt(size.baseUrl);
+    const BareAnswer posts =
+        bareGet(size.baseUrl, size.token, QStringLiteral("/api/teacher/posts"));
+    const BareAnswer conversations =
+        bareGet(size.baseUrl, size.token, QStringLiteral("/api/teacher/conversations"));
+    size.barePosts.push_back(posts.ms);
+    size.bareConversations.push_back(conversations.ms);
+    size.posts = entries(posts.body, "posts");
+    size.conversations = entries(conversations.body, "generalConversations");
+
+    reloadStaffScene(app);
+    {
+        FrameWatch frames(app.window());
+        QElapsedTimer timer;
+        timer.start();
+        app.click(QStringLiteral("staffTab_history"));
+        if (!app.waitShown(QStringLiteral("postHistoryEntry0")))
+            return false;
+        app.waitForFrame();  // the frame that shows it
+        size.postsShown.push_back(timer.nsecsElapsed() / 1e6);
+        size.postsLongest.push_back(frames.longest);
     }
-    return server::Json{{"generalConversations", std::move(conversations)}};
+
+    reloadStaffScene(app);
+    app.waitFor([] {
+        auto* history = Scene::find<TechaerMessageManager>();
+        return history && !history->historyListElementPrefabs().isEmpty() && !history->loading();
+    });
+    app.click(QStringLiteral("staffTab_history"));
+    app.waitShown(QStringLiteral("historyTabs"));
+    FrameWatch frames(app.window());
+    QElapsedTimer timer;
+    timer.start();
+    bool built = false;
+    QObject::connect(Scene::find<TechaerMessageManager>(), &TechaerMessageManager::historyBuilt,
+                     [&] { built = true; });
+    app.click(QStringLiteral("historyTab_conversations"));
+    if (!app.waitFor([&] { return built; }) ||
+        !app.waitShown(QStringLiteral("messageHistoryEntry0")))
+        return false;
+    app.waitForFrame();
+    size.conversationsShown.push_back(timer.nsecsElapsed() / 1e6);
+    size.conversationsLongest.push_back(frames.longest);
+    return true;
+}
+
+double worst(const std::vector<double>& v) {
+    return *std::max_element(v.begin(), v.end());
+}
+
+void printFigure(const char* what, const std::vector<double>& small,
+                 const std::vector<double>& large, double dataRatio) {
+    const double ratio = median(large) / std::max(median(small), 0.001);
+    std::printf("  %-28s %8.1f ms %8.1f ms   x%5.2f (%.2f of linear)\n", what, median(small),
+                median(large), ratio, ratio / dataRatio);
 }
 
 }  // namespace
@@ -86,36 +127,28 @@ server::Json generatedConversations(int count) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const int postCount = argc > 1 ? std::atoi(argv[1]) : 500;
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
-    const int conversationCount = argc > 3 ? std::atoi(argv[3]) : 500;
+    const int largeScale = argc > 1 ? std::max(10, std::atoi(argv[1])) : 556;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
+    Size small, large;
+    small.scale = largeScale / 10;
+    large.scale = largeScale;
     server::DemoServer::Options options;
-    const server::Json answer = generatedPosts(postCount);
-    const server::Json conversations = generatedConversations(conversationCount);
-    options.moreOperations = [answer, conversations](server::OperationRegistry& registry) {
-        registry.add("getTeacherPost",
-                     server::OperationSpec{.method = "GET",
-                                           .access = server::Access::Staff,
-                                           .handler = [answer](server::OperationContext&) {
-                                               return server::dataResult("PostDataServiceResponse",
-                                                                         answer);
-                                           }});
-        registry.add("getMessageListManagement",
-                     server::OperationSpec{.method = "GET",
-                                           .access = server::Access::Staff,
-                                           .handler = [conversations](server::OperationContext&) {
-                                               return server::dataResult("GeneralConversations",
-                                                                         conversations);
-                                           }});
-    };
+    options.tokenSecret = kTokenSecret;
+    options.seedScale = small.scale;
+    server::DemoServer smallServer(options);
+    options.seedScale = large.scale;
     AppBenchSupport app(options);
-    if (!app.start()) {
-        std::fprintf(stderr, "the app did not start\n");
+    QElapsedTimer seeding;
+    seeding.start();
+    if (!smallServer.start() || !app.start()) {
+        std::fprintf(stderr, "the servers or the app did not start\n");
         return 1;
     }
+    std::printf("both servers seeded and the app started in %.1f s\n",
+                seeding.nsecsElapsed() / 1e9);
     QElapsedTimer cold;
-    app.type(QStringLiteral("emailInput"), QStringLiteral("maestra.ana@jardin.demo"));
+    app.type(QStringLiteral("emailInput"), QString::fromLatin1(kStaffEmail));
     app.type(QStringLiteral("passInput"), QStringLiteral("jardin123"));
     cold.start();
     app.click(QStringLiteral("loginButton"));
@@ -123,78 +156,20 @@ int main(int argc, char** argv) {
         return 1;
     const double coldSceneMs = cold.nsecsElapsed() / 1e6;
 
-    const QString baseUrl = QString::fromStdString(app.server().baseUrl());
-    const QByteArray token =
-        QByteArray::fromStdString(app.server().issueTokenFor("maestra.ana@jardin.demo"));
-    std::vector<double> bare;
-    for (int i = 0; i < runs; ++i)
-        bare.push_back(bareGet(baseUrl, token, QStringLiteral("/api/teacher/posts")).ms);
-    std::vector<double> bareConversations;
-    for (int i = 0; i < runs; ++i)
-        bareConversations.push_back(
-            bareGet(baseUrl, token, QStringLiteral("/api/teacher/conversations")).ms);
-
-    std::vector<double> shown, longest, answerToDrawn;
-    long peakBefore = AppBenchSupport::peakResidentKiB();
-    long peakAfter = peakBefore;
+    small.baseUrl = QString::fromStdString(smallServer.baseUrl());
+    small.token = QByteArray::fromStdString(smallServer.issueTokenFor(kStaffEmail));
+    large.baseUrl = QString::fromStdString(app.server().baseUrl());
+    large.token = QByteArray::fromStdString(app.server().issueTokenFor(kStaffEmail));
     for (int run = 0; run < runs; ++run) {
-        // Reload between runs, so the history builds afresh (as after a deletion).
-        if (run > 0) {
-            SceneLoader::instance()->load(SceneLoader::instance()->sceneName());
-            app.waitFor([] { return Scene::find<TeacherPostManager>() == nullptr; }, 2000);
-            app.waitShown(QStringLiteral("teacherTopBar"));
+        for (Size* size : {&small, &large}) {
+            if (!measureRun(app, *size)) {
+                std::fprintf(stderr, "a history did not show at scale %d\n", size->scale);
+                return 1;
+            }
         }
-        FrameWatch frames(app.window());
-        QElapsedTimer timer;
-        timer.start();
-        qint64 builtAt = -1;
-        TeacherPostManager* manager = Scene::find<TeacherPostManager>();
-        QObject::connect(manager, &TeacherPostManager::historyBuilt,
-                         [&] { builtAt = timer.nsecsElapsed(); });
-        app.click(QStringLiteral("staffTab_history"));
-        if (!app.waitShown(QStringLiteral("postHistoryEntry0")))
-            return 1;
-        // The frame that shows it.
-        app.waitForFrame();
-        const double drawn = timer.nsecsElapsed() / 1e6;
-        shown.push_back(drawn);
-        answerToDrawn.push_back(builtAt >= 0 ? drawn - builtAt / 1e6 : -1);
-        longest.push_back(frames.longest);
-        peakAfter = AppBenchSupport::peakResidentKiB();
     }
 
-    // The message history: reloaded each run, its lists built once when the frame came.
-    std::vector<double> messagesShown, messagesLongest, messagesAnswerToDrawn;
-    for (int run = 0; run < runs; ++run) {
-        SceneLoader::instance()->load(SceneLoader::instance()->sceneName());
-        app.waitFor([] { return Scene::find<TechaerMessageManager>() == nullptr; }, 2000);
-        app.waitShown(QStringLiteral("teacherTopBar"));
-        app.waitFor([] {
-            auto* history = Scene::find<TechaerMessageManager>();
-            return history && !history->historyListElementPrefabs().isEmpty() &&
-                   !history->loading();
-        });
-        app.click(QStringLiteral("staffTab_history"));
-        app.waitShown(QStringLiteral("historyTabs"));
-        FrameWatch frames(app.window());
-        QElapsedTimer timer;
-        timer.start();
-        qint64 builtAt = -1;
-        QObject::connect(Scene::find<TechaerMessageManager>(), &TechaerMessageManager::historyBuilt,
-                         [&] { builtAt = timer.nsecsElapsed(); });
-        app.click(QStringLiteral("historyTab_conversations"));
-        if (!app.waitFor([&] { return builtAt >= 0; }) ||
-            !app.waitShown(QStringLiteral("messageHistoryEntry0")))
-            return 1;
-        app.waitForFrame();
-        const double drawn = timer.nsecsElapsed() / 1e6;
-        messagesShown.push_back(drawn);
-        messagesAnswerToDrawn.push_back(drawn - builtAt / 1e6);
-        messagesLongest.push_back(frames.longest);
-        peakAfter = std::max(peakAfter, AppBenchSupport::peakResidentKiB());
-    }
-
-    // A reload of the active scene, then the history opened again.
+    // A reload of the active scene (at the large size), then the history opened again.
     QPointer<QQuickItem> oldScene = app.shown(QStringLiteral("createPostScene"));
     QElapsedTimer reload;
     reload.start();
@@ -206,24 +181,39 @@ int main(int argc, char** argv) {
     app.waitShown(QStringLiteral("postHistoryEntry0"));
     const double reloadListsMs = reload.nsecsElapsed() / 1e6;
 
-    std::printf("post history, %d posts, %d runs (median; longest frame: worst run)\n", postCount,
-                runs);
-    std::printf("  bare getTeacherPost request     %8.1f ms\n", median(bare));
-    std::printf("  tap to first entry drawn        %8.1f ms\n", median(shown));
-    std::printf("  list built to entry drawn       %8.1f ms\n", median(answerToDrawn));
-    std::printf("  longest frame while building    %8.1f ms\n",
-                *std::max_element(longest.begin(), longest.end()));
-    std::printf("  peak RSS before / after         %8ld / %ld KiB\n", peakBefore, peakAfter);
-    std::printf("message history, %d conversations, %d runs (median; longest frame: worst run)\n",
-                conversationCount, runs);
-    std::printf("  bare getMessageListManagement   %8.1f ms\n", median(bareConversations));
-    std::printf("  tab tap to first entry drawn    %8.1f ms\n", median(messagesShown));
-    std::printf("  lists built to entry drawn      %8.1f ms\n", median(messagesAnswerToDrawn));
-    std::printf("  longest frame while building    %8.1f ms\n",
-                *std::max_element(messagesLongest.begin(), messagesLongest.end()));
-    std::printf("staff scene\n");
+    const double postRatio = double(large.posts) / std::max<std::size_t>(small.posts, 1);
+    const double conversationRatio =
+        double(large.conversations) / std::max<std::size_t>(small.conversations, 1);
+    std::printf("%d runs alternating, median (longest frame: worst run)  small      large\n", runs);
+    std::printf("post history: %zu and %zu posts (x%.2f)\n", small.posts, large.posts, postRatio);
+    printFigure("bare getTeacherPost", small.barePosts, large.barePosts, postRatio);
+    printFigure("tap to first entry drawn", small.postsShown, large.postsShown, postRatio);
+    std::printf("  longest frame                %8.1f ms %8.1f ms\n", worst(small.postsLongest),
+                worst(large.postsLongest));
+    std::printf("message history: %zu and %zu conversations (x%.2f)\n", small.conversations,
+                large.conversations, conversationRatio);
+    printFigure("bare getMessageListManagement", small.bareConversations, large.bareConversations,
+                conversationRatio);
+    printFigure("tab tap to first entry drawn", small.conversationsShown, large.conversationsShown,
+                conversationRatio);
+    std::printf("  longest frame                %8.1f ms %8.1f ms\n",
+                worst(small.conversationsLongest), worst(large.conversationsLongest));
+    std::printf("staff scene (large)\n");
     std::printf("  cold start (login press to bar) %8.1f ms\n", coldSceneMs);
     std::printf("  reload to bar                   %8.1f ms\n", reloadSceneMs);
     std::printf("  reload to history drawn         %8.1f ms\n", reloadListsMs);
-    return 0;
+    // The goals are set for 5 000 posts and 1 000 conversations; other sizes get them in
+    // proportion.
+    const double postsGoalMs = 300.0 * double(large.posts) / 5000;
+    const double conversationsGoalMs = 150.0 * double(large.conversations) / 1000;
+    const bool met = median(large.barePosts) <= postsGoalMs &&
+                     median(large.bareConversations) <= conversationsGoalMs &&
+                     median(large.barePosts) / median(small.barePosts) <= 1.1 * postRatio &&
+                     median(large.bareConversations) / median(small.bareConversations) <=
+                         1.1 * conversationRatio;
+    std::printf(
+        "goals of the server's answers (posts within %.0f ms, conversations within %.0f ms, "
+        "growth within 1.1 of linear): %s\n",
+        postsGoalMs, conversationsGoalMs, met ? "met" : "NOT met");
+    return met ? 0 : 1;
 }

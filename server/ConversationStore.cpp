@@ -55,6 +55,8 @@ void createConversationSchema(Database& db) {
         "  staff_id INTEGER NOT NULL REFERENCES users(id),"
         "  title TEXT NOT NULL DEFAULT '',"
         "  created_at INTEGER NOT NULL);"
+        "CREATE INDEX IF NOT EXISTS conversations_by_staff ON conversations (staff_id);"
+        "CREATE INDEX IF NOT EXISTS conversations_by_family ON conversations (family_id);"
         "CREATE TABLE IF NOT EXISTS conversation_messages ("
         "  id INTEGER PRIMARY KEY,"
         "  conversation_id INTEGER NOT NULL REFERENCES conversations(id),"
@@ -71,11 +73,14 @@ void createConversationSchema(Database& db) {
         "  conversation_id INTEGER PRIMARY KEY REFERENCES conversations(id),"
         "  group_id INTEGER NOT NULL,"
         "  is_default INTEGER NOT NULL DEFAULT 0);"
+        "CREATE INDEX IF NOT EXISTS conversation_groups_by_group ON conversation_groups (group_id);"
         "CREATE TABLE IF NOT EXISTS conversation_group_receivers ("
         "  group_id INTEGER NOT NULL,"
         "  type TEXT NOT NULL,"
         "  receiver_id INTEGER NOT NULL,"
-        "  name TEXT NOT NULL);");
+        "  name TEXT NOT NULL);"
+        "CREATE INDEX IF NOT EXISTS conversation_group_receivers_by_group"
+        "  ON conversation_group_receivers (group_id);");
 }
 
 std::optional<ConversationRecord> findConversationFor(Database& db, std::int64_t conversationId,

@@ -26,8 +26,13 @@ Statement::Statement(Database& db, std::string_view sql) : db_(&db) {
 
 Statement::~Statement() {
     if (stmt_ != nullptr) {
+        countTableScans();
         sqlite3_finalize(stmt_);
     }
+}
+
+void Statement::countTableScans() {
+    db_->tableScanSteps_ += sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
 }
 
 Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
@@ -75,6 +80,7 @@ void Statement::run() {
 }
 
 void Statement::reset() {
+    countTableScans();
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }
@@ -235,6 +241,8 @@ CREATE TABLE IF NOT EXISTS children (
     medicines   TEXT NOT NULL DEFAULT '',
     notes       TEXT NOT NULL DEFAULT ''
 );
+CREATE INDEX IF NOT EXISTS children_by_parent ON children (parent_id);
+CREATE INDEX IF NOT EXISTS children_by_course ON children (course_id);
 
 CREATE TABLE IF NOT EXISTS push_tokens (
     user_id     INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -48,6 +49,8 @@ class Statement {
     bool columnIsNull(int column) const;
 
   private:
+    void countTableScans();
+
     Database* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
@@ -77,8 +80,14 @@ class Database {
     sqlite3* handle() const { return db_; }
     std::string errorMessage() const;
 
+    // Rows that statements read by walking a whole table, for statements reset or finished so
+    // far: what an index would have spared (tests check that requests do not depend on it).
+    std::int64_t tableScanSteps() const { return tableScanSteps_; }
+
   private:
+    friend class Statement;
     sqlite3* db_ = nullptr;
+    std::atomic<std::int64_t> tableScanSteps_ = 0;
     std::recursive_mutex mutex_;
 };
 

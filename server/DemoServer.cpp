@@ -17,6 +17,7 @@
 #include "Accounts.h"
 #include "BoundedJson.h"
 #include "ConnectionGuard.h"
+#include "ConversationStore.h"
 #include "Database.h"
 #include "DemoData.h"
 #include "Envelope.h"
@@ -25,8 +26,10 @@
 #include "Media.h"
 #include "OperationPaths.h"
 #include "Seed.h"
+#include "SeedConversations.h"
 #include "SeedCourses.h"
 #include "SeedGallery.h"
+#include "SeedPosts.h"
 #include "TokenService.h"
 #include "Uploads.h"
 #include "WorkerPool.h"
@@ -296,6 +299,7 @@ class DemoServer::Impl {
     }
 
     int answeredCount() const { return answered_.load(); }
+    std::int64_t tableScanSteps() const { return db_ ? db_->tableScanSteps() : 0; }
     std::size_t loginChecks() const { return logins_.admitted(); }
 
     std::vector<std::string> declaredOperations() const {
@@ -369,6 +373,12 @@ class DemoServer::Impl {
             }
             if (options.extraCourseChildren > 0) {
                 seedExtraChildren(db, options.extraCourseChildren);
+            }
+            if (options.seedScale > 1) {
+                Transaction transaction(db);
+                seedPostCopies(db, options.seedScale - 1);
+                seedConversationCopies(db, unixNow(), options.seedScale - 1);
+                transaction.commit();
             }
         }
     }
@@ -757,6 +767,10 @@ void DemoServer::revokeSessions() {
 
 int DemoServer::answeredCount() const {
     return impl_->answeredCount();
+}
+
+std::int64_t DemoServer::tableScanSteps() const {
+    return impl_->tableScanSteps();
 }
 
 std::size_t DemoServer::loginChecks() const {

@@ -43,6 +43,10 @@ class DemoServer {
         int extraGalleryItems = 0;
         // That many more children in the first course, each with a family of their own.
         int extraCourseChildren = 0;
+        // The demo posts and conversations (all but the default ones) seeded this many times
+        // over, each copy a day older than the one before: the wall and the staff histories at
+        // real sizes. 1 = the demo data as it is.
+        int seedScale = 1;
         // Requests kept for receivedRequests(), the most recent ones; 0 keeps none.
         std::size_t recordLimit = 1000;
         ServerLimits limits;
@@ -93,6 +97,8 @@ class DemoServer {
     // Requests whose answer has been written so far, of every route (those left unanswered by a
     // fault or by stop() are not counted).
     int answeredCount() const;
+    // Rows the database has read by walking whole tables so far (Database::tableScanSteps).
+    std::int64_t tableScanSteps() const;
     // Passwords the login operation has let through to be checked so far.
     std::size_t loginChecks() const;
 

@@ -19,11 +19,13 @@ CREATE TABLE IF NOT EXISTS calendar_events (
     author_id       INTEGER REFERENCES users(id)
 );
 CREATE INDEX IF NOT EXISTS calendar_events_by_date ON calendar_events (kindergarten_id, event_at);
+CREATE INDEX IF NOT EXISTS calendar_events_by_author ON calendar_events (author_id, event_at, id);
 CREATE TABLE IF NOT EXISTS calendar_event_receivers (
     event_id INTEGER NOT NULL REFERENCES calendar_events(id) ON DELETE CASCADE,
     user_id  INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
     PRIMARY KEY (event_id, user_id)
 );
+CREATE INDEX IF NOT EXISTS calendar_event_receivers_by_user ON calendar_event_receivers (user_id);
 )sql");
 }
 

@@ -141,6 +141,7 @@ CREATE TABLE IF NOT EXISTS content_documents (
     icon_type   TEXT NOT NULL DEFAULT '',
     tag         TEXT NOT NULL DEFAULT ''
 );
+CREATE INDEX IF NOT EXISTS content_documents_by_catalog ON content_documents (catalog_id, position);
 CREATE TABLE IF NOT EXISTS content_favorites (
     user_id     INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
     document_id TEXT NOT NULL REFERENCES content_documents(id) ON DELETE CASCADE,

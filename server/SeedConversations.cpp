@@ -171,28 +171,48 @@ void seedGroupConversation(Database& db, const SeedGroupConversation& seed, std:
 
 }  // namespace
 
+namespace {
+
+void seedConversation(Database& db, const SeedConversation& conversation, std::int64_t now) {
+    const auto family = findUserByEmail(db, conversation.familyEmail);
+    const auto staff = findUserByEmail(db, conversation.staffEmail);
+    if (!family || !staff)
+        return;
+    const std::int64_t created = now - conversation.messages.front().minutesAgo * 60 - 60;
+    const std::int64_t id = addConversation(db, family->id, staff->id, conversation.title, created);
+    if (conversation.isDefault)
+        addToGroup(db, id, id, true);
+    for (std::size_t i = 0; i < conversation.messages.size(); ++i) {
+        const SeedMessage& message = conversation.messages[i];
+        const bool newest = i + 1 == conversation.messages.size();
+        addMessage(db, id, message.fromFamily ? family->id : staff->id, message.text,
+                   now - message.minutesAgo * 60, !newest || conversation.lastSeen,
+                   message.attachedName, message.contentType);
+    }
+}
+
+}  // namespace
+
 void seedConversations(Database& db, std::int64_t now) {
     createConversationSchema(db);
-    for (const auto& conversation : demoConversations()) {
-        const auto family = findUserByEmail(db, conversation.familyEmail);
-        const auto staff = findUserByEmail(db, conversation.staffEmail);
-        if (!family || !staff)
-            continue;
-        const std::int64_t created = now - conversation.messages.front().minutesAgo * 60 - 60;
-        const std::int64_t id =
-            addConversation(db, family->id, staff->id, conversation.title, created);
-        if (conversation.isDefault)
-            addToGroup(db, id, id, true);
-        for (std::size_t i = 0; i < conversation.messages.size(); ++i) {
-            const SeedMessage& message = conversation.messages[i];
-            const bool newest = i + 1 == conversation.messages.size();
-            addMessage(db, id, message.fromFamily ? family->id : staff->id, message.text,
-                       now - message.minutesAgo * 60, !newest || conversation.lastSeen,
-                       message.attachedName, message.contentType);
-        }
-    }
+    for (const auto& conversation : demoConversations())
+        seedConversation(db, conversation, now);
     for (const auto& group : demoGroupConversations())
         seedGroupConversation(db, group, now);
+}
+
+void seedConversationCopies(Database& db, std::int64_t now, int copies) {
+    constexpr std::int64_t kDay = 24 * 60 * 60;
+    const auto conversations = demoConversations();
+    const auto groups = demoGroupConversations();
+    for (int copy = 1; copy <= copies; ++copy) {
+        const std::int64_t then = now - copy * kDay;
+        for (const auto& conversation : conversations)
+            if (!conversation.isDefault)
+                seedConversation(db, conversation, then);
+        for (const auto& group : groups)
+            seedGroupConversation(db, group, then);
+    }
 }
 
 }  // namespace jardin::server

@@ -16,5 +16,8 @@ class Database;
 // an unread answer; familia.gomez and familia.perez are in none of them. Needs the seeded users and
 // courses; dates go back from `now` (Unix seconds).
 void seedConversations(Database& db, std::int64_t now);
+// Adds `copies` more of every demo conversation but the default ones (a family has one default
+// conversation with each member of staff), each copy a day older than the one before.
+void seedConversationCopies(Database& db, std::int64_t now, int copies);
 
 }  // namespace jardin::server

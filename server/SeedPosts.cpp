@@ -1,6 +1,7 @@
 #include "SeedPosts.h"
 
 #include <algorithm>
+#include <ctime>
 #include <optional>
 
 #include "Accounts.h"
@@ -37,6 +38,19 @@ std::optional<std::int64_t> courseId(Database& db, const std::string& name) {
 }
 
 // The demo wall, newest first. Posts 3 and 4 share their date to the second.
+// The local date-time text `days` days earlier.
+std::string daysBefore(const std::string& date, int days) {
+    std::tm fields{};
+    if (!strptime(date.c_str(), "%Y-%m-%dT%H:%M:%S", &fields))
+        return date;
+    fields.tm_mday -= days;
+    const std::time_t earlier = timegm(&fields);
+    gmtime_r(&earlier, &fields);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &fields);
+    return text;
+}
+
 std::vector<DemoPost> demoPosts(Database& db) {
     const std::int64_t ana = userId(db, "maestra.ana@jardin.demo");
     const std::int64_t luis = userId(db, "director.luis@jardin.demo");
@@ -157,6 +171,7 @@ CREATE TABLE IF NOT EXISTS posts (
     date        TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS posts_by_date ON posts (date DESC, id DESC);
+CREATE INDEX IF NOT EXISTS posts_by_sender ON posts (sender_id, date DESC, id DESC);
 
 CREATE TABLE IF NOT EXISTS post_media (
     post_id      INTEGER NOT NULL REFERENCES posts(id) ON DELETE CASCADE,
@@ -174,6 +189,7 @@ CREATE TABLE IF NOT EXISTS post_receivers (
     receiver_id INTEGER NOT NULL,
     name        TEXT NOT NULL DEFAULT ''
 );
+CREATE INDEX IF NOT EXISTS post_receivers_by_post ON post_receivers (post_id);
 )sql");
 }
 
@@ -223,6 +239,16 @@ void seedPosts(Database& db) {
                      [](const DemoPost& a, const DemoPost& b) { return a.date > b.date; });
     for (auto it = posts.rbegin(); it != posts.rend(); ++it)
         insertPost(db, *it);
+}
+
+void seedPostCopies(Database& db, int copies) {
+    const auto posts = demoPosts(db);
+    for (int copy = 1; copy <= copies; ++copy) {
+        for (DemoPost post : posts) {
+            post.date = daysBefore(post.date, copy);
+            insertPost(db, post);
+        }
+    }
 }
 
 }  // namespace jardin::server

@@ -43,5 +43,8 @@ std::int64_t insertPost(Database& db, const DemoPost& post);
 // Creates the post tables and fills them with the demo wall, once (nothing when posts exist).
 // Needs the seeded users and courses.
 void seedPosts(Database& db);
+// Adds `copies` more of every demo post, each copy a day older than the one before (for the
+// histories and the wall at real sizes). Needs the seeded posts.
+void seedPostCopies(Database& db, int copies);
 
 }  // namespace jardin::server

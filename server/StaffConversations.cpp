@@ -10,6 +10,14 @@ namespace {
 // The group of a conversation: its group's id, or its own when it is in none.
 constexpr const char* kGroupOf = "COALESCE(g.group_id, c.id)";
 
+// The conversations of the group ?1, found through the group index (a condition on kGroupOf
+// would read every conversation of the staff member for each group): those in the group, or ?1
+// alone when it is in none.
+constexpr const char* kMembersOfGroup =
+    "(SELECT conversation_id FROM conversation_groups WHERE group_id = ?1"
+    " UNION ALL SELECT ?1 WHERE NOT EXISTS"
+    " (SELECT 1 FROM conversation_groups WHERE conversation_id = ?1))";
+
 std::int64_t firstMessageOf(Database& db, std::int64_t conversationId) {
     auto select = db.prepare(
         "SELECT id FROM conversation_messages WHERE conversation_id = ?1 "
@@ -19,12 +27,10 @@ std::int64_t firstMessageOf(Database& db, std::int64_t conversationId) {
 }
 
 std::int64_t lastMessageOfGroup(Database& db, std::int64_t groupId, std::int64_t staffId) {
-    auto select =
-        db.prepare(std::string("SELECT m.id FROM conversation_messages m "
-                               "JOIN conversations c ON c.id = m.conversation_id "
-                               "LEFT JOIN conversation_groups g ON g.conversation_id = c.id "
-                               "WHERE c.staff_id = ?2 AND ") +
-                   kGroupOf + " = ?1 ORDER BY m.sent_at DESC, m.id DESC LIMIT 1");
+    auto select = db.prepare(std::string("SELECT m.id FROM conversation_messages m "
+                                         "JOIN conversations c ON c.id = m.conversation_id "
+                                         "WHERE c.staff_id = ?2 AND c.id IN ") +
+                             kMembersOfGroup + " ORDER BY m.sent_at DESC, m.id DESC LIMIT 1");
     select.bind(1, groupId).bind(2, staffId);
     return select.step() ? select.columnInt(0) : 0;
 }
@@ -100,9 +106,8 @@ Json staffConversationDetails(Database& db, const std::string& mediaBase, std::i
         std::string("SELECT c.id, c.family_id, "
                     "  (SELECT COUNT(*) FROM conversation_messages m WHERE m.conversation_id = c.id"
                     "   AND m.sender_id = ?2 AND m.seen = 0) "
-                    "FROM conversations c LEFT JOIN conversation_groups g"
-                    " ON g.conversation_id = c.id WHERE c.staff_id = ?2 AND ") +
-        kGroupOf + " = ?1 ORDER BY c.id");
+                    "FROM conversations c WHERE c.staff_id = ?2 AND c.id IN ") +
+        kMembersOfGroup + " ORDER BY c.id");
     members.bind(1, groupId).bind(2, staffId);
     Json users = Json::array();
     while (members.step())

@@ -28,6 +28,8 @@ void printUsage() {
         "                       listened on, e.g. http://127.0.0.1:8321)\n"
         "  --max-body-mib N     largest body but an upload's, in MiB (default 32)\n"
         "  --max-json-kib N     largest JSON body, in KiB (default 16)\n"
+        "  --seed-scale N       seed the demo posts and conversations N times over, each copy a\n"
+        "                       day older (default 1; for the histories at real sizes)\n"
         "  --print-accounts     print the demo accounts and exit\n"
         "  --quiet              do not log requests\n"
         "  --help               show this text\n");
@@ -134,6 +136,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.limits.maxJsonBodyBytes = static_cast<std::size_t>(kibibytes) * 1024;
+        } else if (arg == "--seed-scale") {
+            const char* text = value();
+            if (!parseInt(text, options.seedScale) || options.seedScale < 1 ||
+                options.seedScale > 10000) {
+                std::fprintf(stderr, "jardin-server: invalid seed scale %s\n", text);
+                return 2;
+            }
         } else if (arg == "--quiet") {
             options.logRequests = false;
         } else {

@@ -40,6 +40,10 @@ OperationResult listEvents(OperationContext& context) {
         return badRequest(kDataType, "Mes o año no válido");
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%04d-%02d-", *year, *month);
+    // The dates that start with `prefix` are those from it up to (not including) `end`, the
+    // same text with its last character one higher: a range the date index can read.
+    char end[16];
+    std::snprintf(end, sizeof end, "%04d-%02d.", *year, *month);
 
     const UserRecord& user = *context.user;
     const bool family = user.role == kRoleParent;
@@ -50,7 +54,7 @@ SELECT e.id, e.title, e.description, e.event_at, c.id, c.name, k.id, k.name
 FROM calendar_events e
 JOIN kindergartens k ON k.id = e.kindergarten_id
 LEFT JOIN courses c ON c.id = e.course_id
-WHERE e.kindergarten_id = ?1 AND substr(e.event_at, 1, 8) = ?2
+WHERE e.kindergarten_id = ?1 AND e.event_at >= ?2 AND e.event_at < ?5
   AND (?3 = 0
        OR e.id IN (SELECT event_id FROM calendar_event_receivers WHERE user_id = ?4)
        OR (NOT EXISTS (SELECT 1 FROM calendar_event_receivers r WHERE r.event_id = e.id)
@@ -60,7 +64,8 @@ ORDER BY e.event_at, e.id)sql");
     select.bind(1, user.kindergartenId)
         .bind(2, std::string(prefix))
         .bind(3, family ? 1 : 0)
-        .bind(4, user.id);
+        .bind(4, user.id)
+        .bind(5, std::string(end));
     Json events = Json::array();
     while (select.step()) {
         const bool toCourse = !select.columnIsNull(4);

@@ -29,13 +29,13 @@ void ConversationMessagesPanel::ShowConversationMessages(int conversationID) {
     SetPanelStatus(true);
     setActiveConversation(conversationID);
     showLoading(true);
-    chain_ = routines.start(BeginReadingMessages());
+    refreshing_.start([this] { return BeginReadingMessages(); });
 }
 
 void ConversationMessagesPanel::ResetMessagesPanel() {
-    // The chain, the fetches in flight and a rebuild all belong to this panel's routines.
+    // The refreshing, the fetches in flight and a rebuild all belong to this panel's routines.
+    refreshing_.stop();
     routines.stopAll();
-    chain_ = {};
     showLoading(false);
     oldMessages_ = Messages{};
     destroyMessageViews();
@@ -47,8 +47,8 @@ void ConversationMessagesPanel::CloseConversation() {
 }
 
 void ConversationMessagesPanel::onDisable() {
+    refreshing_.stop();
     routines.stopAll();
-    chain_ = {};
     showLoading(false);
 }
 

@@ -5,6 +5,7 @@
 
 #include "messaging/MessagePrefab.h"
 #include "messaging/Messages.h"
+#include "runtime/ForegroundRoutine.h"
 #include "runtime/Routine.h"
 #include "runtime/view/Container.h"
 #include "runtime/view/ViewObject.h"
@@ -12,8 +13,9 @@
 
 namespace jardin {
 
-// The thread of one conversation: fetched when opened and again every 3 seconds while open;
-// rebuilt only for the first answer and for answers with more messages than those shown.
+// The thread of one conversation: fetched when opened and again every 3 seconds while open and
+// the app is in the foreground (at once on its return); rebuilt only for the first answer and for
+// answers with more messages than those shown.
 class ConversationMessagesPanel : public PanelObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,7 +26,8 @@ class ConversationMessagesPanel : public PanelObject {
   public:
     static constexpr double kRefreshSeconds = 3;
 
-    explicit ConversationMessagesPanel(QObject* parent = nullptr) : PanelObject(parent) {}
+    explicit ConversationMessagesPanel(QObject* parent = nullptr)
+        : PanelObject(parent), refreshing_(*this) {}
 
     void setMessagesParent(Container* container) { messagesParent_ = container; }
     void setLoadingIcon(ViewObject* icon) { loadingIcon_ = icon; }
@@ -33,8 +36,8 @@ class ConversationMessagesPanel : public PanelObject {
     void setActiveConversation(int id);
     const Messages& oldMessages() const { return oldMessages_; }
     QList<MessagePrefab*> instantiatedMessages() const;
-    // Shown and refreshing.
-    bool isOpen() const { return chain_.lock() != nullptr; }
+    // Shown and refreshing (paused while the app is in the background).
+    bool isOpen() const { return refreshing_.isStarted(); }
 
     Q_INVOKABLE void ShowConversationMessages(int conversationID);
     Q_INVOKABLE void ResetMessagesPanel();
@@ -64,7 +67,7 @@ class ConversationMessagesPanel : public PanelObject {
     QList<QPointer<MessagePrefab>> instantiatedMessages_;
     qint32 activeConversation_ = 0;
     Messages oldMessages_;
-    RoutineRef chain_;
+    ForegroundRoutine refreshing_;
     RoutineRef rebuild_;
 };
 

@@ -1,7 +1,6 @@
 #include "NotificationsManager.h"
 
 #include "NotificationsLog.h"
-#include "runtime/ApplicationState.h"
 #include "runtime/Awaitables.h"
 #include "runtime/Platform.h"
 #include "runtime/Ticks.h"
@@ -9,39 +8,22 @@
 
 namespace jardin {
 
-NotificationsManager::NotificationsManager(QObject* parent) : NotificationsCheck(parent) {
-    connect(&ApplicationState::instance(), &ApplicationState::activeChanged, this,
-            &NotificationsManager::OnApplicationActiveChanged);
-}
+NotificationsManager::NotificationsManager(QObject* parent)
+    : NotificationsCheck(parent), polling_(*this) {}
 
 void NotificationsManager::StartNotificationsCheck(const QString& value) {
-    routines.stop(polling_);
     checkValue_ = value;
-    paused_ = !ApplicationState::instance().isActive();
-    polling_ = paused_ ? RoutineRef{} : routines.start(NotificationsCheckRutine(value));
+    polling_.start([this, value] { return NotificationsCheckRutine(value); });
     emit checkingChanged();
 }
 
 void NotificationsManager::StopNotificationsCheck() {
-    routines.stop(polling_);
-    polling_ = {};
-    paused_ = false;
+    polling_.stop();
     emit checkingChanged();
 }
 
 bool NotificationsManager::isChecking() const {
-    return paused_ || routines.isRunning(polling_);
-}
-
-void NotificationsManager::OnApplicationActiveChanged(bool active) {
-    if (!active && routines.isRunning(polling_)) {
-        routines.stop(polling_);
-        polling_ = {};
-        paused_ = true;
-    } else if (active && paused_) {
-        paused_ = false;
-        polling_ = routines.start(NotificationsCheckRutine(checkValue_));
-    }
+    return polling_.isStarted();
 }
 
 Routine NotificationsManager::NotificationsCheckRutine(QString value) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "NotificationsListResponse.h"
+#include "runtime/ForegroundRoutine.h"
 #include "runtime/view/Listeners.h"
 #include "session/NotificationsCheck.h"
 
@@ -53,11 +54,9 @@ class NotificationsManager : public NotificationsCheck {
 
   private:
     Routine NotificationsCheckRutine(QString value);
-    // In the background polling stops; back in the foreground it polls at once and goes on.
-    void OnApplicationActiveChanged(bool active);
 
-    RoutineRef polling_;
-    bool paused_ = false;
+    // In the background polling stops; back in the foreground it polls at once and goes on.
+    ForegroundRoutine polling_;
     QString checkValue_;
 };
 

@@ -1,6 +1,10 @@
 #include "services/GameServicesURLsConfig.h"
 
 #include <QFile>
+#include <QMutex>
+
+#include "services/ConfigurationFileStamp.h"
+#include "services/ServicesLog.h"
 
 namespace jardin {
 
@@ -13,16 +17,40 @@ std::optional<GameServicesURLsConfig>& overrideValue() {
     static std::optional<GameServicesURLsConfig> config;
     return config;
 }
+
+// The last file read, as it was then: its configuration or the error it gave.
+struct ReadConfiguration {
+    QString path;
+    ConfigurationFileStamp stamp;
+    std::optional<GameServicesURLsConfig> config;
+    std::string error;
+};
 }  // namespace
 
 GameServicesURLsConfig GameServicesURLsConfig::load() {
     if (overrideValue())
         return *overrideValue();
-    const QString path = overridePathValue();
-    return loadFile(path.isEmpty() ? QString::fromLatin1(kResourcePath) : path);
+    const QString path =
+        overridePathValue().isEmpty() ? QString::fromLatin1(kResourcePath) : overridePathValue();
+    static QMutex mutex;
+    static ReadConfiguration last;
+    const QMutexLocker lock(&mutex);
+    const ConfigurationFileStamp stamp = ConfigurationFileStamp::of(path);
+    if (last.path != path || !stamp.isUnchangedSince(last.stamp)) {
+        last = ReadConfiguration{path, stamp, std::nullopt, {}};
+        try {
+            last.config = loadFile(path);
+        } catch (const ConfigurationError& error) {
+            last.error = error.what();
+        }
+    }
+    if (!last.config)
+        throw ConfigurationError(last.error);
+    return *last.config;
 }
 
 GameServicesURLsConfig GameServicesURLsConfig::loadFile(const QString& path) {
+    qCInfo(lcServices).noquote() << "Endpoint configuration read from" << path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ConfigurationError(QStringLiteral("the endpoint configuration %1 cannot be read: %2")

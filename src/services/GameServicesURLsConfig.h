@@ -42,8 +42,10 @@ struct GameServicesURLsConfig {
 
     static constexpr const char* kResourcePath = ":/GameConfig/servicesURLsMaster.json";
 
-    // The configuration in use, read anew on every call: the in-memory override, else the
-    // override file, else the resource. Throws ConfigurationError when it cannot be read.
+    // The configuration in use: the in-memory override, else the override file, else the
+    // resource. A file is read once and again only when it has changed (ConfigurationFileStamp);
+    // a file that could not be used gives the same error until then. Throws ConfigurationError
+    // when it cannot be read.
     static GameServicesURLsConfig load();
     // Reads one configuration file (or resource path). Throws ConfigurationError.
     static GameServicesURLsConfig loadFile(const QString& path);

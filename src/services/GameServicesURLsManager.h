@@ -7,8 +7,8 @@
 
 namespace jardin {
 
-// Turns an operation into the absolute URL of the active environment. No state of its own: the
-// configuration is loaded on every call.
+// Turns an operation into the absolute URL of the active environment, from the configuration in
+// use (GameServicesURLsConfig::load(), which reads a file only when it has changed).
 class GameServicesURLsManager {
   public:
     GameServicesURLsManager() = delete;

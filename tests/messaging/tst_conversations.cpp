@@ -10,6 +10,7 @@
 #include "SettledAnswers.h"
 #include "SignedInSession.h"
 #include "messaging/ChangeMessageFilter.h"
+#include "runtime/ApplicationState.h"
 #include "services/Call.h"
 #include "services/SessionToken.h"
 
@@ -320,6 +321,55 @@ class TestConversations : public QObject {
         // The late answer for 3 (two messages) never showed: the thread has 2's three.
         QCOMPARE(scene.thread.instantiatedMessages().size(), 3);
         backend->server().clearHooks();
+    }
+
+    void backgroundPausesTheRefresh_data() {
+        QTest::addColumn<int>("leaveAfterMs");  // how long after an answer the app goes to the back
+        QTest::addColumn<int>("awayMs");        // how long it stays there
+        QTest::newRow("right after an answer, away for minutes") << 0 << 300000;
+        QTest::newRow("between refreshes, back before the next was due") << 1000 << 1000;
+        QTest::newRow("between refreshes, away for minutes") << 2000 << 180000;
+    }
+    // In the background an open thread asks nothing; back in front it asks at once, keeps what it
+    // shows, and refreshes every 3 seconds again from that answer.
+    void backgroundPausesTheRefresh() {
+        QFETCH(int, leaveAfterMs);
+        QFETCH(int, awayMs);
+        auto& state = ApplicationState::instance();
+        MessagingScene scene;
+        scene.thread.ShowConversationMessages(2);
+        QVERIFY(waitMessages(scene, 3));
+        QCOMPARE(settledAnswers(*platform, *backend, 1), 1);
+        platform->clock().advance(leaveAfterMs);
+        state.setActive(false);
+        for (int away = 0; away < awayMs; away += 1000) {
+            platform->clock().advance(1000);
+            platform->tick();
+        }
+        QCOMPARE(settledAnswers(*platform, *backend, 1), 1);
+        QCOMPARE(fetches(), 1);
+        QVERIFY(scene.thread.isOpen());
+        QCOMPARE(scene.thread.instantiatedMessages().size(), 3);
+
+        state.setActive(true);
+        QCOMPARE(settledAnswers(*platform, *backend, 2), 2);
+        QCOMPARE(fetches(2), 2);
+        platform->clock().advance(2999);
+        platform->tick(3);
+        QCOMPARE(settledAnswers(*platform, *backend, 2), 2);
+        platform->clock().advance(1);
+        platform->tick();
+        QCOMPARE(settledAnswers(*platform, *backend, 3), 3);
+        QCOMPARE(fetches(2), 3);
+        QCOMPARE(scene.thread.instantiatedMessages().size(), 3);
+
+        // Closed while in the background, it stays closed on return.
+        state.setActive(false);
+        scene.thread.CloseConversation();
+        state.setActive(true);
+        QVERIFY(!scene.thread.isOpen());
+        nextRefresh();
+        QCOMPARE(settledAnswers(*platform, *backend, 3), 3);
     }
 
     void hidingOrResettingEndsTheChain() {

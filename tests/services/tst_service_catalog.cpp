@@ -1,4 +1,5 @@
 // The operation catalogue, the endpoint configuration asset and URL resolution.
+#include <QDateTime>
 #include <QFile>
 #include <QMetaEnum>
 #include <QTemporaryDir>
@@ -211,7 +212,9 @@ class ServiceCatalogTest : public QObject {
         QCOMPARE(GameServicesURLsManager::GetActiveDatabaseToAim(), DatabaseToAim::production);
     }
 
-    void readOnEveryCall() {
+    // A file written again at once (within one step of the file system clock) is not taken as
+    // unchanged.
+    void aFileWrittenAgainAtOnceIsReadAgain() {
         QTemporaryDir dir;
         const QString path = dir.filePath("config.json");
         auto write = [&](const QByteArray& base) {
@@ -234,6 +237,61 @@ class ServiceCatalogTest : public QObject {
         const auto shipped = test::ServicesTestConfig::shipped();
         QCOMPARE(GameServicesURLsManager::GetServiceUrl(GameServices::login),
                  *shipped.baseUrlOf(shipped.activeDataBase) + *shipped.pathOf(GameServices::login));
+    }
+
+    // Any number of requests read a configuration file once; a change (its contents, its size,
+    // its time) has it read again, once; a file that cannot be used is not read again either.
+    void aFileIsReadOnceUntilItChanges() {
+        test::LogRecorder log(QStringLiteral("jardin.services"));
+        const auto reads = [&] { return log.matching("Endpoint configuration read from").size(); };
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.json");
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        auto write = [&](const QByteArray& json, const QDateTime& modified) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(json);
+            QVERIFY(f.flush());
+            QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+        };
+        const auto config = [](const QByteArray& base) {
+            return "{\"activeDataBase\":0,\"environmentsToAim\":[{\"service\":0,\"serviceURL\":\"" +
+                   base +
+                   "\"}],\"rawServiceURL\":[{\"service\":0,\"name\":\"login\",\"url\":\"/l\"}]}";
+        };
+        const auto resolveTimes = [](int times, const QString& expected) {
+            for (int i = 0; i < times; ++i)
+                QCOMPARE(GameServicesURLsManager::GetServiceUrl(GameServices::login), expected);
+        };
+
+        write(config("http://one"), hourAgo);
+        GameServicesURLsConfig::setOverridePath(path);
+        resolveTimes(50, "http://one/l");
+        QCOMPARE(reads(), 1);
+
+        write(config("http://two"), hourAgo.addSecs(1));  // same size, a new time
+        resolveTimes(50, "http://two/l");
+        QCOMPARE(reads(), 2);
+
+        write(config("http://three"), hourAgo.addSecs(1));  // same time, a new size
+        resolveTimes(50, "http://three/l");
+        QCOMPARE(reads(), 3);
+
+        write("{ not json", hourAgo);
+        for (int i = 0; i < 50; ++i)
+            QVERIFY_THROWS_EXCEPTION(ConfigurationError,
+                                     GameServicesURLsManager::GetServiceUrl(GameServices::login));
+        QCOMPARE(reads(), 4);
+        write(config("http://four"), hourAgo);
+        resolveTimes(1, "http://four/l");
+        QCOMPARE(reads(), 5);
+
+        // The built-in resource never changes.
+        GameServicesURLsConfig::setOverridePath(QString());
+        log.clear();
+        for (int i = 0; i < 50; ++i)
+            GameServicesURLsManager::GetServiceUrl(GameServices::login);
+        QVERIFY(reads() <= 1);
     }
 
     // The in-memory override comes before the override file.
