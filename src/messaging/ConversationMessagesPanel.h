@@ -35,6 +35,8 @@ class ConversationMessagesPanel : public PanelObject {
     QList<MessagePrefab*> instantiatedMessages() const;
     // Shown and refreshing.
     bool isOpen() const { return chain_.lock() != nullptr; }
+    // Shown, refreshing or not.
+    bool isShown() const { return isOpen() || (viewObject() && viewObject()->active()); }
 
     Q_INVOKABLE void ShowConversationMessages(int conversationID);
     Q_INVOKABLE void ResetMessagesPanel();
