@@ -3,13 +3,16 @@
 // tells why; signing in again as the same user carries on with what the forms held, another user
 // starts afresh.
 
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 
 #include "AppDriver.h"
 #include "LogRecorder.h"
+#include "ScriptedFilePicker.h"
 #include "notifications/NotificationsManager.h"
 #include "runtime/Platform.h"
 #include "runtime/Routine.h"
@@ -38,6 +41,7 @@ class TestE2ESession : public QObject {
     void withoutRememberedCredentialsTheLoginPanelTells();
     void familyComposerWaitsForTheSameAccountOnly();
     void staffFormsWaitUnderTheSignInSheetForTheSameAccountOnly();
+    void familyPostWaitsUnderTheSignInSheet();
 
   private:
     int logins() const;
@@ -332,6 +336,47 @@ void TestE2ESession::staffFormsWaitUnderTheSignInSheetForTheSameAccountOnly() {
     QVERIFY(!app_.shown("staffTab_newUser"));
     app_.click("teacherLogoutButton");
     QVERIFY(app_.waitShown("loginButton"));
+}
+
+// The family post editor, whose scene has no login panel either: its title, text and picture stay
+// under the sign-in sheet, and the post goes out when the family sends it again.
+void TestE2ESession::familyPostWaitsUnderTheSignInSheet() {
+    QTemporaryDir files;
+    const QString picture = files.filePath("torta.jpg");
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(250, 200, 60));
+    QVERIFY(image.save(picture, "JPEG"));
+    hideTheAlert();
+    SessionToken::clear();
+    app_.signIn("familia.gomez@jardin.demo", "jardin123");
+    QVERIFY(app_.waitShown("publishButton"));
+    forgetThePassword();
+    app_.click("publishButton");
+    QVERIFY(app_.waitShown("familyPostEditor"));
+    app_.type("familyPostTitleInput", "Cumpleaños de Sofía");
+    app_.type("familyPostDescriptionInput", "¡Gracias a todos!");
+    test::ScriptedFilePicker::install()->queue(picture);
+    app_.click("familyPostAttachButton");
+    QVERIFY(app_.waitShown("attachedFile_0"));
+    letTheSessionExpire();
+
+    const int createsBefore = requestsOf("createParentPost");
+    app_.click("createFamilyPostButton");
+    QVERIFY(app_.waitShown("signInSheet"));
+    QTRY_COMPARE(textOf("alertLabel"), kExpired);
+    app_.signIn("familia.gomez@jardin.demo", "jardin123");
+    QVERIFY(app_.waitHidden("signInSheet"));
+    QCOMPARE(textOf("familyPostTitleInput"), QString("Cumpleaños de Sofía"));
+    QCOMPARE(textOf("familyPostDescriptionInput"), QString("¡Gracias a todos!"));
+    QVERIFY(app_.shown("attachedFile_0"));
+    QVERIFY(app_.platform().waitFor([] { return WebClient::inFlight() == 0; }));
+    QCOMPARE(requestsOf("createParentPost"), createsBefore + 1);
+
+    app_.click("createFamilyPostButton");
+    QVERIFY(app_.waitShown("familyPostCreatedMessage"));
+    QCOMPARE(requestsOf("createParentPost"), createsBefore + 2);
+    QCOMPARE(textOf("familyPostTitleInput"), QString());
+    QVERIFY(!app_.shown("attachedFile_0"));
 }
 
 QTEST_MAIN(TestE2ESession)
