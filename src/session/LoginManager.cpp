@@ -64,7 +64,13 @@ void LoginManager::OnSessionExpired() {
         panelNavigationManager_ ? panelNavigationManager_->GetActivePanelID() : QString();
     if (!shown.isEmpty() && shown != QLatin1String("login"))
         resumePanel_ = shown;
-    SessionRenewal::EndExpiredSession(this);
+    // Over its panels, they keep their state and their routines: what fails meanwhile shows as
+    // failed, and what repeats works again once signed in. Under the login panel everything
+    // stops.
+    if (loginView_)
+        AutoLoginController::setUserToken(QString());
+    else
+        SessionRenewal::EndExpiredSession(this);
     routines.stopAll();
     pendingLogin_.reset();
     if (loginButton_)
@@ -187,7 +193,6 @@ void LoginManager::OnSuccefullLogin(
         const bool anotherUser = enteredUser_ != 0 && enteredUser_ != data.id;
         if (loginView_ && !anotherUser) {
             loginView_->setActive(false);
-            SessionRenewal::ReloadShownPanels();
             rememberCredentials();
             return;
         }

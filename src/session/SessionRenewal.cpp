@@ -14,7 +14,6 @@
 #include "session/AutoLoginController.h"
 #include "session/LoginManager.h"
 #include "session/LoginRecords.h"
-#include "session/PanelObject.h"
 #include "session/SessionLog.h"
 
 namespace jardin {
@@ -43,15 +42,6 @@ void SessionRenewal::EndExpiredSession(const Component* keep) {
         if (component && component != keep)
             component->routines.stopAll();
     AutoLoginController::setUserToken(QString());
-}
-
-void SessionRenewal::ReloadShownPanels() {
-    for (PanelObject* panel : Scene::findAll<PanelObject>()) {
-        if (panel->viewObject() && panel->viewObject()->active()) {
-            panel->SetPanelStatus(false);
-            panel->SetPanelStatus(true);
-        }
-    }
 }
 
 Task<bool> SessionRenewal::RenewWithRememberedCredentials() {

@@ -22,9 +22,6 @@ class SessionRenewal {
     static void install();
     // Stops the routines of every component of the scene but `keep`, and clears the token.
     static void EndExpiredSession(const Component* keep);
-    // After signing in again in place: the panels shown load again what their stopped routines
-    // were loading.
-    static void ReloadShownPanels();
     // Signs in once with the remembered credentials (the e-mail of the settings, the password of
     // the credential store) and fills the session; false when none are remembered, they are
     // another user's, the login is refused or fails, or a renewal was done less than

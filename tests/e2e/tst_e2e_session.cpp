@@ -42,6 +42,7 @@ class TestE2ESession : public QObject {
     void familyComposerWaitsForTheSameAccountOnly();
     void staffFormsWaitUnderTheSignInSheetForTheSameAccountOnly();
     void familyPostWaitsUnderTheSignInSheet();
+    void childEditWaitsUnderTheSignInSheet();
 
   private:
     int logins() const;
@@ -377,6 +378,50 @@ void TestE2ESession::familyPostWaitsUnderTheSignInSheet() {
     QCOMPARE(requestsOf("createParentPost"), createsBefore + 2);
     QCOMPARE(textOf("familyPostTitleInput"), QString());
     QVERIFY(!app_.shown("attachedFile_0"));
+}
+
+// A child's data being edited by staff: the typed allergies stay in the edit form under the
+// sign-in sheet and are saved when sent again.
+void TestE2ESession::childEditWaitsUnderTheSignInSheet() {
+    app_.click("familyPostBackButton");
+    QVERIFY(app_.waitShown("logoutButton"));
+    app_.click("logoutButton");
+    QVERIFY(app_.waitShown("loginButton"));
+    hideTheAlert();
+    app_.signIn("maestra.ana@jardin.demo", "jardin123");
+    QVERIFY(app_.waitShown("teacherTopBar"));
+    forgetThePassword();
+    app_.click("staffTab_courses");
+    QList<QQuickItem*> names;
+    QVERIFY(app_.platform().waitFor([&] {
+        names.clear();
+        test::AppDriver::collectVisible(app_.window()->contentItem(), "studentName", names);
+        return !names.isEmpty();
+    }));
+    app_.clickAt(names.first()->mapToScene(
+        QPointF(names.first()->width() / 2, names.first()->height() / 2)));
+    QVERIFY(app_.waitShown("studentInfo"));
+    app_.click("editStudentButton");
+    QVERIFY(app_.waitShown("studentEditForm"));
+    app_.type("editAllergiesInput", "Maní y kiwi");
+    letTheSessionExpire();
+
+    const int savesBefore = requestsOf("putInfoChild");
+    app_.click("saveStudentButton");
+    QVERIFY(app_.waitShown("signInSheet"));
+    QTRY_COMPARE(textOf("alertLabel"), kExpired);
+    app_.signIn("maestra.ana@jardin.demo", "jardin123");
+    QVERIFY(app_.waitHidden("signInSheet"));
+    QVERIFY(app_.waitShown("studentEditForm"));
+    QCOMPARE(textOf("editAllergiesInput"), QString("Maní y kiwi"));
+    QVERIFY(app_.platform().waitFor([] { return WebClient::inFlight() == 0; }));
+    QCOMPARE(requestsOf("putInfoChild"), savesBefore + 1);
+
+    app_.click("saveStudentButton");
+    QVERIFY(app_.waitShown("studentSavedMessage"));
+    QCOMPARE(requestsOf("putInfoChild"), savesBefore + 2);
+    app_.click("teacherLogoutButton");
+    QVERIFY(app_.waitShown("loginButton"));
 }
 
 QTEST_MAIN(TestE2ESession)
