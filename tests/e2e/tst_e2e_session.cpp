@@ -308,8 +308,10 @@ void TestE2ESession::staffFormsWaitUnderTheSignInSheetForTheSameAccountOnly() {
     QCOMPARE(requestsOf("createUser"), createsBefore + 1);
     app_.screenshot("staff_sign_in_sheet.png");
 
+    const int pushUploads = requestsOf("firebaseFCM");
     app_.signIn("director.luis@jardin.demo", "jardin123");
     QVERIFY(app_.waitHidden("signInSheet"));
+    QVERIFY(app_.platform().waitFor([&] { return requestsOf("firebaseFCM") == pushUploads + 1; }));
     QVERIFY(app_.shown("staffNewUserPanel"));
     QCOMPARE(textOf("newUserName"), QString("Julia Paz"));
     QCOMPARE(textOf("newUserEmail"), QString("julia.paz@jardin.demo"));

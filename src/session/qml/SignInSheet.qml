@@ -19,9 +19,12 @@ Item {
     JR.Toggle { id: rememberModel; isOn: true }
     JR.Button { id: loginButtonModel; onClicked: login.Login() }
 
+    // A login through the form uploads the device's push token.
+    FirebaseController { id: firebase }
     LoginManager {
         id: login
         loginView: sheetModel
+        firebaseController: firebase
         emailInput: emailModel
         passInput: passModel
         alertTMP: alertLabelModel
