@@ -19,5 +19,9 @@ Page {
             anchors.fill: parent
             backScene: "AppScene"
         }
+        SignInSheet {
+            anchors.fill: parent
+            z: 80
+        }
     }
 }

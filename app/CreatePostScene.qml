@@ -28,5 +28,9 @@ Page {
             visible: status === Loader.Ready
             Component.onCompleted: setSource("StaffFrame.qml", { topBar: teacherTopBar })
         }
+        SignInSheet {
+            anchors.fill: parent
+            z: 80
+        }
     }
 }

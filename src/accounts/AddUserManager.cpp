@@ -77,7 +77,7 @@ Routine AddUserManager::CreateUserRoutine(WebRequest request, QPointer<ActivateB
             showError(kNetworkErrorText);
             break;
         case Outcome::HttpError: {
-            const QString message = refusalMessage(result.response);
+            const QString message = result.response.failureText(refusalMessage(result.response));
             showError(message.isEmpty() ? QString::fromUtf8(kServerErrorText) : message);
             break;
         }

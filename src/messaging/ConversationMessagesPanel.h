@@ -38,6 +38,8 @@ class ConversationMessagesPanel : public PanelObject {
     QList<MessagePrefab*> instantiatedMessages() const;
     // Shown and refreshing (paused while the app is in the background).
     bool isOpen() const { return refreshing_.isStarted(); }
+    // Shown, refreshing or not.
+    bool isShown() const { return isOpen() || (viewObject() && viewObject()->active()); }
 
     Q_INVOKABLE void ShowConversationMessages(int conversationID);
     Q_INVOKABLE void ResetMessagesPanel();

@@ -44,8 +44,10 @@ void MessagesManager::onDisable() {
         messageInput_->setActive(false);
     if (backgroundMessage_)
         backgroundMessage_->setActive(false);
-    // A thread opened from this panel goes with it, so that its refreshing stops.
-    if (conversationMessagesPanel_ && conversationMessagesPanel_->isOpen()) {
+    // A thread opened from this panel goes with it, so that its refreshing stops; one whose
+    // refreshing was stopped already (the session ended) would otherwise stay drawn over the
+    // list without its composer.
+    if (conversationMessagesPanel_ && conversationMessagesPanel_->isShown()) {
         conversationMessagesPanel_->ResetMessagesPanel();
         conversationMessagesPanel_->SetPanelStatus(false);
     }

@@ -135,7 +135,7 @@ Routine EditInfoStudent::EditInfoChild(ProfileStudent edited) {
     if (!result.answered()) {
         qCWarning(lcProfiles) << "putInfoChild: the record of child" << edited.id
                               << "was not saved";
-        AlertPanel::ShowIn(alertPanel_, kSaveFailed);
+        AlertPanel::ShowIn(alertPanel_, result.response.failureText(kSaveFailed));
         co_return;
     }
     *saving = edited;

@@ -6,9 +6,10 @@
 //   if (result.outcome == CallOutcome::Data) use(*result.data());
 //
 // It sends the request and waits; logs network and HTTP failures (HandleErrorInService); decodes
-// the envelope; logs envelope errors (DebugErrorsInOperation); and tells the outcome. A 401 of
-// any operation but login also raises SessionExpiry. Screens add
-// only their own reactions (alerts, buttons, loading indicators).
+// the envelope; logs envelope errors (DebugErrorsInOperation); and tells the outcome. A request
+// whose session is refused (a 401 of any operation but login) waits for the session to be renewed
+// and is sent again once, as built, with the new token (SessionExpiry); its outcome is that of the
+// second answer. Screens add only their own reactions (alerts, buttons, loading indicators).
 //
 // An operation whose answer is not read (a deletion, a favourite, a save) goes through
 // callUnread(request); it succeeded when result.answered(): see docs/ARCHITECTURE.md.
@@ -72,10 +73,19 @@ void logUndecodable(const WebResponse& response, const QString& reason);
 template <typename T>
 Task<CallResult<T>> call(WebRequest request) {
     CallResult<T> result;
+    // Sent again as built (same body, same headers) should the session be renewed.
+    WebRequest again = request;
     result.response = co_await WebClient::send(std::move(request));
+    if (SessionExpiry::refused(again, result.response)) {
+        if (co_await SessionExpiry::renewed(again)) {
+            WebServicesUtility::renewBearer(again);
+            result.response = co_await WebClient::send(again);
+            if (SessionExpiry::refused(again, result.response))
+                SessionExpiry::expire();
+        }
+    }
     if (result.response.failed()) {
         WebServicesUtility::HandleErrorInService(result.response);
-        SessionExpiry::check(result.response);
         result.outcome =
             result.response.isHttpError() ? CallOutcome::HttpError : CallOutcome::TransportError;
         co_return std::move(result);

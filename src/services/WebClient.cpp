@@ -16,6 +16,7 @@
 #include "services/AnswerBody.h"
 #include "services/NetworkLimits.h"
 #include "services/ServicesLog.h"
+#include "services/SessionExpiry.h"
 
 namespace jardin {
 
@@ -241,7 +242,11 @@ const QString WebResponse::kTooLargeText =
     QStringLiteral("El envío es demasiado grande: acórtalo antes de volver a intentarlo.");
 
 QString WebResponse::failureText(const QString& otherwise) const {
-    return httpStatus == 413 ? kTooLargeText : otherwise;
+    if (httpStatus == 413)
+        return kTooLargeText;
+    if (httpStatus == 401 && service && *service != GameServices::login)
+        return QString::fromUtf8(SessionExpiry::kExpiredText);
+    return otherwise;
 }
 
 Suspend<WebResponse> WebClient::send(WebRequest request) {

@@ -33,7 +33,8 @@ struct WebResponse {
     bool failed() const { return isNetworkError() || isHttpError(); }
     QString text() const { return QString::fromUtf8(body); }
     // What a screen tells the user when this request failed: `otherwise`, unless the backend
-    // refused what was sent as too large, which no retry mends.
+    // refused what was sent as too large, which no retry mends, or refused the session, which
+    // only signing in again mends.
     QString failureText(const QString& otherwise) const;
 
     static const QString kTooLargeText;

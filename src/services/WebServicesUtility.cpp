@@ -54,7 +54,17 @@ WebRequest noBodyRequest(GameServices service, HttpMethod method, const UrlParam
 }  // namespace
 
 QByteArray WebServicesUtility::bearerHeaderValue() {
-    return "Bearer " + SessionToken::value().toUtf8();
+    return bearerHeaderValue(SessionToken::value());
+}
+
+QByteArray WebServicesUtility::bearerHeaderValue(const QString& token) {
+    return "Bearer " + token.toUtf8();
+}
+
+void WebServicesUtility::renewBearer(WebRequest& request) {
+    for (auto& [name, value] : request.headers)
+        if (name.compare("Authorization", Qt::CaseInsensitive) == 0)
+            value = bearerHeaderValue();
 }
 
 WebRequest WebServicesUtility::GetPostWebRequest(GameServices service, const QString& jsonData,

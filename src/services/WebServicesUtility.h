@@ -60,6 +60,10 @@ class WebServicesUtility {
 
     // The header value of the session's bearer token: "Bearer " + token.
     static QByteArray bearerHeaderValue();
+    static QByteArray bearerHeaderValue(const QString& token);
+    // The request carries the session's token as it is now (a request built before a renewal
+    // carries the old one).
+    static void renewBearer(WebRequest& request);
 };
 
 }  // namespace jardin

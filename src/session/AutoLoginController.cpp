@@ -1,6 +1,7 @@
 #include "AutoLoginController.h"
 
 #include "services/SessionToken.h"
+#include "session/SessionRenewal.h"
 
 namespace jardin {
 
@@ -14,6 +15,7 @@ void AutoLoginController::setUserToken(const QString& token) {
 }
 
 void AutoLoginController::setSession(const QString& token, qint32 id, const QString& role) {
+    SessionRenewal::install();
     setUserToken(token);
     setUserID(id);
     userRole = role;

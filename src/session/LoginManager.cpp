@@ -44,14 +44,17 @@ void LoginManager::awake() {
     listenToEnter(passInput_);
     connect(&SessionExpiry::instance(), &SessionExpiry::expired, this,
             &LoginManager::OnSessionExpired);
-    if (AutoLoginController::performAutoLogin)
+    if (loginView_)
+        loginView_->setActive(false);
+    // A scene loaded with a session held is that user's.
+    if (!AutoLoginController::UserToken().isEmpty())
+        enteredUser_ = AutoLoginController::UserID();
+    if (AutoLoginController::performAutoLogin && !loginView_)
         OnSuccefullLogin(std::nullopt);
 }
 
 void LoginManager::start() {
     routines.start(LoadRememberedCredentialsRoutine());
-    if (std::exchange(SessionRenewal::expiredNoticePending, false))
-        ShowLoginAlert(SessionRenewal::kSessionExpiredText);
 }
 
 void LoginManager::OnSessionExpired() {
@@ -61,28 +64,19 @@ void LoginManager::OnSessionExpired() {
         panelNavigationManager_ ? panelNavigationManager_->GetActivePanelID() : QString();
     if (!shown.isEmpty() && shown != QLatin1String("login"))
         resumePanel_ = shown;
-    SessionRenewal::EndExpiredSession(this);
+    // Over its panels, they keep their state and their routines: what fails meanwhile shows as
+    // failed, and what repeats works again once signed in. Under the login panel everything
+    // stops.
+    if (loginView_)
+        AutoLoginController::setUserToken(QString());
+    else
+        SessionRenewal::EndExpiredSession(this);
     routines.stopAll();
     pendingLogin_.reset();
     if (loginButton_)
         loginButton_->setInteractable(true);
     OnLogout();
-    ShowLoginAlert(SessionRenewal::kSessionExpiredText);
-    routines.start(RenewSessionRoutine());
-}
-
-Routine LoginManager::RenewSessionRoutine() {
-    const bool renewed = co_await SessionRenewal::RenewWithRememberedCredentials();
-    if (!renewed)
-        co_return;
-    if (alertTMP_)
-        alertTMP_->setActive(false);
-    // The remembered account may be a staff one.
-    if (ShoulLoadTeacherScenes(AutoLoginController::UserRole())) {
-        SceneLoader::instance()->load("CreatePostScene");
-        co_return;
-    }
-    OnSuccefullLogin(std::nullopt);
+    ShowLoginAlert(SessionExpiry::kExpiredText);
 }
 
 void LoginManager::listenToEnter(TextInput* input) {
@@ -92,8 +86,14 @@ void LoginManager::listenToEnter(TextInput* input) {
     enterListeners_.push_back({input, id});
 }
 
+bool LoginManager::askingForLogin() const {
+    if (loginView_)
+        return loginView_->active();
+    return panelNavigationManager_ && panelNavigationManager_->GetActivePanelID() == "login";
+}
+
 void LoginManager::OnEnterPressed() {
-    if (!panelNavigationManager_ || panelNavigationManager_->GetActivePanelID() != "login")
+    if (!askingForLogin())
         return;
     // Enter pressed again while the same texts are on their way sends nothing more.
     const LoginRequest typed = GetLoginRequest();
@@ -188,12 +188,27 @@ void LoginManager::OnSuccefullLogin(
         AutoLoginController::setSession(data.jwt, data.id, data.role);
         if (firebaseController_)
             firebaseController_->UploadToken();
+        // What the panels hold (what was typed, picked and shown) is the previous user's: another
+        // user enters a scene of their own; the same one carries on where they were.
+        const bool anotherUser = enteredUser_ != 0 && enteredUser_ != data.id;
+        if (loginView_ && !anotherUser) {
+            loginView_->setActive(false);
+            rememberCredentials();
+            return;
+        }
         if (ShoulLoadTeacherScenes(data.role)) {
             SceneLoader::instance()->load("CreatePostScene");
             rememberCredentials();
             return;
         }
+        if (anotherUser) {
+            AutoLoginController::performAutoLogin = true;
+            SceneLoader::instance()->load("AppScene");
+            rememberCredentials();
+            return;
+        }
     }
+    enteredUser_ = AutoLoginController::UserID();
     if (auto* notifications = Scene::find<NotificationsCheck>())
         notifications->StartNotificationsCheck("false");
     setActive(objectsToActivateOnLogin_, true);
@@ -213,6 +228,8 @@ void LoginManager::rememberCredentials() {
 
 void LoginManager::OnLogout() {
     SessionLogout::End();
+    if (loginView_)
+        loginView_->setActive(true);
     setActive(objectsToDeactivateOnLogout_, false);
     if (panelNavigationManager_)
         panelNavigationManager_->ShowPanel("login");

@@ -39,6 +39,9 @@ class LoginManager : public Component {
     Q_PROPERTY(jardin::AlertPanel* alertPanel MEMBER alertPanel_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::FirebaseController* firebaseController MEMBER firebaseController_ NOTIFY
                    bindingsChanged)
+    // A scene without a login panel (the staff scene) signs in again over its panels: this view
+    // is shown while the user must sign in, and the panels and their forms stay beneath it.
+    Q_PROPERTY(jardin::ViewObject* loginView MEMBER loginView_ NOTIFY bindingsChanged)
   public:
     static constexpr auto kNetworkErrorText =
         "Ha ocurrido un error, porfavor comprueba tu coneziíón a internet";
@@ -68,8 +71,9 @@ class LoginManager : public Component {
 
     // The Enter key in one of the login fields.
     void OnEnterPressed();
-    // A request was refused for its session: back to the login panel, with the reason, and in
-    // again by itself with the remembered credentials, on the panel that was shown.
+    // The session was refused and could not be renewed: back to the login panel, with the
+    // reason; what the panels hold stays, and signing in again as the same user returns to the
+    // panel that was shown.
     void OnSessionExpired();
 
     QList<ViewObject*>& objectsToActivateOnLogin() { return objectsToActivateOnLogin_; }
@@ -85,10 +89,11 @@ class LoginManager : public Component {
   private:
     Routine LoginRutine();
     Routine LoadRememberedCredentialsRoutine();
-    Routine RenewSessionRoutine();
     static Routine ChangeLoginDataRoutine(QString email, QString pass);
     void listenToEnter(TextInput* input);
     void rememberCredentials();
+    // The login panel or the login view is shown.
+    bool askingForLogin() const;
     static void setActive(const QList<ViewObject*>& objects, bool active);
     QQmlListProperty<ViewObject> activateOnLoginList();
     QQmlListProperty<ViewObject> deactivateOnLogoutList();
@@ -103,6 +108,7 @@ class LoginManager : public Component {
     PanelNavigationManager* panelNavigationManager_ = nullptr;
     AlertPanel* alertPanel_ = nullptr;
     FirebaseController* firebaseController_ = nullptr;
+    ViewObject* loginView_ = nullptr;
 
     struct EnterListener {
         QPointer<TextInput> input;
@@ -110,7 +116,8 @@ class LoginManager : public Component {
     };
     QList<EnterListener> enterListeners_;
     std::optional<LoginRequest> pendingLogin_;  // the texts of the attempt under way
-    QString resumePanel_;  // the panel shown when the session expired; entered on the next login
+    QString resumePanel_;     // the panel shown when the session expired; entered on the next login
+    qint32 enteredUser_ = 0;  // the user the scene's panels were entered for (0: none)
 };
 
 }  // namespace jardin

@@ -10,6 +10,7 @@
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
 #include "services/Call.h"
+#include "services/SessionExpiry.h"
 #include "session/AutoLoginController.h"
 #include "session/LoginManager.h"
 #include "session/LoginRecords.h"
@@ -18,11 +19,19 @@
 namespace jardin {
 
 namespace {
-std::optional<QDateTime>& lastRenewal() {
-    static std::optional<QDateTime> when;
-    return when;
+struct LastRenewal {
+    QDateTime when;
+    QString token;  // the token it gave, or the one it could not renew
+};
+std::optional<LastRenewal>& lastRenewal() {
+    static std::optional<LastRenewal> last;
+    return last;
 }
 }  // namespace
+
+void SessionRenewal::install() {
+    SessionExpiry::setRenewal(&SessionRenewal::RenewWithRememberedCredentials);
+}
 
 void SessionRenewal::EndExpiredSession(const Component* keep) {
     // Stopping a routine may end or create components: walk a copy, and skip those gone.
@@ -36,15 +45,19 @@ void SessionRenewal::EndExpiredSession(const Component* keep) {
 }
 
 Task<bool> SessionRenewal::RenewWithRememberedCredentials() {
+    // The session already ended: only signing in starts another.
+    if (AutoLoginController::UserToken().isEmpty())
+        co_return false;
     const QDateTime now = Platform::instance().clock().now();
-    if (lastRenewal() && lastRenewal()->msecsTo(now) < kRenewalPauseMs)
+    if (lastRenewal() && lastRenewal()->token == AutoLoginController::UserToken() &&
+        lastRenewal()->when.msecsTo(now) < kRenewalPauseMs)
         co_return false;
     const QString email = Platform::instance().settings().value(LoginManager::kEmailKey).toString();
     const QString pass = (co_await Platform::instance().credentials().read(LoginManager::kPassKey))
                              .value_or(QString());
     if (email.isEmpty() || pass.isEmpty())
         co_return false;
-    lastRenewal() = now;
+    lastRenewal() = LastRenewal{now, AutoLoginController::UserToken()};
     std::optional<WebRequest> request;
     try {
         request = WebServicesUtility::GetPostWebRequest(
@@ -59,7 +72,13 @@ Task<bool> SessionRenewal::RenewWithRememberedCredentials() {
         qCWarning(lcSession) << "the session could not be renewed";
         co_return false;
     }
+    // The remembered account is another one: what was sent for this user is not sent as theirs.
+    if (data->id != AutoLoginController::UserID()) {
+        qCWarning(lcSession) << "the remembered account is not the one signed in";
+        co_return false;
+    }
     AutoLoginController::setSession(data->jwt, data->id, data->role);
+    lastRenewal() = LastRenewal{now, data->jwt};
     qCInfo(lcSession) << "session renewed";
     co_return true;
 }

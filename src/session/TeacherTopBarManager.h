@@ -4,9 +4,8 @@
 
 namespace jardin {
 
-// Scene switches of the staff scene, and what an expired session leads to there: a renewal with
-// the remembered credentials in place (the panels and what their forms hold stay), or else the
-// family scene's login panel with the reason.
+// Scene switches of the staff scene. An expired session is signed in again over the scene's
+// panels (SignInSheet), so that what their forms hold stays.
 class TeacherTopBarManager : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -19,12 +18,7 @@ class TeacherTopBarManager : public Component {
     // Leaves the staff scene so that the family scene opens on its login panel.
     Q_INVOKABLE void Logout(const QString& sceneToLoad);
 
-    void OnSessionExpired();
-
     bool administrator() const;
-
-  private:
-    Routine RenewSessionRoutine();
 };
 
 }  // namespace jardin

@@ -3,8 +3,10 @@
 #include <QTest>
 #include <array>
 
+#include "DemoAccounts.h"
 #include "DemoBackend.h"
 #include "LogRecorder.h"
+#include "RenewableSession.h"
 #include "TestPlatform.h"
 #include "UserForm.h"
 #include "accounts/ActivateButton.h"
@@ -12,6 +14,9 @@
 #include "runtime/view/Button.h"
 #include "runtime/view/TextInput.h"
 #include "runtime/view/TextLabel.h"
+#include "services/SessionExpiry.h"
+#include "services/WebClient.h"
+#include "session/AutoLoginController.h"
 
 using namespace jardin;
 using namespace jardin::test;
@@ -33,6 +38,7 @@ class TestUserForm : public QObject {
         QVERIFY(backend_->signIn("director.luis@jardin.demo"));
     }
     void cleanup() {
+        SessionExpiry::setRenewal({});
         backend_.reset();
         platform_.reset();
     }
@@ -44,6 +50,8 @@ class TestUserForm : public QObject {
     void failuresAreToldAndKeepTheTexts_data();
     void failuresAreToldAndKeepTheTexts();
     void anIncompleteFormIsNotSent();
+    void refusedSessionIsRenewedOrTheTextsWait_data();
+    void refusedSessionIsRenewedOrTheTextsWait();
 
   private:
     int createRequests() const { return static_cast<int>(backend_->received("createUser").size()); }
@@ -170,6 +178,45 @@ void TestUserForm::failuresAreToldAndKeepTheTexts() {
     QCOMPARE(form.mandatory[1].text(), email);
     QCOMPARE(form.optional[0].text(), QString("Sala 1"));
     QVERIFY(form.submit.interactable());  // it may be sent again
+}
+
+void TestUserForm::refusedSessionIsRenewedOrTheTextsWait_data() {
+    QTest::addColumn<bool>("renewable");
+    QTest::newRow("renewed") << true;
+    QTest::newRow("not renewable") << false;
+}
+
+// Renewed in place, the refused account goes out once more and the form ends as after any
+// creation; otherwise the texts stay and the form says the session expired.
+void TestUserForm::refusedSessionIsRenewedOrTheTextsWait() {
+    QFETCH(bool, renewable);
+    AutoLoginController::setUserID(test::kDirectorId);
+    QVERIFY(test::rememberForRenewal(*platform_, test::kDirector, renewable ? "jardin123" : ""));
+    Form form;
+    platform_->tick();
+    test::LogRecorder log("jardin.accounts");
+    form.fill("Marta Ruiz", "marta.ruiz@jardin.demo", "600111222", "Sala 3");
+    backend_->server().revokeSessions();
+
+    form.form.PressEnter();
+    QVERIFY(platform_->waitFor(
+        [&] { return !form.manager.isSending() && WebClient::inFlight() == 0; }));
+    QCOMPARE(createRequests(), renewable ? 2 : 1);
+    QCOMPARE(backend_->received("login").size(), renewable ? 1 : 0);
+    if (renewable) {
+        QCOMPARE(log.count("usuario creado"), 1);
+        QVERIFY(form.password.active());
+        QCOMPARE(form.mandatory[0].text(), QString());
+        QVERIFY(!form.error.active());
+        return;
+    }
+    QVERIFY(form.error.active());
+    QCOMPARE(form.error.text(), QString("Tu sesión expiró. Vuelve a iniciar sesión."));
+    QCOMPARE(log.count("usuario creado"), 0);
+    QCOMPARE(form.mandatory[0].text(), QString("Marta Ruiz"));
+    QCOMPARE(form.mandatory[1].text(), QString("marta.ruiz@jardin.demo"));
+    QCOMPARE(form.optional[0].text(), QString("Sala 3"));
+    QVERIFY(form.submit.interactable());
 }
 
 void TestUserForm::anIncompleteFormIsNotSent() {

@@ -55,9 +55,10 @@ class PostProbe : public FaultProbe {
 template <typename Form>
 class CreatePostProbe : public PostProbe<Form> {
   public:
-    void verify(FaultBench& bench, ServerFault) override {
+    void verify(FaultBench& bench, ServerFault fault) override {
         this->verifyKept();
-        QCOMPARE(this->form.alertText.text(), PostCreationScreen::kCreateFailed);
+        QCOMPARE(this->form.alertText.text(),
+                 failureTextFor(fault, PostCreationScreen::kCreateFailed));
         QCOMPARE(bench.received("addMultimediaToPost"), 0);
         QCOMPARE(this->form.screen.pendingPostID(), 0);
     }
@@ -132,7 +133,7 @@ class EventProbe : public FaultProbe {
         QCOMPARE(form.title.text(), QString(kTitle));
         QCOMPARE(form.description.text(), QString(kDescription));
         QCOMPARE(form.date.text(), QString(kDate));
-        QCOMPARE(form.alertText.text(), CreateEventManager::kCreateFailed);
+        QCOMPARE(form.alertText.text(), failureTextFor(fault, CreateEventManager::kCreateFailed));
     }
     // A created event shows its confirmation for 3 seconds.
     QList<RoutineOwner> owners() const override { return {{&form.screen, created ? 1 : 0}}; }
@@ -174,7 +175,8 @@ class ConversationCreationProbe : public FaultProbe {
         QCOMPARE(form.title.text(), QString(kTitle));
         QCOMPARE(form.message.text(), QString(kMessage));
         QVERIFY(form.area.hasLoadedFile());
-        QCOMPARE(form.alertText.text(), CreateConversationManager::kCreateFailed);
+        QCOMPARE(form.alertText.text(),
+                 failureTextFor(fault, CreateConversationManager::kCreateFailed));
     }
     // A created conversation shows its confirmation for 3 seconds.
     QList<RoutineOwner> owners() const override { return {{&form.screen, created ? 1 : 0}}; }

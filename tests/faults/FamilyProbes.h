@@ -132,10 +132,10 @@ class SendMessageProbe : public FaultProbe {
     }
     void act(FaultBench&) override { composer.send.OnSendMessageClicked(); }
     bool settled(FaultBench&) override { return composer.send.sending() == 0; }
-    void verify(FaultBench&, ServerFault) override {
+    void verify(FaultBench&, ServerFault fault) override {
         QCOMPARE(composer.input.text(), QString(kTyped));
         QVERIFY(composer.area.hasLoadedFile());
-        QCOMPARE(composer.alertText.text(), SendMessageButton::kSendFailed);
+        QCOMPARE(composer.alertText.text(), failureTextFor(fault, SendMessageButton::kSendFailed));
     }
     QList<RoutineOwner> owners() const override {
         return {{&composer.send}, {&composer.scene.thread, 1}};

@@ -19,6 +19,7 @@
 #include "ServerFault.h"
 #include "TestPlatform.h"
 #include "runtime/Component.h"
+#include "services/SessionExpiry.h"
 
 namespace jardin::test {
 
@@ -51,6 +52,12 @@ inline bool httpError(ServerFault fault) {
 // Transport and HTTP errors: what the request task pattern calls a failed request.
 inline bool requestFailed(ServerFault fault) {
     return noHttpAnswer(fault) || httpError(fault);
+}
+// What a screen tells for a failed send: its own text, but for a refused session that could not
+// be renewed, which only signing in again mends.
+inline QString failureTextFor(ServerFault fault, const QString& otherwise) {
+    return fault == ServerFault::Unauthorized ? QString::fromUtf8(SessionExpiry::kExpiredText)
+                                              : otherwise;
 }
 // A 200 whose body is not the envelope the operation's record fits.
 inline bool undecodable(ServerFault fault) {
@@ -97,6 +104,11 @@ class FaultProbe {
     virtual QList<RoutineOwner> owners() const = 0;
     // How the state checked by verify() reads in the summary ("alerta, textos conservados").
     virtual QString failureState(ServerFault) const = 0;
+    // The fault ends the session (SessionExpiry::expired): a refused session of any operation
+    // but login.
+    virtual bool endsTheSession(ServerFault fault, const QString& operation) const {
+        return fault == ServerFault::Unauthorized && operation != QLatin1String("login");
+    }
 };
 
 using ProbeFactory = std::function<std::unique_ptr<FaultProbe>()>;

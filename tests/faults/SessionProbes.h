@@ -7,9 +7,10 @@
 #include "DemoAccounts.h"
 #include "FaultProbe.h"
 #include "LoginScene.h"
+#include "RenewableSession.h"
 #include "runtime/Platform.h"
+#include "services/SessionExpiry.h"
 #include "session/AutoLoginController.h"
-#include "session/SessionRenewal.h"
 
 namespace jardin::test {
 
@@ -57,37 +58,21 @@ class LoginProbe : public FaultProbe {
     }
 };
 
-// A session refused on the wall: the login panel comes back with the reason and signs in again
-// by itself with the remembered credentials; that login meets the fault.
+// A refused session renewed with the remembered credentials: that login meets the fault, so the
+// session ends and the login panel comes back with the reason and the credentials to try again.
 class RenewalProbe : public FaultProbe {
     LoginScene scene;
     static constexpr auto kPassword = "jardin123";
 
-    template <typename Step>
-    bool run(FaultBench& bench, Step step) {
-        bool done = false;
-        Routines routines;
-        routines.start([](Step step, bool& done) -> Routine {
-            co_await step();
-            done = true;
-        }(std::move(step), done));
-        return bench.waitFor([&] { return done; });
-    }
-
   public:
     void arrange(FaultBench& bench) override {
-        // A renewal follows the previous one after a pause; each row starts past it.
-        static int rows = 0;
-        bench.clock().setNow(bench.clock().now().addSecs(3600 * ++rows));
-        Platform::instance().settings().setValue(LoginManager::kEmailKey, kGomez);
-        QVERIFY(run(bench, [] {
-            return Platform::instance().credentials().write(LoginManager::kPassKey, kPassword);
-        }));
+        QVERIFY(rememberForRenewal(*bench.platform, kGomez, kPassword));
         scene.completeLogin();
         QVERIFY(bench.waitFor(
             [&] { return scene.login->isStarted() && scene.login->routines.count() == 0; }));
-        scene.navigation.ShowPanel("wall");
-        scene.familyBars.setActive(true);
+        scene.login->OnSuccefullLogin(std::nullopt);
+        scene.notifications.StopNotificationsCheck();
+        bench.backend->server().revokeSessions();
     }
     ~RenewalProbe() override {
         scene.login.reset();
@@ -96,13 +81,14 @@ class RenewalProbe : public FaultProbe {
             co_await Platform::instance().credentials().remove(LoginManager::kPassKey);
         }());
     }
-    // What a 401 of any operation leads to.
-    void act(FaultBench&) override { scene.login->OnSessionExpired(); }
-    bool settled(FaultBench&) override { return scene.login->routines.count() == 0; }
+    // The unread-count poll is refused for its session.
+    void act(FaultBench&) override { scene.notifications.StartNotificationsCheck("false"); }
+    bool settled(FaultBench&) override {
+        return scene.navigation.GetActivePanelID() == QLatin1String("login");
+    }
     void verify(FaultBench&, ServerFault) override {
-        QCOMPARE(scene.navigation.GetActivePanelID(), QString("login"));
         QVERIFY(scene.alertLabel.active());
-        QCOMPARE(scene.alertLabel.text(), QString(SessionRenewal::kSessionExpiredText));
+        QCOMPARE(scene.alertLabel.text(), QString(SessionExpiry::kExpiredText));
         QVERIFY(AutoLoginController::UserToken().isEmpty());
         QVERIFY(!scene.familyBars.active());
         QVERIFY(scene.loginButton.interactable());
@@ -115,6 +101,7 @@ class RenewalProbe : public FaultProbe {
     QString failureState(ServerFault) const override {
         return "login panel with the expiry reason, credentials kept";
     }
+    bool endsTheSession(ServerFault, const QString&) const override { return true; }
 };
 
 // The registration token uploaded after a login; the user is never told.

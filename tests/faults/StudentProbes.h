@@ -172,7 +172,7 @@ class ChildSaveProbe : public StudentsProbe {
             return;
         }
         QVERIFY(scene.alertAnimator.getBool("active"));
-        QCOMPARE(scene.alertText.text(), EditInfoStudent::kSaveFailed);
+        QCOMPARE(scene.alertText.text(), failureTextFor(fault, EditInfoStudent::kSaveFailed));
         QVERIFY(!scene.confirmation.active());
         QCOMPARE(child->allergies, allergies);
         QCOMPARE(child->retiro, pickUp);

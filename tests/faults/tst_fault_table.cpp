@@ -274,7 +274,7 @@ void TestFaultTable::runRow(const OperationRow& row, ServerFault fault, Outcome&
     probe->act(bench);
     QVERIFY2(bench.waitFor([&] {
         return bench.received(row.operation) > before && WebClient::inFlight() == 0 &&
-               probe->settled(bench);
+               !SessionExpiry::renewing() && probe->settled(bench);
     }),
              "the screen did not settle after the fault");
     // Queued deliveries (the session expiry) and a few frames of whatever follows the answer: a
@@ -310,8 +310,8 @@ void TestFaultTable::sharedChecks(FaultBench& bench, FaultProbe& probe, const QS
         QVERIFY2(!bench.servicesLog->lines().isEmpty(), "the failed request was not logged");
     if (fault == ServerFault::MalformedJson)
         QVERIFY(log.contains("could not decode the answer of " + operation));
-    // A refused session ends it for every operation but login (once per refused request).
-    if (fault == ServerFault::Unauthorized && operation != "login")
+    // A refused session that could not be renewed ends it.
+    if (probe.endsTheSession(fault, operation))
         QVERIFY(bench.expiries >= 1);
     else
         QCOMPARE(bench.expiries, 0);

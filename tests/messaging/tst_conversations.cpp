@@ -397,6 +397,16 @@ class TestConversations : public QObject {
         scene.list.SetPanelStatus(false);
         QVERIFY(!scene.threadRoot.active() && !scene.thread.isOpen() &&
                 !scene.messageInput.active());
+
+        // So does it when its refreshing was stopped first (an expired session stops every
+        // routine): it is not left drawn over the list without its composer.
+        scene.list.SetPanelStatus(true);
+        scene.list.ShowConversationMessages(2);
+        scene.thread.routines.stopAll();
+        scene.list.SetPanelStatus(false);
+        scene.list.SetPanelStatus(true);
+        QVERIFY(!scene.threadRoot.active());
+        QVERIFY(!scene.messageInput.active());
     }
 
     void pictureAttachmentOpensInTheViewer() {

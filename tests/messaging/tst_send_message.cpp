@@ -7,6 +7,7 @@
 
 #include "LogRecorder.h"
 #include "MessagingFixture.h"
+#include "RenewableSession.h"
 #include "ScriptedFilePicker.h"
 #include "ServicesTestConfig.h"
 #include "SettledAnswers.h"
@@ -16,6 +17,7 @@
 #include "messaging/SendMessageButton.h"
 #include "runtime/Ticks.h"
 #include "runtime/view/Animator.h"
+#include "services/SessionExpiry.h"
 #include "services/WebClient.h"
 #include "ui/AlertPanel.h"
 
@@ -59,7 +61,10 @@ class TestSendMessage : public QObject {
     void init() {
         QVERIFY(startSignedIn(platform, backend, QDateTime::currentDateTime(), kGomez, kGomezId));
     }
-    void cleanup() { stopSignedIn(platform, backend); }
+    void cleanup() {
+        SessionExpiry::setRenewal({});
+        stopSignedIn(platform, backend);
+    }
 
     void nothingTypedNothingAttachedSendsNothing() {
         Composer composer;
@@ -181,6 +186,41 @@ class TestSendMessage : public QObject {
         QCOMPARE(newest->messageTMP()->text(),
                  QStringLiteral("Adjunto el certificado\ny algo más"));
         QCOMPARE(newest->attachedFileBtn()->content(), QStringLiteral("application/pdf"));
+    }
+
+    // The session is refused under the send: renewed with the remembered credentials, the same
+    // message goes out once more and the composer ends as after any send; without a renewal the
+    // text comes back, the file stays and the user is told to sign in.
+    void refusedSendAfterARenewalOrNot_data() {
+        QTest::addColumn<bool>("renewable");
+        QTest::newRow("renewed") << true;
+        QTest::newRow("not renewable") << false;
+    }
+    void refusedSendAfterARenewalOrNot() {
+        QFETCH(bool, renewable);
+        QVERIFY(rememberForRenewal(*platform, kGomez, renewable ? "jardin123" : ""));
+        Composer composer;
+        QVERIFY(openThread(composer, 3));
+        pick(composer, writeFile("nota.pdf", "%PDF-1.4 demo"));
+        composer.input.setText("Les mando el dibujo");
+        backend->server().revokeSessions();
+
+        composer.send.OnSendMessageClicked();
+        QVERIFY(platform->waitFor(
+            [&] { return composer.send.sending() == 0 && WebClient::inFlight() == 0; }));
+        QCOMPARE(sends().size(), renewable ? 2 : 1);
+        QCOMPARE(backend->received("login").size(), renewable ? 1 : 0);
+        if (renewable) {
+            QVERIFY(!sends().last().user.empty());
+            QCOMPARE(composer.input.text(), QString());
+            QVERIFY(!composer.area.hasLoadedFile());
+            QCOMPARE(composer.alertText.text(), QString());
+            return;
+        }
+        QCOMPARE(composer.input.text(), QStringLiteral("Les mando el dibujo"));
+        QVERIFY(composer.area.hasLoadedFile());
+        QCOMPARE(composer.alertText.text(),
+                 QStringLiteral("Tu sesión expiró. Vuelve a iniciar sesión."));
     }
 
     // A send whose answer arrives after the user left its thread neither shows that thread again

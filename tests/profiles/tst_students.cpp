@@ -13,6 +13,7 @@
 
 #include "DemoBackend.h"
 #include "LogRecorder.h"
+#include "RenewableSession.h"
 #include "ServicesTestConfig.h"
 #include "StubHttpServer.h"
 #include "StudentsScene.h"
@@ -30,7 +31,9 @@
 #include "profiles/StudentListUIManager.h"
 #include "runtime/view/Animator.h"
 #include "services/Call.h"
+#include "services/SessionExpiry.h"
 #include "services/WebClient.h"
+#include "session/AutoLoginController.h"
 #include "session/PanelNavigationManager.h"
 #include "session/PanelObject.h"
 #include "ui/AlertPanel.h"
@@ -103,6 +106,8 @@ class TestStudents : public QObject {
     void savedValuesReachTheFamily();
     void careRecordNeverReachesTheLog();
     void failedSaveKeepsTheFormAndTheBackendValues();
+    void refusedSaveIsRenewedOrTheFormWaits_data();
+    void refusedSaveIsRenewedOrTheFormWaits();
     void backWithUnsavedEditsAsksFirst_data();
     void backWithUnsavedEditsAsksFirst();
     void guardianConversationOpensInTheMessageHistory();
@@ -135,6 +140,7 @@ void TestStudents::init() {
 }
 
 void TestStudents::cleanup() {
+    SessionExpiry::setRenewal({});
     stub_.reset();
     flushDeletes();
     platform_.reset();
@@ -691,6 +697,44 @@ void TestStudents::failedSaveKeepsTheFormAndTheBackendValues() {
     QCOMPARE(valentina->allergies, QString("Lactosa y gluten"));
     QCOMPARE(scene.info.alergiesText()->text(), QString("Lactosa y gluten"));
     QCOMPARE(scene.info.withdrawText()->text(), QString("Solo su madre"));
+}
+
+void TestStudents::refusedSaveIsRenewedOrTheFormWaits_data() {
+    QTest::addColumn<bool>("renewable");
+    QTest::newRow("renewed") << true;
+    QTest::newRow("not renewable") << false;
+}
+
+// Renewed in place, the refused save is sent once more and confirmed; otherwise what was typed
+// stays and the alert says the session expired.
+void TestStudents::refusedSaveIsRenewedOrTheFormWaits() {
+    QFETCH(bool, renewable);
+    constexpr qint32 kTeacherId = 3;
+    AutoLoginController::setUserID(kTeacherId);
+    QVERIFY(test::rememberForRenewal(*platform_, kStaff, renewable ? "jardin123" : ""));
+    StudentsScene scene;
+    openChild(scene, "Sala Amarilla", "Valentina Pérez");
+    scene.info.LoadEditData();
+    const QString saved = scene.info.alergiesText()->text();
+    const QString typed = renewable ? QStringLiteral("Lactosa y maní") : QStringLiteral("Maní");
+    scene.edit.alergiesInput()->setText(typed);
+    QVERIFY(platform_->waitFor([] { return WebClient::inFlight() == 0; }));
+    backend_->server().revokeSessions();
+
+    scene.edit.LoadNewInfo();
+    QVERIFY(platform_->waitFor(
+        [&] { return scene.save.interactable() && WebClient::inFlight() == 0; }));
+    QCOMPARE(backend_->received("putInfoChild").size(), renewable ? 2 : 1);
+    QCOMPARE(backend_->received("login").size(), renewable ? 1 : 0);
+    if (renewable) {
+        QVERIFY(scene.confirmation.active());
+        QCOMPARE(scene.info.alergiesText()->text(), typed);
+        return;
+    }
+    QVERIFY(!scene.confirmation.active());
+    QCOMPARE(scene.alertText.text(), QString("Tu sesión expiró. Vuelve a iniciar sesión."));
+    QCOMPARE(scene.edit.alergiesInput()->text(), typed);
+    QCOMPARE(scene.info.alergiesText()->text(), saved);
 }
 
 void TestStudents::guardianConversationOpensInTheMessageHistory() {
