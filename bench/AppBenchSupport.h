@@ -60,9 +60,6 @@ class AppBenchSupport {
     // Waits for the next frame the window swaps (asking for one), up to `timeoutMs`.
     bool waitForFrame(int timeoutMs = 1000);
 
-    // Every operation goes to `baseUrl` from now on (a hostile backend, say).
-    static void pointServicesAt(const QString& baseUrl);
-
     // Requests the server received for `operation`.
     int requestsFor(const std::string& operation) const;
 
