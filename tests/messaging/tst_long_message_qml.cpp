@@ -195,30 +195,13 @@ class LongMessageQmlTest : public QObject {
         test::screenshot(window,
                          QStringLiteral("long-message-%1.png").arg(QTest::currentDataTag()));
 
-        // "Ver más": the whole text, from its start to its end, in the bubble.
-        const auto all = TextClip::pieces(text, TextClip::kPiece);
-        test::QmlScene::tap(window, toggle);
-        ms = test::frameMs(window);
-        QVERIFY2(ms < test::kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
-        QVERIFY(pieces->isVisible() && !scene.item("message_1_text")->isVisible());
-        QCOMPARE(toggle->property("text").toString(), QStringLiteral("Ver menos"));
-        QCOMPARE(pieces->property("count").toInt(), all.size());
-        QCOMPARE(test::shownPieces(pieces).value(0), text.left(all.first().length));
-        QMetaObject::invokeMethod(pieces, "positionViewAtEnd");
-        ms = test::frameMs(window);
-        QVERIFY2(ms < test::kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
-        const QStringList atTheEnd = test::shownPieces(pieces);
-        QVERIFY(!atTheEnd.isEmpty());
-        QCOMPARE(atTheEnd.last(), text.mid(all.last().start));
-        test::screenshot(window,
-                         QStringLiteral("long-message-%1-end.png").arg(QTest::currentDataTag()));
-
-        test::QmlScene::tap(window, toggle);
-        ms = test::frameMs(window);
-        QVERIFY2(ms < test::kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
-        QVERIFY(!pieces->isVisible());
+        // "Ver más": the whole text, from its start to its end, in the bubble; "Ver menos".
+        test::walkExpandedText(
+            window, scene.item("message_1_text"), toggle, pieces, text,
+            QStringLiteral("long-message-%1-end.png").arg(QTest::currentDataTag()));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(textOf(scene, "message_1_text"), body);
-        QCOMPARE(toggle->property("text").toString(), QStringLiteral("Ver más"));
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.firstWarning()));
         scene.destroyRoot();
     }

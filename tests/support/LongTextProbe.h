@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "QmlScene.h"
+#include "ui/TextClip.h"
 
 namespace jardin::test {
 
@@ -64,6 +65,35 @@ inline QStringList shownPieces(QQuickItem* list) {
     for (QQuickItem* piece : shown)
         texts << piece->property("text").toString();
     return texts;
+}
+
+// Taps "Ver más" on a long text's view and walks its whole text, each frame within the bound:
+// the pieces replace `clipped`, the first piece is the start of `text`, the last one shown at the
+// end of the list is its end; then "Ver menos" shows `clipped` again. `shot` names the
+// screenshot of the end.
+inline void walkExpandedText(QQuickWindow& window, QQuickItem* clipped, QQuickItem* toggle,
+                             QQuickItem* pieces, const QString& text, const QString& shot) {
+    const auto all = TextClip::pieces(text, TextClip::kPiece);
+    QmlScene::tap(window, toggle);
+    double ms = frameMs(window);
+    QVERIFY2(ms < kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
+    QVERIFY(pieces->isVisible() && !clipped->isVisible());
+    QCOMPARE(toggle->property("text").toString(), QStringLiteral("Ver menos"));
+    QCOMPARE(pieces->property("count").toInt(), all.size());
+    QCOMPARE(shownPieces(pieces).value(0), text.left(all.first().length));
+    QMetaObject::invokeMethod(pieces, "positionViewAtEnd");
+    ms = frameMs(window);
+    QVERIFY2(ms < kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
+    const QStringList atTheEnd = shownPieces(pieces);
+    QVERIFY(!atTheEnd.isEmpty());
+    QCOMPARE(atTheEnd.last(), text.mid(all.last().start));
+    screenshot(window, shot);
+
+    QmlScene::tap(window, toggle);
+    ms = frameMs(window);
+    QVERIFY2(ms < kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
+    QVERIFY(clipped->isVisible() && !pieces->isVisible());
+    QCOMPARE(toggle->property("text").toString(), QStringLiteral("Ver más"));
 }
 
 }  // namespace jardin::test

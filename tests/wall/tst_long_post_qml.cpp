@@ -150,30 +150,12 @@ class LongPostQmlTest : public QObject {
         QVERIFY(!inCard(scene, 2, "postText_toggle")->isVisible());
         test::screenshot(window, QStringLiteral("long-post-%1.png").arg(QTest::currentDataTag()));
 
-        // "Ver más": the whole text, from its start to its end, a screenful at a time.
-        const auto all = TextClip::pieces(text, TextClip::kPiece);
-        test::QmlScene::tap(window, toggle);
-        ms = test::frameMs(window);
-        QVERIFY2(ms < test::kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
-        QVERIFY(pieces->isVisible() && !body->isVisible());
-        QCOMPARE(toggle->property("text").toString(), QStringLiteral("Ver menos"));
-        QCOMPARE(pieces->property("count").toInt(), all.size());
-        QCOMPARE(test::shownPieces(pieces).value(0), text.left(all.first().length));
-        QMetaObject::invokeMethod(pieces, "positionViewAtEnd");
-        ms = test::frameMs(window);
-        QVERIFY2(ms < test::kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
-        const QStringList atTheEnd = test::shownPieces(pieces);
-        QVERIFY(!atTheEnd.isEmpty());
-        QCOMPARE(atTheEnd.last(), text.mid(all.last().start));
-        test::screenshot(window,
-                         QStringLiteral("long-post-%1-end.png").arg(QTest::currentDataTag()));
-
-        // "Ver menos": back to the start.
-        test::QmlScene::tap(window, toggle);
-        ms = test::frameMs(window);
-        QVERIFY2(ms < test::kLongTextFrameBoundMs, qPrintable(QString::number(ms)));
-        QVERIFY(body->isVisible() && !pieces->isVisible());
-        QCOMPARE(toggle->property("text").toString(), QStringLiteral("Ver más"));
+        // "Ver más": the whole text, from its start to its end, a screenful at a time; "Ver
+        // menos": back to the start.
+        test::walkExpandedText(window, body, toggle, pieces, text,
+                               QStringLiteral("long-post-%1-end.png").arg(QTest::currentDataTag()));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.firstWarning()));
         scene.destroyRoot();
     }
