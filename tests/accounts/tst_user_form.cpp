@@ -212,9 +212,13 @@ void TestUserForm::aRetryAfterALateAnswerShowsTheFirstAccountsPassword() {
     form.form.PressEnter();
     QVERIFY(platform_->waitFor([&] { return form.error.active(); }));
     QCOMPARE(form.error.text(), QString::fromUtf8(AddUserManager::kNetworkErrorText));
+    // The form gave up before the server was done: the answer it keeps ends the creation.
+    QVERIFY(platform_->waitFor([&] { return server.keptAnswers() == 1; }));
     QCOMPARE(server.createdRecords("createUser"), accounts + 1);
 
     server.setFault("createUser", server::ServerFault::None);
+    Platform::instance().settings().setValue(NetworkLimits::kTimeoutKey,
+                                             NetworkLimits::kDefaultTimeoutMs);
     QVERIFY(form.submit.interactable());
     form.form.PressEnter();
     QVERIFY(platform_->waitFor([&] { return form.password.active(); }));

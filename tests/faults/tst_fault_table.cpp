@@ -141,7 +141,7 @@ class TestFaultTable : public QObject {
     void sharedChecks(FaultBench& bench, FaultProbe& probe, const QString& operation,
                       ServerFault fault);
     void retryCreatesNoMore(FaultBench& bench, FaultProbe& probe, const QString& operation,
-                            qint64 recordsBefore);
+                            qint64 recordsBefore, qint64 keptBefore);
     QString summary() const;
 
   private slots:
@@ -273,6 +273,7 @@ void TestFaultTable::runRow(const OperationRow& row, ServerFault fault, Outcome&
                      [&] { ++bench.expiries; });
     const int before = bench.received(row.operation);
     const qint64 records = bench.backend->server().createdRecords(row.operation.toStdString());
+    const qint64 kept = bench.backend->server().keptAnswers();
     bench.backend->server().setFault(row.operation.toStdString(), fault);
 
     probe->act(bench);
@@ -290,14 +291,17 @@ void TestFaultTable::runRow(const OperationRow& row, ServerFault fault, Outcome&
         return;
     sharedChecks(bench, *probe, row.operation, fault);
     if (fault == ServerFault::LateAnswer && records >= 0)
-        retryCreatesNoMore(bench, *probe, row.operation, records);
+        retryCreatesNoMore(bench, *probe, row.operation, records, kept);
 }
 
 // The late answer's creation was stored: the user's retry of it is answered with it, and nothing
 // is made twice.
 void TestFaultTable::retryCreatesNoMore(FaultBench& bench, FaultProbe& probe,
-                                        const QString& operation, qint64 recordsBefore) {
+                                        const QString& operation, qint64 recordsBefore,
+                                        qint64 keptBefore) {
     auto& server = bench.backend->server();
+    // The client gave up before the server was done: its answer kept is the end of the creation.
+    QVERIFY(bench.waitFor([&] { return server.keptAnswers() > keptBefore; }));
     // One creation may make several records (a conversation per family of a group).
     const qint64 made = server.createdRecords(operation.toStdString());
     QVERIFY(made > recordsBefore);
