@@ -21,6 +21,7 @@
 #include "Database.h"
 #include "DemoData.h"
 #include "Envelope.h"
+#include "IdempotentCreations.h"
 #include "LogText.h"
 #include "LoginThrottle.h"
 #include "Media.h"
@@ -166,7 +167,8 @@ class DemoServer::Impl {
     explicit Impl(Options options)
         : options_(std::move(options)),
           tokens_(options_.tokenSecret, options_.tokenLifetimeSeconds),
-          logins_(options_.loginLimits) {
+          logins_(options_.loginLimits),
+          creations_(options_.creationKeys) {
         registerBuiltinOperations(registry_);
         if (options_.moreOperations) {
             options_.moreOperations(registry_);
@@ -300,6 +302,31 @@ class DemoServer::Impl {
 
     int answeredCount() const { return answered_.load(); }
     std::int64_t tableScanSteps() const { return db_ ? db_->tableScanSteps() : 0; }
+
+    std::int64_t createdRecords(const std::string& operation) {
+        static const std::map<std::string, const char*> counts = {
+            {"createTeacherPost", "SELECT COUNT(*) FROM posts"},
+            {"createParentPost", "SELECT COUNT(*) FROM posts"},
+            {"addMultimediaToPost", "SELECT COUNT(*) FROM post_media"},
+            {"sendMessage", "SELECT COUNT(*) FROM conversation_messages"},
+            {"postCalendarEvent", "SELECT COUNT(*) FROM calendar_events"},
+            {"createConversation", "SELECT COUNT(*) FROM conversations"},
+            {"createUser", "SELECT COUNT(*) FROM users"},
+        };
+        const auto it = counts.find(operation);
+        ensureDatabase();
+        if (it == counts.end()) {
+            return -1;
+        }
+        auto lock = db_->lock();
+        auto statement = db_->prepare(it->second);
+        return statement.step() ? statement.columnInt(0) : 0;
+    }
+
+    std::int64_t keptAnswers() {
+        ensureDatabase();
+        return IdempotentCreations::storedCount(*db_);
+    }
     std::size_t loginChecks() const { return logins_.admitted(); }
 
     std::vector<std::string> declaredOperations() const {
@@ -359,6 +386,7 @@ class DemoServer::Impl {
         } else {
             seed(*db, options_);
         }
+        IdempotentCreations::prepare(*db);
         db_ = std::move(db);
     }
 
@@ -591,7 +619,7 @@ class DemoServer::Impl {
             wakeUp_.wait_for(lock, std::chrono::milliseconds(hook.delayMs),
                              [this] { return stopping_; });
         }
-        if (hook.fault != ServerFault::None &&
+        if (hook.fault != ServerFault::None && hook.fault != ServerFault::LateAnswer &&
             answeredByFault(route.operation, request, response)) {
             return;
         }
@@ -635,18 +663,71 @@ class DemoServer::Impl {
         const std::string bearer = bearerToken(request);
         OperationContext context{route.operation, request,    *db_,    tokens_, user,
                                  arguments,       mediaBase_, logins_, bearer};
-        OperationResult result;
-        try {
-            result = spec->handler(context);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "jardin-server: %s failed: %s\n", route.operation.c_str(),
-                         printable(e.what()).c_str());
-            answerError(response, 500, route.operation, "Error interno del servidor");
+        const auto run = [&] { return runOperation(*spec, context); };
+        const std::string key = request.get_header_value(IdempotentCreations::kHeader);
+        IdempotentCreations::Answer result;
+        if (user && !key.empty() && IdempotentCreations::creates(route.operation)) {
+            if (!IdempotentCreations::wellFormed(key)) {
+                answerError(response, 400, route.operation,
+                            "La cabecera Idempotency-Key no tiene el formato esperado");
+                return;
+            }
+            try {
+                result = creations_.answer(
+                    *db_,
+                    {user->id, route.operation, key, IdempotentCreations::contentDigest(arguments)},
+                    run);
+            } catch (const std::exception& e) {
+                result = internalError(route.operation, e);
+            }
+        } else {
+            result = run();
+        }
+        if (hook.fault == ServerFault::LateAnswer) {
+            loseAnswer(route.operation, request, response);
             return;
         }
-        answer(response, result.status,
-               makeEnvelope(result.dataType.empty() ? route.operation : result.dataType,
-                            result.data, result.errors));
+        response.status = result.status;
+        response.set_content(result.body, kJsonContentType);
+    }
+
+    // The handler's answer in its envelope; a handler that throws answers 500.
+    static IdempotentCreations::Answer runOperation(const OperationSpec& spec,
+                                                    OperationContext& context) {
+        OperationResult result;
+        try {
+            result = spec.handler(context);
+        } catch (const std::exception& e) {
+            return internalError(context.operation, e);
+        }
+        return {result.status,
+                makeEnvelope(result.dataType.empty() ? context.operation : result.dataType,
+                             result.data, result.errors)
+                    .dump()};
+    }
+
+    static IdempotentCreations::Answer internalError(const std::string& operation,
+                                                     const std::exception& e) {
+        std::fprintf(stderr, "jardin-server: %s failed: %s\n", operation.c_str(),
+                     printable(e.what()).c_str());
+        return {500,
+                makeEnvelope(operation, nullptr, {{"Error interno del servidor", 500}}).dump()};
+    }
+
+    // The operation ran; its answer is held while the operation's fault is LateAnswer (or until the
+    // server stops), and then never written: the connection is shut.
+    void loseAnswer(const std::string& operation, const httplib::Request& request,
+                    httplib::Response& response) {
+        {
+            std::unique_lock lock(mutex_);
+            wakeUp_.wait(lock, [&] {
+                const auto it = hooks_.find(operation);
+                return stopping_ || it == hooks_.end() ||
+                       it->second.fault != ServerFault::LateAnswer;
+            });
+        }
+        guard_->drop(request.remote_addr, request.remote_port);
+        response.status = 500;  // written to a connection that is gone
     }
 
     // The answer of the operation's fault, read again after a NoAnswer wait; false when the fault
@@ -681,6 +762,7 @@ class DemoServer::Impl {
     TokenService tokens_;
     LoginThrottle logins_;
     OperationRegistry registry_;
+    IdempotentCreations creations_;
 
     std::mutex dbMutex_;
     std::unique_ptr<Database> db_;
@@ -783,6 +865,14 @@ std::vector<DemoServer::ReceivedRequest> DemoServer::receivedRequests() const {
 
 void DemoServer::clearReceivedRequests() {
     impl_->clearReceivedRequests();
+}
+
+std::int64_t DemoServer::createdRecords(const std::string& operation) {
+    return impl_->createdRecords(operation);
+}
+
+std::int64_t DemoServer::keptAnswers() {
+    return impl_->keptAnswers();
 }
 
 std::vector<std::string> DemoServer::declaredOperations() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "IdempotentCreations.h"
 #include "LoginThrottle.h"
 #include "ServerFault.h"
 #include "ServerLimits.h"
@@ -51,6 +52,8 @@ class DemoServer {
         std::size_t recordLimit = 1000;
         ServerLimits limits;
         LoginThrottle::Limits loginLimits;
+        // How long the answers of creation requests are kept for a retry with the same key.
+        IdempotentCreations::Limits creationKeys;
         // Declares operations beyond the built-in ones (tests of the dispatcher use it).
         std::function<void(OperationRegistry&)> moreOperations;
     };
@@ -106,6 +109,12 @@ class DemoServer {
     // (dbPath and seededCopyOf are ignored); a server given it as seededCopyOf starts from the
     // same data without seeding again. False (with the reason on stderr) when it cannot.
     static bool writeSeededDatabase(const std::string& path, const Options& options);
+
+    // Records of the kind a creation operation makes ("sendMessage": every message), for tests
+    // that check a retry made none more; -1 for an operation that creates nothing.
+    std::int64_t createdRecords(const std::string& operation);
+    // Answers kept for creation keys, of every user.
+    std::int64_t keptAnswers();
 
     // Names of the operations with a declaration (the others answer 501).
     std::vector<std::string> declaredOperations() const;

@@ -50,6 +50,8 @@ const char* faultName(ServerFault fault) {
             return "EmptyOperations";
         case ServerFault::OversizedBody:
             return "OversizedBody";
+        case ServerFault::LateAnswer:
+            return "LateAnswer";
     }
     return "?";
 }
@@ -101,6 +103,7 @@ void answerFault(ServerFault fault, const std::string& operation, httplib::Respo
         case ServerFault::None:
         case ServerFault::RefuseConnection:
         case ServerFault::NoAnswer:
+        case ServerFault::LateAnswer:
             return;
     }
 }

@@ -9,7 +9,7 @@ struct Response;
 namespace jardin::server {
 
 // What a test can make an operation's answer go wrong with (DemoServer::setFault). The operation
-// itself does not run while its fault is set.
+// itself does not run while its fault is set, but for LateAnswer.
 enum class ServerFault {
     None,
     RefuseConnection,  // the connection is shut as soon as the request is read, unanswered
@@ -21,6 +21,9 @@ enum class ServerFault {
     WrongShapeJson,   // 200 with an envelope whose data is a list of numbers
     EmptyOperations,  // 200 with {"operations":[]}
     OversizedBody,    // 200 with a 20 MB envelope
+    // The operation runs and is stored, but its answer is held until the fault is changed or the
+    // server stops and then never written: the connection is shut.
+    LateAnswer,
 };
 
 // The fault's name as tests print it ("RefuseConnection").
@@ -30,7 +33,7 @@ const char* faultName(ServerFault fault);
 inline constexpr std::size_t kOversizedBodyBytes = 20u << 20;
 
 // Writes the answer of a fault that is answered with HTTP (every fault but None,
-// RefuseConnection and NoAnswer).
+// RefuseConnection, NoAnswer and LateAnswer).
 void answerFault(ServerFault fault, const std::string& operation, httplib::Response& response);
 
 }  // namespace jardin::server

@@ -111,6 +111,9 @@ class Arguments {
     // The JSON body (an object) of a BodyKind::Json operation, for fields of Value::Any.
     const Json& json() const { return json_; }
 
+    const std::map<std::string, std::string>& texts() const { return texts_; }
+    const std::map<std::string, File>& files() const { return files_; }
+
     void setText(const std::string& name, std::string value) { texts_[name] = std::move(value); }
     void setFile(const std::string& name, File file) { files_[name] = std::move(file); }
     void setJson(Json body) { json_ = std::move(body); }

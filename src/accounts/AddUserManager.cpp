@@ -40,8 +40,10 @@ void AddUserManager::CreateUser(const QList<TextInput*>& mandatoryInputFields,
                                     textAt(optionalInputFields, 1)};
     std::optional<WebRequest> webRequest;
     try {
-        webRequest = WebServicesUtility::GetPostWebRequest(GameServices::createUser,
-                                                           encodeJson(request, true), true);
+        const QString body = encodeJson(request, true);
+        webRequest = creations_.forContent({body.toUtf8()}, [&] {
+            return WebServicesUtility::GetPostWebRequest(GameServices::createUser, body, true);
+        });
     } catch (const std::exception& error) {
         qCWarning(lcAccounts) << "createUser is not configured:" << error.what();
         showError(kServerErrorText);
@@ -55,7 +57,10 @@ Routine AddUserManager::CreateUserRoutine(WebRequest request, QPointer<ActivateB
     for (TextLabel* label : {resultTMP_, passwordTMP_, errorTMP_})
         if (label)
             label->setActive(false);
-    const auto result = co_await call<CreatedUser>(std::move(request));
+    const auto result = co_await call<CreatedUser>(request);
+    // A retry of the same account after any other answer is the same creation: the backend that
+    // made it answers with the first password again.
+    creations_.sent(request, result.hasData());
     using Outcome = CallOutcome;
     switch (result.outcome) {
         case Outcome::Data: {

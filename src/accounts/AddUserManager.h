@@ -8,6 +8,7 @@
 #include "runtime/view/TextInput.h"
 #include "runtime/view/TextLabel.h"
 #include "runtime/view/ViewObject.h"
+#include "services/CreationRequests.h"
 #include "services/WebRequest.h"
 
 namespace jardin {
@@ -17,6 +18,8 @@ class ActivateButton;
 // Creates an account on the backend (createUser) from the form's inputs: the mandatory ones are
 // name, e-mail and phone, the optional ones course and notes, in that order. "usuario creado" is
 // logged once the backend confirmed; the first password is shown once, and failures are told.
+// Sending the same inputs again after a failure sends the same creation: an account the backend
+// made for the first one is not made twice, and its first password is the one shown.
 class AddUserManager : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -55,6 +58,7 @@ class AddUserManager : public Component {
     TextLabel* errorTMP_ = nullptr;
     ViewObject* loadingIcon_ = nullptr;
     bool sending_ = false;
+    CreationRequests creations_;
 };
 
 }  // namespace jardin

@@ -41,24 +41,31 @@ Routine CreateConversationManager::CreateConversationRutine() {
     // A file picked just before the click is still being read: it goes with the message.
     if (mobileAttachManager_)
         co_await mobileAttachManager_->untilRead();
-    WebForm form;
-    form.addField(QStringLiteral("FirstMessage"),
-                  firstMessageText_ ? firstMessageText_->text() : QString());
-    form.addField(QStringLiteral("ConversationTitle"),
-                  titleMessage_ ? titleMessage_->text() : QString());
-    form.addField(QStringLiteral("CreationTicks"),
-                  QString::number(Ticks::fromLocal(Platform::instance().clock().now())));
-    form.addField(QStringLiteral("RecieversJson"), receiversListSelected_->GetReceiversJSON());
-    if (mobileAttachManager_ && mobileAttachManager_->loadedFile()) {
-        const FileCreated& file = *mobileAttachManager_->loadedFile();
-        form.addBinaryData(
-            QStringLiteral("MessageFile"), file.data,
-            WebGLUtilities::GetShortFileName(QString::number(AutoLoginController::UserID())),
-            WebServicesUtility::GetFileContentType(file.fileInfo.extension));
-    }
-
-    const auto result = co_await callUnread(
-        WebServicesUtility::GetFormPostWebRequest(GameServices::createConversation, form));
+    const QString message = firstMessageText_ ? firstMessageText_->text() : QString();
+    const QString title = titleMessage_ ? titleMessage_->text() : QString();
+    const QString receivers = receiversListSelected_->GetReceiversJSON();
+    const FileCreated* file = mobileAttachManager_ && mobileAttachManager_->loadedFile()
+                                  ? &*mobileAttachManager_->loadedFile()
+                                  : nullptr;
+    const CreationRequests::Content content = {
+        message.toUtf8(), title.toUtf8(), receivers.toUtf8(),
+        file ? file->fileInfo.extension.toUtf8() : QByteArray(), file ? file->data : QByteArray()};
+    const WebRequest request = creations_.forContent(content, [&] {
+        WebForm form;
+        form.addField(QStringLiteral("FirstMessage"), message);
+        form.addField(QStringLiteral("ConversationTitle"), title);
+        form.addField(QStringLiteral("CreationTicks"),
+                      QString::number(Ticks::fromLocal(Platform::instance().clock().now())));
+        form.addField(QStringLiteral("RecieversJson"), receivers);
+        if (file)
+            form.addBinaryData(
+                QStringLiteral("MessageFile"), file->data,
+                WebGLUtilities::GetShortFileName(QString::number(AutoLoginController::UserID())),
+                WebServicesUtility::GetFileContentType(file->fileInfo.extension));
+        return WebServicesUtility::GetFormPostWebRequest(GameServices::createConversation, form);
+    });
+    const auto result = co_await callUnread(request);
+    creations_.sent(request, result.answered());
     if (result.answered()) {
         OnConversationCreatedSuccefully();
         emptyAttachmentArea();

@@ -9,6 +9,7 @@
 #include "runtime/view/Button.h"
 #include "runtime/view/TextInput.h"
 #include "runtime/view/TextLabel.h"
+#include "services/CreationRequests.h"
 #include "ui/AlertPanel.h"
 
 namespace jardin {
@@ -75,6 +76,8 @@ class CreateConversationManager : public Component {
     QPointer<TextLabel> messageCreatedTMP_;
     QPointer<AlertPanel> alertPanel_;
     quint64 confirmations_ = 0;
+    // A retry of the same content after a failure sends the same creation.
+    CreationRequests creations_;
 };
 
 }  // namespace jardin

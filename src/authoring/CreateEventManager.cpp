@@ -97,15 +97,21 @@ Routine CreateEventManager::CreateEventRutine() {
         setBusy(false);
         co_return;
     }
-    WebForm form;
-    form.addField(QStringLiteral("Title"), TitleToSend());
-    form.addField(QStringLiteral("Description"), eventDescriptionTMP_->text());
-    form.addField(QStringLiteral("Date"),
-                  QString::number(Ticks::fromLocal(DateParser::wallClock(*date))));
-    form.addField(QStringLiteral("RecieversJson"), receiversListSelected_->GetReceiversJSON());
-
-    const auto result = co_await callUnread(
-        WebServicesUtility::GetFormPostWebRequest(GameServices::postCalendarEvent, form));
+    const QString title = TitleToSend();
+    const QString description = eventDescriptionTMP_->text();
+    const QString ticks = QString::number(Ticks::fromLocal(DateParser::wallClock(*date)));
+    const QString receivers = receiversListSelected_->GetReceiversJSON();
+    const WebRequest request = creations_.forContent(
+        {title.toUtf8(), description.toUtf8(), ticks.toUtf8(), receivers.toUtf8()}, [&] {
+            WebForm form;
+            form.addField(QStringLiteral("Title"), title);
+            form.addField(QStringLiteral("Description"), description);
+            form.addField(QStringLiteral("Date"), ticks);
+            form.addField(QStringLiteral("RecieversJson"), receivers);
+            return WebServicesUtility::GetFormPostWebRequest(GameServices::postCalendarEvent, form);
+        });
+    const auto result = co_await callUnread(request);
+    creations_.sent(request, result.answered());
     if (result.answered())
         routines.start(HandleSuccefullServiceResponse());
     else

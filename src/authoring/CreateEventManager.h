@@ -11,6 +11,7 @@
 #include "runtime/view/Picture.h"
 #include "runtime/view/TextInput.h"
 #include "runtime/view/TextLabel.h"
+#include "services/CreationRequests.h"
 #include "ui/AlertPanel.h"
 
 namespace jardin {
@@ -104,6 +105,8 @@ class CreateEventManager : public Component {
     QPointer<Picture> dateInputBG_;
     QPointer<AlertPanel> alertPanel_;
     quint64 confirmations_ = 0;
+    // A retry of the same content after a failure sends the same creation.
+    CreationRequests creations_;
 };
 
 }  // namespace jardin

@@ -2,7 +2,6 @@
 
 #include "authoring/AuthoringLog.h"
 #include "authoring/MultimediaUploadForm.h"
-#include "authoring/UploadAnswer.h"
 #include "runtime/Platform.h"
 #include "runtime/SceneLoader.h"
 #include "runtime/Ticks.h"
@@ -62,12 +61,15 @@ WebRequest CreateParentPostManager::createRequest() {
 
 Task<bool> CreateParentPostManager::AddMultimediaToPost(qint32 postID, MultimediaPOSTData item) {
     qCInfo(lcAuthoring) << "adding multimedia to post";
-    const WebForm form = MultimediaUploadForm::build(postID, item, item.filePath);
-    WebRequest request =
-        WebServicesUtility::GetFormPostWebRequest(GameServices::addMultimediaToPost, form);
-    request.timeoutMs = NetworkLimits::uploadTimeoutMs(kUploadTimeoutMs);
+    WebRequest request = uploadRequest(postID, item, [&] {
+        const WebForm form = MultimediaUploadForm::build(postID, item, item.filePath);
+        WebRequest built =
+            WebServicesUtility::GetFormPostWebRequest(GameServices::addMultimediaToPost, form);
+        built.timeoutMs = NetworkLimits::uploadTimeoutMs(kUploadTimeoutMs);
+        return built;
+    });
     WebResponse answer;
-    const bool uploaded = co_await SendMultimediaUpload(std::move(request), &answer);
+    const bool uploaded = co_await SendUpload(std::move(request), &answer);
     qCInfo(lcAuthoring).noquote() << "webRequest.downloadHandler.text: " + answer.text();
     co_return uploaded;
 }

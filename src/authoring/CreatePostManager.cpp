@@ -2,7 +2,6 @@
 
 #include "authoring/AuthoringLog.h"
 #include "authoring/MultimediaUploadForm.h"
-#include "authoring/UploadAnswer.h"
 #include "runtime/Platform.h"
 #include "runtime/Ticks.h"
 #include "services/WebServicesUtility.h"
@@ -46,6 +45,12 @@ WebRequest CreatePostManager::createRequest() {
     return WebServicesUtility::GetFormPostWebRequest(GameServices::createTeacherPost, form);
 }
 
+CreationRequests::Content CreatePostManager::createContent() const {
+    return PostCreationScreen::createContent()
+           << (receiversListSelected_ ? receiversListSelected_->GetReceiversJSON().toUtf8()
+                                      : QByteArray());
+}
+
 void CreatePostManager::logUploadsStart() {
     qCInfo(lcAuthoring) << "CreatePostManager AddMultimediaCreatePostManager";
 }
@@ -53,10 +58,12 @@ void CreatePostManager::logUploadsStart() {
 Task<bool> CreatePostManager::AddMultimediaToPost(qint32 postID, MultimediaPOSTData item) {
     qCInfo(lcAuthoring) << "CreatePostManager AddMultimediaToPost";
     qCInfo(lcAuthoring).noquote() << "multimediaPOSTData.filePath: " + item.filePath;
-    const WebForm form =
-        MultimediaUploadForm::build(postID, item, MultimediaUploadForm::UserShortFileName());
-    co_return co_await SendMultimediaUpload(
-        WebServicesUtility::GetFormPostWebRequest(GameServices::addMultimediaToPost, form));
+    WebRequest request = uploadRequest(postID, item, [&] {
+        const WebForm form =
+            MultimediaUploadForm::build(postID, item, MultimediaUploadForm::UserShortFileName());
+        return WebServicesUtility::GetFormPostWebRequest(GameServices::addMultimediaToPost, form);
+    });
+    co_return co_await SendUpload(std::move(request));
 }
 
 void CreatePostManager::logSuccess() {

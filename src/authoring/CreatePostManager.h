@@ -27,6 +27,7 @@ class CreatePostManager : public PostCreationScreen {
 
   protected:
     WebRequest createRequest() override;
+    CreationRequests::Content createContent() const override;
     bool readyToCreate() override;
     void logCreateStart() override;
     Task<bool> AddMultimediaToPost(qint32 postID, MultimediaPOSTData item) override;

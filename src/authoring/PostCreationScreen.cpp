@@ -2,6 +2,7 @@
 
 #include "authoring/AuthoringLog.h"
 #include "authoring/CreateButtonLook.h"
+#include "authoring/UploadAnswer.h"
 #include "runtime/Awaitables.h"
 #include "runtime/Scene.h"
 #include "services/Call.h"
@@ -57,7 +58,10 @@ Routine PostCreationScreen::CreatePostRutine() {
     if (!readyToCreate())
         co_return;
     setBusy(true);
-    const auto result = co_await call<qint32>(createRequest());
+    const WebRequest request =
+        creations_.forContent(createContent(), [this] { return createRequest(); });
+    const auto result = co_await call<qint32>(request);
+    creations_.sent(request, result.hasData());
     if (const qint32* postID = result.data()) {
         // A new post starts over: what failed for an earlier one is not retried into this one.
         setPending(0, {});
@@ -101,6 +105,18 @@ Task<bool> PostCreationScreen::AddMultimediaFilesToPost(qint32 postID) {
     hideConfirmation();
     showAlert(UploadFailedText(failed));
     co_return false;
+}
+
+WebRequest PostCreationScreen::uploadRequest(qint32 postID, const MultimediaPOSTData& item,
+                                             const std::function<WebRequest()>& build) {
+    return creations_.forContent({QByteArray::number(postID), item.filePath.toUtf8(), item.file},
+                                 build);
+}
+
+Task<bool> PostCreationScreen::SendUpload(WebRequest request, WebResponse* answer) {
+    const bool uploaded = co_await SendMultimediaUpload(request, answer);
+    creations_.sent(request, uploaded);
+    co_return uploaded;
 }
 
 Routine PostCreationScreen::RetryRutine(qint32 postID) {

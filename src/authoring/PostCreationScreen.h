@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "authoring/AttachFileInPostManagement.h"
 #include "authoring/MobileAttachFile.h"
@@ -12,10 +13,13 @@
 #include "runtime/view/Button.h"
 #include "runtime/view/TextInput.h"
 #include "runtime/view/TextLabel.h"
+#include "services/CreationRequests.h"
 #include "services/WebRequest.h"
 #include "ui/AlertPanel.h"
 
 namespace jardin {
+
+struct WebResponse;
 
 // What the staff and the family post screens share: a title, a description and the files of a
 // POST attachment area; one request creates the post, then each file goes up on its own, one
@@ -25,7 +29,8 @@ namespace jardin {
 // attachment area, so the next post starts without them. Files that did not are named in an
 // alert and are all that stays in the area (with any file picked meanwhile); RetryFailedUploads()
 // sends them again into the same post. A create request that fails is told in an alert; inputs
-// and files stay.
+// and files stay. Sending the same post or the same file again after a failure sends the same
+// creation (CreationRequests), so that a first one the backend stored is not made twice.
 class PostCreationScreen : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -86,11 +91,21 @@ class PostCreationScreen : public Component {
     Routine CreatePostRutine();
     // The create request: the staff and family screens' own forms and operations.
     virtual WebRequest createRequest() = 0;
+    // What makes the post: the typed texts and whatever else the screen sends with them.
+    virtual CreationRequests::Content createContent() const {
+        return {titleText().toUtf8(), descriptionText().toUtf8()};
+    }
     // Whether the screen may send now (the staff screen checks its receivers).
     virtual bool readyToCreate() { return true; }
     virtual void logCreateStart() {}
     // One upload; true when the file went up.
     virtual Task<bool> AddMultimediaToPost(qint32 postID, MultimediaPOSTData item) = 0;
+    // The upload of `item` into the post: the one that failed before for that same file, or else
+    // the one `build` makes.
+    WebRequest uploadRequest(qint32 postID, const MultimediaPOSTData& item,
+                             const std::function<WebRequest()>& build);
+    // Sends an upload uploadRequest() gave; true when the file went up.
+    Task<bool> SendUpload(WebRequest request, WebResponse* answer = nullptr);
     virtual void logUploadsStart() {}
     virtual void logSuccess() {}
     void showAlert(const QString& text);
@@ -120,6 +135,7 @@ class PostCreationScreen : public Component {
     bool busy_ = false;
     QStringList failedFiles_;
     quint64 confirmations_ = 0;
+    CreationRequests creations_;
 };
 
 }  // namespace jardin

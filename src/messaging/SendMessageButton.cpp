@@ -52,24 +52,36 @@ Routine SendMessageButton::SendMessageRutine(QString messageToSend) {
     if (mobileAttachManager_)
         co_await mobileAttachManager_->untilRead();
 
-    WebForm form;
-    form.addField(QStringLiteral("ConversationId"), QString::number(conversation));
-    form.addField(QStringLiteral("Message"), messageToSend);
-    form.addField(QStringLiteral("CreationDate"),
-                  QString::number(Ticks::fromLocal(Platform::instance().clock().now())));
-    if (mobileAttachManager_ && mobileAttachManager_->loadedFile()) {
-        const FileCreated& file = *mobileAttachManager_->loadedFile();
-        qCInfo(lcMessaging) << "mobile loadedFile";
-        const QString contentType = WebServicesUtility::GetFileContentType(file.fileInfo.extension);
-        fileName_ =
-            WebGLUtilities::GetShortFileName(QString::number(AutoLoginController::UserID()));
-        form.addBinaryData(QStringLiteral("File"), file.data, fileName_, contentType);
-    }
+    const FileCreated* file = mobileAttachManager_ && mobileAttachManager_->loadedFile()
+                                  ? &*mobileAttachManager_->loadedFile()
+                                  : nullptr;
+    const CreationRequests::Content content = {
+        QByteArray::number(conversation), messageToSend.toUtf8(),
+        file ? file->fileInfo.extension.toUtf8() : QByteArray(), file ? file->data : QByteArray()};
+    const WebRequest request = creations_.forContent(content, [&] {
+        WebForm form;
+        form.addField(QStringLiteral("ConversationId"), QString::number(conversation));
+        form.addField(QStringLiteral("Message"), messageToSend);
+        form.addField(QStringLiteral("CreationDate"),
+                      QString::number(Ticks::fromLocal(Platform::instance().clock().now())));
+        if (file) {
+            qCInfo(lcMessaging) << "mobile loadedFile";
+            const QString contentType =
+                WebServicesUtility::GetFileContentType(file->fileInfo.extension);
+            fileName_ =
+                WebGLUtilities::GetShortFileName(QString::number(AutoLoginController::UserID()));
+            form.addBinaryData(QStringLiteral("File"), file->data, fileName_, contentType);
+        }
+        return WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form);
+    });
 
     setSending(sending_ + 1);
-    const auto result = co_await call<Messages>(
-        WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form));
+    const auto result = co_await call<Messages>(request);
     setSending(sending_ - 1);
+    // Only a decoded answer says the message is there; after any other a retry of the same
+    // message is the same creation.
+    creations_.sent(request,
+                    result.outcome == CallOutcome::Data || result.outcome == CallOutcome::NoData);
     switch (result.outcome) {
         case CallOutcome::Data:
             emit messageSent();

@@ -7,13 +7,16 @@
 #include "messaging/ConversationMessagesPanel.h"
 #include "runtime/Component.h"
 #include "runtime/view/TextInput.h"
+#include "services/CreationRequests.h"
 #include "ui/AlertPanel.h"
 
 namespace jardin {
 
 // The composer under a thread: sends what was typed, with the area's file when one is attached,
 // to the conversation shown, and re-opens the thread on success while it is still shown. A send
-// that fails gives the text back to the field and keeps the file, so that nothing is lost.
+// that fails gives the text back to the field and keeps the file, so that nothing is lost; sending
+// that same message again sends the same creation, which a backend that stored the first one
+// does not make twice.
 class SendMessageButton : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -62,6 +65,7 @@ class SendMessageButton : public Component {
     QPointer<AlertPanel> alertPanel_;
     QString fileName_;
     int sending_ = 0;
+    CreationRequests creations_;
 };
 
 }  // namespace jardin

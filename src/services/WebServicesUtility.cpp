@@ -1,6 +1,7 @@
 #include "services/WebServicesUtility.h"
 
 #include <QLocale>
+#include <QUuid>
 
 #include "services/AcceptAllCertificatesSignedWithASpecificKeyPublicKey.h"
 #include "services/DateParser.h"
@@ -65,6 +66,23 @@ void WebServicesUtility::renewBearer(WebRequest& request) {
     for (auto& [name, value] : request.headers)
         if (name.compare("Authorization", Qt::CaseInsensitive) == 0)
             value = bearerHeaderValue();
+}
+
+const QByteArray WebServicesUtility::kIdempotencyKeyHeader = QByteArrayLiteral("Idempotency-Key");
+
+QByteArray WebServicesUtility::NewIdempotencyKey() {
+    return QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+}
+
+void WebServicesUtility::SetIdempotencyKey(WebRequest& request, const QByteArray& key) {
+    request.headers.removeIf([](const auto& header) {
+        return header.first.compare(kIdempotencyKeyHeader, Qt::CaseInsensitive) == 0;
+    });
+    request.headers.push_back({kIdempotencyKeyHeader, key});
+}
+
+QByteArray WebServicesUtility::IdempotencyKeyOf(const WebRequest& request) {
+    return request.header(kIdempotencyKeyHeader).value_or(QByteArray());
 }
 
 WebRequest WebServicesUtility::GetPostWebRequest(GameServices service, const QString& jsonData,

@@ -64,6 +64,16 @@ class WebServicesUtility {
     // The request carries the session's token as it is now (a request built before a renewal
     // carries the old one).
     static void renewBearer(WebRequest& request);
+
+    // The header that makes a creation request safe to send again: a backend that stored the
+    // first request with a key answers a repeat of it with the first result.
+    static const QByteArray kIdempotencyKeyHeader;
+    // A new key: a random 128-bit UUID ("1b4e28ba-2fa1-4d2b-883f-0016d3cca427").
+    static QByteArray NewIdempotencyKey();
+    // Sets the request's "Idempotency-Key" header, replacing one it had.
+    static void SetIdempotencyKey(WebRequest& request, const QByteArray& key);
+    // The request's key; empty without one.
+    static QByteArray IdempotencyKeyOf(const WebRequest& request);
 };
 
 }  // namespace jardin

@@ -11,12 +11,15 @@
 #include "UserForm.h"
 #include "accounts/ActivateButton.h"
 #include "accounts/AddUserManager.h"
+#include "runtime/Platform.h"
 #include "runtime/view/Button.h"
 #include "runtime/view/TextInput.h"
 #include "runtime/view/TextLabel.h"
 #include "services/SessionExpiry.h"
 #include "services/WebClient.h"
 #include "session/AutoLoginController.h"
+#include "services/Call.h"
+#include "services/NetworkLimits.h"
 
 using namespace jardin;
 using namespace jardin::test;
@@ -52,8 +55,10 @@ class TestUserForm : public QObject {
     void anIncompleteFormIsNotSent();
     void refusedSessionIsRenewedOrTheTextsWait_data();
     void refusedSessionIsRenewedOrTheTextsWait();
+    void aRetryAfterALateAnswerShowsTheFirstAccountsPassword();
 
   private:
+    bool signsIn(const QString& email, const QString& password);
     int createRequests() const { return static_cast<int>(backend_->received("createUser").size()); }
 
     std::unique_ptr<test::TestPlatform> platform_;
@@ -228,6 +233,47 @@ void TestUserForm::anIncompleteFormIsNotSent() {
     platform_->tick(3);
     QCOMPARE(createRequests(), 0);
     QVERIFY(!form.error.active());
+}
+
+bool TestUserForm::signsIn(const QString& email, const QString& password) {
+    std::optional<bool> signedIn;
+    Routines routines;
+    routines.start([](QString body, std::optional<bool>& signedIn) -> Routine {
+        const auto result = co_await callUnread(
+            WebServicesUtility::GetPostWebRequest(GameServices::login, body, false));
+        signedIn = result.data() && result.data()->value("success", false);
+    }(QStringLiteral(R"({"email":"%1","password":"%2"})").arg(email, password), signedIn));
+    return platform_->waitFor([&] { return signedIn.has_value(); }) && *signedIn;
+}
+
+// The account was made but its answer was lost: the retry shows that account's password, the one
+// that signs in, and no second account is made.
+void TestUserForm::aRetryAfterALateAnswerShowsTheFirstAccountsPassword() {
+    Platform::instance().settings().setValue(NetworkLimits::kTimeoutKey, 300);
+    auto& server = backend_->server();
+    const auto accounts = server.createdRecords("createUser");
+    server.setFault("createUser", server::ServerFault::LateAnswer);
+    Form form;
+    platform_->tick();
+    form.fill("Marta Ruiz", "marta.ruiz@jardin.demo", "600111222", "Sala 3", "Llega en bus");
+    form.form.PressEnter();
+    QVERIFY(platform_->waitFor([&] { return form.error.active(); }));
+    QCOMPARE(form.error.text(), QString::fromUtf8(AddUserManager::kNetworkErrorText));
+    // The form gave up before the server was done: the answer it keeps ends the creation.
+    QVERIFY(platform_->waitFor([&] { return server.keptAnswers() == 1; }));
+    QCOMPARE(server.createdRecords("createUser"), accounts + 1);
+
+    server.setFault("createUser", server::ServerFault::None);
+    Platform::instance().settings().setValue(NetworkLimits::kTimeoutKey,
+                                             NetworkLimits::kDefaultTimeoutMs);
+    QVERIFY(form.submit.interactable());
+    form.form.PressEnter();
+    QVERIFY(platform_->waitFor([&] { return form.password.active(); }));
+    QVERIFY(!form.error.active());
+    QCOMPARE(form.result.text(),
+             QStringLiteral("Cuenta creada para marta.ruiz@jardin.demo. Contraseña inicial:"));
+    QCOMPARE(server.createdRecords("createUser"), accounts + 1);
+    QVERIFY(signsIn("marta.ruiz@jardin.demo", form.password.text()));
 }
 
 QTEST_MAIN(TestUserForm)

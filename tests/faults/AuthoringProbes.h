@@ -71,6 +71,7 @@ class CreatePostProbe : public PostProbe<Form> {
 template <typename Form>
 class UploadProbe : public PostProbe<Form> {
   public:
+    void retry(FaultBench&) override { this->form.screen.RetryFailedUploads(); }
     void verify(FaultBench&, ServerFault) override {
         QCOMPARE(this->pickedNames(), QStringList{"patio.png"});
         QVERIFY(this->form.screen.pendingPostID() != 0);

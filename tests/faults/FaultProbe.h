@@ -44,7 +44,8 @@ struct FaultBench {
 // How the client sees each fault.
 inline bool noHttpAnswer(ServerFault fault) {
     return fault == ServerFault::RefuseConnection || fault == ServerFault::NoAnswer ||
-           fault == ServerFault::TruncatedBody || fault == ServerFault::OversizedBody;
+           fault == ServerFault::TruncatedBody || fault == ServerFault::OversizedBody ||
+           fault == ServerFault::LateAnswer;
 }
 inline bool httpError(ServerFault fault) {
     return fault == ServerFault::Unauthorized || fault == ServerFault::ServerError;
@@ -96,6 +97,9 @@ class FaultProbe {
     virtual void arrange(FaultBench&) {}
     // Issues the operation as the user would.
     virtual void act(FaultBench&) = 0;
+    // Issues it again as the user would after the failure (the same tap, unless the screen offers
+    // a retry of its own).
+    virtual void retry(FaultBench& bench) { act(bench); }
     // The screen has finished reacting (beyond "nothing in flight").
     virtual bool settled(FaultBench&) { return true; }
     // The screen's state after the fault (QVERIFY / QCOMPARE inside).

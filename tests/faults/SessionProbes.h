@@ -120,9 +120,11 @@ class PushUploadProbe : public FaultProbe {
     }
     void act(FaultBench&) override { firebase.UploadToken(); }
     bool settled(FaultBench&) override { return FirebaseController::uploadsUnderWay() == 0; }
-    void verify(FaultBench& bench, ServerFault) override {
+    void verify(FaultBench& bench, ServerFault fault) override {
         QVERIFY(!bench.log->all().contains(kToken));
-        QVERIFY(bench.backend->server().pushTokensFor(kGomez.toStdString()).empty());
+        // Only a late answer comes after the server stored the token.
+        QCOMPARE(bench.backend->server().pushTokensFor(kGomez.toStdString()).empty(),
+                 fault != ServerFault::LateAnswer);
         QCOMPARE(FirebaseController::FCMToken(), QString(kToken));
     }
     QList<RoutineOwner> owners() const override {

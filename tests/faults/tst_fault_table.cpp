@@ -100,11 +100,12 @@ const QList<ServerFault> kFaults = {
     ServerFault::RefuseConnection, ServerFault::NoAnswer,        ServerFault::Unauthorized,
     ServerFault::ServerError,      ServerFault::TruncatedBody,   ServerFault::MalformedJson,
     ServerFault::WrongShapeJson,   ServerFault::EmptyOperations, ServerFault::OversizedBody,
+    ServerFault::LateAnswer,
 };
 
 // Short column titles of the summary, in the order of kFaults.
-const QStringList kFaultColumns = {"refused",   "no answer", "401",   "500",  "truncated",
-                                   "malformed", "shape",     "empty", "20 MB"};
+const QStringList kFaultColumns = {"refused",   "no answer", "401",   "500",   "truncated",
+                                   "malformed", "shape",     "empty", "20 MB", "late"};
 
 // The whole request's time-out in the table: a request the server never answers ends this soon.
 constexpr int kTimeoutMs = 400;
@@ -139,6 +140,8 @@ class TestFaultTable : public QObject {
     void runRow(const OperationRow& row, ServerFault fault, Outcome& outcome);
     void sharedChecks(FaultBench& bench, FaultProbe& probe, const QString& operation,
                       ServerFault fault);
+    void retryCreatesNoMore(FaultBench& bench, FaultProbe& probe, const QString& operation,
+                            qint64 recordsBefore, qint64 keptBefore);
     QString summary() const;
 
   private slots:
@@ -269,6 +272,8 @@ void TestFaultTable::runRow(const OperationRow& row, ServerFault fault, Outcome&
     QObject::connect(&SessionExpiry::instance(), &SessionExpiry::expired, &expiryListener,
                      [&] { ++bench.expiries; });
     const int before = bench.received(row.operation);
+    const qint64 records = bench.backend->server().createdRecords(row.operation.toStdString());
+    const qint64 kept = bench.backend->server().keptAnswers();
     bench.backend->server().setFault(row.operation.toStdString(), fault);
 
     probe->act(bench);
@@ -285,6 +290,32 @@ void TestFaultTable::runRow(const OperationRow& row, ServerFault fault, Outcome&
     if (QTest::currentTestFailed())
         return;
     sharedChecks(bench, *probe, row.operation, fault);
+    if (fault == ServerFault::LateAnswer && records >= 0)
+        retryCreatesNoMore(bench, *probe, row.operation, records, kept);
+}
+
+// The late answer's creation was stored: the user's retry of it is answered with it, and nothing
+// is made twice.
+void TestFaultTable::retryCreatesNoMore(FaultBench& bench, FaultProbe& probe,
+                                        const QString& operation, qint64 recordsBefore,
+                                        qint64 keptBefore) {
+    auto& server = bench.backend->server();
+    // The client gave up before the server was done: its answer kept is the end of the creation.
+    QVERIFY(bench.waitFor([&] { return server.keptAnswers() > keptBefore; }));
+    // One creation may make several records (a conversation per family of a group).
+    const qint64 made = server.createdRecords(operation.toStdString());
+    QVERIFY(made > recordsBefore);
+    server.setFault(operation.toStdString(), ServerFault::None);
+    const int sent = bench.received(operation);
+    probe.retry(bench);
+    QVERIFY2(bench.waitFor([&] {
+        return bench.received(operation) > sent && WebClient::inFlight() == 0 &&
+               probe.settled(bench);
+    }),
+             "the screen did not settle after the retry");
+    bench.platform->tick(5);
+    QVERIFY(bench.waitFor([] { return WebClient::inFlight() == 0; }));
+    QCOMPARE(server.createdRecords(operation.toStdString()), made);
 }
 
 void TestFaultTable::sharedChecks(FaultBench& bench, FaultProbe& probe, const QString& operation,
@@ -301,7 +332,7 @@ void TestFaultTable::sharedChecks(FaultBench& bench, FaultProbe& probe, const QS
     // Each failure is logged as its kind.
     const LogRecorder& log = *bench.log;
     // An upload without a time-out of its own ends when nothing moved for the time-out.
-    if (fault == ServerFault::NoAnswer)
+    if (fault == ServerFault::NoAnswer || fault == ServerFault::LateAnswer)
         QVERIFY(log.contains(QStringLiteral("no answer within %1 ms").arg(kTimeoutMs)) ||
                 log.contains(QStringLiteral("no byte moved for %1 ms").arg(kTimeoutMs)));
     if (fault == ServerFault::OversizedBody)
@@ -346,8 +377,10 @@ QString TestFaultTable::summary() const {
         QStringLiteral(
             "Faults: refused = connection shut unanswered, no answer = held past the %1 ms "
             "time-out, "
-            "truncated = connection closed halfway through the body, 20 MB = over the 16 MB limit "
-            "(these four reach the screens as network errors); 401, 500 = HTTP errors; malformed = "
+            "truncated = connection closed halfway through the body, 20 MB = over the 16 MB limit, "
+            "late = the operation done and stored but its answer held past the time-out (these "
+            "five reach the screens as network errors; after a late answer of a creation the "
+            "user's retry must make nothing twice); 401, 500 = HTTP errors; malformed = "
             "cut JSON, shape = data of the wrong type, empty = {\"operations\":[]} (these three "
             "answer 200)\n")
             .arg(kTimeoutMs);

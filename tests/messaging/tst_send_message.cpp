@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include "LogRecorder.h"
 #include "MessagingFixture.h"
@@ -221,6 +222,59 @@ class TestSendMessage : public QObject {
         QVERIFY(composer.area.hasLoadedFile());
         QCOMPARE(composer.alertText.text(),
                  QStringLiteral("Tu sesión expiró. Vuelve a iniciar sesión."));
+    }
+
+    // A message sent again after a failure is the same creation: the same key, whatever the clock
+    // says by then; changed text, or the same text after a success, is a new message.
+    void resentMessageKeepsItsKeyUntilItIsNew() {
+        Composer composer;
+        QVERIFY(openThread(composer, 2));
+        test::StubHttpServer stub;
+        QVERIFY(stub.listen());
+        int failuresLeft = 2;
+        stub.setHandler([&](const test::StubHttpServer::Request& request) {
+            if (request.target.startsWith("/api/conversation/message") && failuresLeft-- > 0)
+                return test::StubHttpServer::Reply(500);
+            return test::StubHttpServer::Reply(
+                200, R"({"operations":[{"dataType":"sendMessage","errors":[],"data":{}}]})");
+        });
+        test::ServicesTestConfig::pointAt(stub.baseUrl());
+        const auto messageRequests = [&] {
+            QList<test::StubHttpServer::Request> sent;
+            for (const auto& request : std::as_const(stub.requests))
+                if (request.target.startsWith("/api/conversation/message"))
+                    sent << request;
+            return sent;
+        };
+        const auto send = [&](const QString& text) {
+            composer.input.setText(text);
+            platform->clock().setNow(platform->clock().now().addSecs(30));
+            const qsizetype before = messageRequests().size();
+            composer.send.OnSendMessageClicked();
+            return platform->waitFor([&] {
+                return messageRequests().size() == before + 1 && composer.send.sending() == 0 &&
+                       WebClient::inFlight() == 0;
+            });
+        };
+        QVERIFY(send("Llego tarde"));
+        QCOMPARE(composer.input.text(), QStringLiteral("Llego tarde"));  // given back
+        QVERIFY(send(composer.input.text()));
+        QVERIFY(send("Llego tarde, perdón"));
+        QVERIFY(composer.input.text().isEmpty());  // taken
+        QVERIFY(send("Llego tarde, perdón"));
+        test::ServicesTestConfig::pointAt(backend->baseUrl());
+
+        QList<QByteArray> keys, bodies;
+        for (const auto& request : messageRequests()) {
+            keys << request.header("Idempotency-Key").value_or(QByteArray());
+            bodies << request.body;
+        }
+        QCOMPARE(keys.size(), 4);
+        QVERIFY(!QUuid::fromString(QString::fromLatin1(keys[0])).isNull());
+        QCOMPARE(keys[1], keys[0]);
+        QCOMPARE(bodies[1], bodies[0]);
+        QVERIFY(keys[2] != keys[0]);
+        QVERIFY(keys[3] != keys[2] && keys[3] != keys[0]);
     }
 
     // A send whose answer arrives after the user left its thread neither shows that thread again

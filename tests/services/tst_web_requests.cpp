@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include "LogRecorder.h"
 
@@ -13,6 +14,7 @@
 #include "runtime/Platform.h"
 #include "runtime/Ticks.h"
 #include "services/AcceptAllCertificatesSignedWithASpecificKeyPublicKey.h"
+#include "services/CreationRequests.h"
 #include "services/DateParser.h"
 #include "services/Envelope.h"
 #include "services/GameServicesURLsManager.h"
@@ -197,6 +199,85 @@ class WebRequestsTest : public QObject {
              {Builder::Post, Builder::Put, Builder::Form, Builder::Get, Builder::Delete})
             QCOMPARE(build(builder, GameServices::getFilters, true, false).header("Authorization"),
                      QByteArray("Bearer "));
+    }
+
+    // --- creation requests ------------------------------------------------------------------
+
+    // Sends of one form, in order: the content, how its answer went (created, failed, or not
+    // come yet) and which earlier send's key it must carry (-1: a key none before had).
+    void creationKeys_data() {
+        QTest::addColumn<QStringList>("contents");
+        QTest::addColumn<QList<int>>("outcomes");
+        QTest::addColumn<QList<int>>("sameKeyAs");
+        constexpr int created = 1, failed = 0, waiting = -1, fresh = -1;
+        QTest::newRow("retry after a failure")
+            << QStringList{"a", "a", "a"} << QList<int>{failed, failed, created}
+            << QList<int>{fresh, 0, 0};
+        QTest::newRow("the same content after a success")
+            << QStringList{"a", "a"} << QList<int>{created, created} << QList<int>{fresh, fresh};
+        QTest::newRow("changed content")
+            << QStringList{"a", "ab"} << QList<int>{failed, failed} << QList<int>{fresh, fresh};
+        QTest::newRow("back to the content that failed")
+            << QStringList{"a", "b", "a", "b"} << QList<int>{failed, failed, created, created}
+            << QList<int>{fresh, fresh, 0, 1};
+        QTest::newRow("the same content while the first is on its way")
+            << QStringList{"a", "a"} << QList<int>{waiting, created} << QList<int>{fresh, fresh};
+        QTest::newRow("parts that only join the same")
+            << QStringList{"ab|c", "a|bc"} << QList<int>{failed, failed}
+            << QList<int>{fresh, fresh};
+    }
+    void creationKeys() {
+        QFETCH(QStringList, contents);
+        QFETCH(QList<int>, outcomes);
+        QFETCH(QList<int>, sameKeyAs);
+        CreationRequests creations;
+        QList<WebRequest> sent;
+        for (int i = 0; i < contents.size(); ++i) {
+            CreationRequests::Content content;
+            for (const QString& part : contents[i].split('|'))
+                content << part.toUtf8();
+            platform->clock().setNow(platform->clock().now().addSecs(60));
+            sent << creations.forContent(content, [&] {
+                WebForm form;
+                form.addField("Text", contents[i]);
+                form.addField("Time", QString::number(Ticks::fromLocal(platform->clock().now())));
+                return WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form);
+            });
+            const QByteArray key = WebServicesUtility::IdempotencyKeyOf(sent[i]);
+            QVERIFY(!QUuid::fromString(QString::fromLatin1(key)).isNull());
+            QCOMPARE(sent[i].header("Idempotency-Key"), key);
+            if (sameKeyAs[i] >= 0) {
+                QCOMPARE(key, WebServicesUtility::IdempotencyKeyOf(sent[sameKeyAs[i]]));
+                // The same request: its body as first built, not one of the later clock.
+                QCOMPARE(sent[i].form->urlEncoded(), sent[sameKeyAs[i]].form->urlEncoded());
+            } else {
+                for (int k = 0; k < i; ++k)
+                    QVERIFY(key != WebServicesUtility::IdempotencyKeyOf(sent[k]));
+            }
+            if (outcomes[i] >= 0)
+                creations.sent(sent[i], outcomes[i] == 1);
+        }
+    }
+
+    // A creation sent again goes with the session's token of then, and its key only once.
+    void retriedCreationCarriesTheCurrentToken() {
+        CreationRequests creations;
+        SessionToken::set("first");
+        const auto build = [] {
+            return WebServicesUtility::GetPostWebRequest(GameServices::createUser, "{}", true);
+        };
+        const WebRequest first = creations.forContent({"{}"}, build);
+        creations.sent(first, false);
+        QCOMPARE(creations.keptKey({"{}"}), WebServicesUtility::IdempotencyKeyOf(first));
+        QVERIFY(creations.keptKey({"{ }"}).isEmpty());
+        SessionToken::set("second");
+        const WebRequest again = creations.forContent({"{}"}, build);
+        QCOMPARE(again.header("Authorization"), QByteArray("Bearer second"));
+        QCOMPARE(again.headerNames().count("Idempotency-Key"), 1);
+        QCOMPARE(WebServicesUtility::IdempotencyKeyOf(again),
+                 WebServicesUtility::IdempotencyKeyOf(first));
+        QCOMPARE(again.body, first.body);
+        QVERIFY(creations.keptKey({"{}"}).isEmpty());  // on its way, not kept
     }
 
     void eachRequestHasItsOwnValidator() {
