@@ -101,6 +101,10 @@ class DemoServer {
     // same data without seeding again. False (with the reason on stderr) when it cannot.
     static bool writeSeededDatabase(const std::string& path, const Options& options);
 
+    // The folder of the files users sent (beside the database file, or a private one for an
+    // in-memory database); empty before the server has started.
+    std::string uploadsFolder() const;
+
     // Names of the operations with a declaration (the others answer 501).
     std::vector<std::string> declaredOperations() const;
 
