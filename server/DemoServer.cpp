@@ -607,20 +607,25 @@ class DemoServer::Impl {
                       httplib::Response& response, const httplib::ContentReader& reader) {
         const OperationSpec* spec = registry_.find(route.operation);
         const auto user = userOf(request);
-        if (answeredBeforeBody(route, spec, request, user, response)) {
+        const auto refusedBeforeBody = [&] {
+            record(route.operation, request, spec, user);
             dropUploadBody(request, reader);
+        };
+        if (answeredBeforeBody(route, spec, request, user, response)) {
+            refusedBeforeBody();
             return;
         }
         const UploadAllowance allowance = uploads_->allowance(user ? user->id : 0);
         if (request.get_header_value<std::uint64_t>("Content-Length") >
             allowance.bytes + options_.limits.maxFormBytes) {
             answerError(response, 413, route.operation, allowance.refusalText);
-            dropUploadBody(request, reader);
+            refusedBeforeBody();
             return;
         }
         ReceivedFiles files;
         if (const auto refused = receiveUploadBody(request, reader, *spec, uploads_->folder(),
                                                    allowance, options_.limits, files)) {
+            record(route.operation, request, spec, user);
             answerError(response, refused->status, route.operation, refused->message);
             return;
         }

@@ -306,6 +306,12 @@ void TestUploadStorage::refusedUploadLeavesNoFileNorRow() {
     QVERIFY(answer);
     QCOMPARE(answer->status, status);
     QVERIFY2(answer->body.find(message.toStdString()) != std::string::npos, answer->body.c_str());
+    // Recorded as any request, however early it was refused.
+    const auto recorded = backend->server.receivedRequests();
+    QVERIFY(!recorded.empty());
+    QVERIFY2(QStringList({"sendMessage", "createConversation", "addMultimediaToPost"})
+                 .contains(QString::fromStdString(recorded.back().operation)),
+             recorded.back().operation.c_str());
     QCOMPARE(entriesOf(folder), QStringList());
     QCOMPARE(rowCount("SELECT COUNT(*) FROM uploads"), 0);
     QCOMPARE(rowCount("SELECT COUNT(*) FROM post_media"), postMedia);
