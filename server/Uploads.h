@@ -108,7 +108,7 @@ class RequestUploads {
 
     // The new media name ("upload-<16 hex digits>.<extension>", the extension following the
     // type) and the type the content shows; the refusal when it is of no type the app sends or
-    // past the owner's limits. Call with the database locked.
+    // past the owner's limits.
     struct Outcome {
         std::optional<StoredUpload> upload;
         UploadRefusal refusal;
