@@ -2,13 +2,17 @@
 // attack over raw loopback sockets and reports the server's memory peak (VmHWM) and, where it
 // matters, the answer time of a legitimate login sent meanwhile.
 //
-//   bench-server-under-attack [--server PATH] [--bomb-kib N] [--flood N] [scenario...]
+//   bench-server-under-attack [--server PATH] [--bomb-kib N] [--flood N] [--load-seconds N]
+//                             [scenario...]
 //
 // Scenarios: siege (200 slow sockets and a gzip body bomb, with a login timed meanwhile), siege200
 // (200 slow sockets from 200 addresses, with logins timed meanwhile), bomb, chunked, headers,
 // ranges, guessing, guess-flood (parallel guesses at one account, then a flood of failures at
-// others from 520 addresses), deep-json, load. Attackers connect from 127.0.0.2, 127.0.0.3 and
-// 127.0.1.x onwards, the legitimate client from 127.0.0.1, as distinct hosts would.
+// others from 520 addresses), deep-json, load (a steady legitimate load for --load-seconds, 120 by
+// default; its memory growth per minute), slow-readers (parallel uploads and slow readers of a
+// large stored file), quota (one family uploading as fast as it can). Attackers connect from
+// 127.0.0.2, 127.0.0.3 and 127.0.1.x onwards, the legitimate client from 127.0.0.1, as distinct
+// hosts would.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -76,12 +80,15 @@ struct ServerProcess {
 
     bool alive() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
 
-    long peakKiB() const {
+    long peakKiB() const { return statusKiB("VmHWM:"); }
+    long residentKiB() const { return statusKiB("VmRSS:"); }
+
+    long statusKiB(const std::string& wanted) const {
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
         std::string key;
         while (status >> key) {
             long value = 0;
-            if (key == "VmHWM:" && status >> value)
+            if (key == wanted && status >> value)
                 return value;
         }
         return -1;
@@ -217,11 +224,83 @@ struct Settings {
     std::string server = JARDIN_SERVER_EXECUTABLE;
     std::size_t bombKiB = 1024;
     int floodFailures = 10000;
+    int loadSeconds = 120;
 };
 
 // "127.0.1.1" for 0, onwards: one loopback address per attacker.
 std::string attackerAddress(int index) {
     return "127.0." + std::to_string(1 + index / 250) + "." + std::to_string(1 + index % 250);
+}
+
+// One request of a legitimate client: `token` empty sends none.
+std::string httpRequest(const std::string& method, const std::string& target,
+                        const std::string& token, const std::string& contentType = {},
+                        const std::string& body = {}) {
+    std::string request = method + " " + target + "\r\nHost: 127.0.0.1\r\nAccept: text/json\r\n";
+    request.replace(request.find("\r\n"), 2, " HTTP/1.1\r\n");
+    if (!token.empty())
+        request += "Authorization: Bearer " + token + "\r\n";
+    if (!contentType.empty())
+        request += "Content-Type: " + contentType + "\r\n";
+    if (!body.empty() || method == "POST")
+        request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    return request + "\r\n" + body;
+}
+
+// Sends `request` from `source` and returns the answer (its first `keep` bytes).
+std::string exchange(const char* source, int port, const std::string& request,
+                     int timeoutMs = 20000, std::size_t keep = 65536) {
+    const int fd = connectFrom(source, port);
+    if (fd < 0)
+        return {};
+    sendAll(fd, request);
+    std::string answer = readAnswer(fd, timeoutMs, keep);
+    close(fd);
+    return answer;
+}
+
+// The text of the first JSON member `"name":"..."` of an answer.
+std::string memberText(const std::string& answer, const std::string& name) {
+    const std::string key = "\"" + name + "\":\"";
+    const auto start = answer.find(key);
+    if (start == std::string::npos)
+        return {};
+    const auto from = start + key.size();
+    return answer.substr(from, answer.find('"', from) - from);
+}
+
+std::string signIn(int port, const std::string& email, const char* source = "127.0.0.1") {
+    return memberText(exchange(source, port, loginRequest("jardin123", email)), "jwt");
+}
+
+// The id of the user's first conversation, for messages with a file.
+std::string firstConversation(int port, const std::string& token, const char* source) {
+    const std::string answer =
+        exchange(source, port,
+                 httpRequest("GET", "/api/conversation?date=639000000000000000&amount=20", token));
+    const auto id = answer.find("\"id\":");
+    return id == std::string::npos ? std::string()
+                                   : std::to_string(std::atol(answer.c_str() + id + 5));
+}
+
+// A message with a JPEG file of `bytes` bytes, as the app sends one.
+std::string messageWithFile(const std::string& token, const std::string& conversation,
+                            std::size_t bytes) {
+    const std::string boundary = "jardinBenchBoundary7Q";
+    std::string file = "\xFF\xD8\xFF\xE0";
+    file.resize(bytes, 'j');
+    const auto field = [&](const std::string& name, const std::string& value) {
+        return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name +
+               "\"\r\n\r\n" + value + "\r\n";
+    };
+    const std::string body =
+        field("ConversationId", conversation) + field("Message", "Foto") +
+        field("CreationDate", "638000000000000000") + "--" + boundary +
+        "\r\nContent-Disposition: form-data; name=\"File\"; filename=\"foto.jpg\"\r\n"
+        "Content-Type: image/jpeg\r\n\r\n" +
+        file + "\r\n--" + boundary + "--\r\n";
+    return httpRequest("POST", "/api/conversation/message", token,
+                       "multipart/form-data; boundary=" + boundary, body);
 }
 
 void siege(const Settings& settings, ServerProcess& server) {
@@ -347,20 +426,165 @@ void guessing(const Settings&, ServerProcess& server) {
         timedLogin(server.port, 20000, "maestra.ana@jardin.demo"));
 }
 
-void load(const Settings&, ServerProcess& server) {
-    const std::string padding(64 * 1024, 'p');
-    const std::string body =
-        R"({"email":"familia.gomez@jardin.demo","password":"x)" + padding + R"("})";
-    for (int i = 0; i < 2000; ++i) {
-        const int fd = connectFrom("127.0.0.2", server.port);
-        sendAll(fd,
-                "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-                "Content-Length: " +
-                    std::to_string(body.size()) + "\r\n\r\n" + body);
-        readAnswer(fd, 5000);
-        close(fd);
+// A steady mix of what the app asks (sign-ins and outs, lists, pictures, new posts) from 48 phones
+// at 150 requests a second; the server's resident memory is sampled throughout and its growth per
+// minute fitted over the part after the first fifth (the warm-up).
+void load(const Settings& settings, ServerProcess& server) {
+    constexpr int kClients = 48;
+    const std::string family = "familia.gomez@jardin.demo";
+    const std::string token = signIn(server.port, family);
+    const std::vector<std::string> reads = {"/api/post?fromdate=639000000000000000&amount=20",
+                                            "/api/gallery?fromDate=639000000000000000&amount=20",
+                                            "/api/conversation?date=639000000000000000&amount=20",
+                                            "/api/notifications/read?read=false",
+                                            "/api/calendar?month=5&year=2024",
+                                            "/media/thumb-picture-02.jpg"};
+    std::atomic<bool> running = true;
+    std::atomic<long> answered = 0, failed = 0;
+    // Each client is a phone at an address of its own; one request in ten signs in, the next
+    // signs that session out again, as a family leaving the app does.
+    const auto client = [&](int number) {
+        const std::string source = "127.0.1." + std::to_string(number + 1);
+        const auto period = std::chrono::microseconds(kClients * 1000000 / 150);
+        auto next = Clock::now();
+        std::string session;
+        for (long i = number; running; i += kClients) {
+            std::string request;
+            if (i % 10 == 0)
+                request = loginRequest("jardin123", family);
+            else if (i % 10 == 1 && !session.empty())
+                request = httpRequest("POST", "/api/logout", session, "application/json", "{}");
+            else if (i % 10 == 5)
+                request = httpRequest("POST", "/api/parent/post/create", token,
+                                      "application/x-www-form-urlencoded",
+                                      "Title=Paseo&Description=Fuimos+al+parque+" +
+                                          std::to_string(i) + "&CreationTime=638000000000000000");
+            else
+                request =
+                    httpRequest("GET", reads[static_cast<std::size_t>(i) % reads.size()], token);
+            const std::string answer =
+                exchange(source.c_str(), server.port, request, 5000, i % 10 == 0 ? 4096 : 64);
+            (statusOf(answer) == 200 ? answered : failed)++;
+            if (i % 10 == 0)
+                session = memberText(answer, "jwt");
+            next += period;
+            std::this_thread::sleep_until(next);
+        }
+    };
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back(client, i);
+    std::vector<std::pair<double, double>> samples;  // seconds, MiB
+    const auto start = Clock::now();
+    while (msSince(start) < settings.loadSeconds * 1000.0) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        samples.emplace_back(msSince(start) / 1000, server.residentKiB() / 1024.0);
     }
-    std::printf("load: 2000 logins with 64 KiB bodies sent\n");
+    running = false;
+    for (auto& thread : clients)
+        thread.join();
+    const std::vector<std::pair<double, double>> steady(samples.begin() + samples.size() / 5,
+                                                        samples.end());
+    double meanT = 0, meanM = 0;
+    for (const auto& [t, m] : steady) {
+        meanT += t / steady.size();
+        meanM += m / steady.size();
+    }
+    double covariance = 0, variance = 0;
+    for (const auto& [t, m] : steady) {
+        covariance += (t - meanT) * (m - meanM);
+        variance += (t - meanT) * (t - meanT);
+    }
+    std::printf(
+        "load: %d s at %.0f requests/s (%ld answered 200, %ld not); resident %.1f MiB after the "
+        "warm-up, %.1f MiB at the end; growth %.2f MiB per minute\n",
+        settings.loadSeconds, (answered + failed) / (msSince(start) / 1000), answered.load(),
+        failed.load(), steady.empty() ? 0 : steady.front().second,
+        steady.empty() ? 0 : steady.back().second, variance > 0 ? 60 * covariance / variance : 0);
+}
+
+// 24 uploads of 31 MiB at once, from four families, while 48 clients read one stored 31 MiB file
+// slowly (64 KiB every 100 ms).
+void slowReaders(const Settings&, ServerProcess& server) {
+    constexpr std::size_t kFileBytes = 31 * 1024 * 1024;
+    const std::vector<std::string> families = {
+        "familia.gomez@jardin.demo", "familia.perez@jardin.demo", "familia.rojas@jardin.demo",
+        "familia.rojas.verde@jardin.demo"};
+    std::vector<std::string> uploads;
+    for (const auto& family : families) {
+        const std::string token = signIn(server.port, family);
+        uploads.push_back(
+            messageWithFile(token, firstConversation(server.port, token, "127.0.0.1"), kFileBytes));
+    }
+    const std::string stored = exchange("127.0.0.4", server.port, uploads.front(), 60000);
+    const auto at = stored.find("/media/upload-");
+    const std::string media =
+        at == std::string::npos ? std::string() : stored.substr(at, stored.find('"', at) - at);
+    if (media.empty()) {
+        std::printf("slow-readers: the first upload was not stored (status %d)\n",
+                    statusOf(stored));
+        return;
+    }
+    // The uploads first, so that they hold their workers before the readers take the rest.
+    std::atomic<int> storedCount = 0;
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 24; ++i)
+        senders.emplace_back([&, i] {
+            const char* source = i % 2 ? "127.0.0.7" : "127.0.0.8";
+            storedCount += statusOf(exchange(source, server.port,
+                                             uploads[static_cast<std::size_t>(i) % uploads.size()],
+                                             120000, 64)) == 200;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<int> readers;
+    for (int i = 0; i < 48; ++i) {
+        const int fd = connectFrom(i % 2 ? "127.0.0.5" : "127.0.0.6", server.port);
+        const int small = 16 * 1024;
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        if (fd >= 0 && sendAll(fd, httpRequest("GET", media, {})))
+            readers.push_back(fd);
+    }
+    std::atomic<bool> reading = true;
+    std::atomic<std::size_t> readBytes = 0;
+    std::thread slow([&] {
+        char buffer[65536];
+        while (reading) {
+            for (const int fd : readers) {
+                const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+                readBytes += n > 0 ? static_cast<std::size_t>(n) : 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    for (auto& sender : senders)
+        sender.join();
+    // The readers go on a while after the uploads, each holding its answer.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    reading = false;
+    slow.join();
+    for (const int fd : readers)
+        close(fd);
+    std::printf(
+        "slow-readers: %d of 24 uploads of 31 MiB stored while %zu slow readers took %.1f MiB of "
+        "%s\n",
+        storedCount.load(), readers.size(), readBytes / 1048576.0, media.c_str());
+}
+
+// One family's token sending 31 MiB files one after the other as fast as it can for 20 s.
+void quota(const Settings&, ServerProcess& server) {
+    constexpr std::size_t kFileBytes = 31 * 1024 * 1024;
+    const std::string token = signIn(server.port, "familia.gomez@jardin.demo");
+    const std::string upload =
+        messageWithFile(token, firstConversation(server.port, token, "127.0.0.1"), kFileBytes);
+    int stored = 0, refused = 0;
+    int lastStatus = 0;
+    const auto start = Clock::now();
+    while (msSince(start) < 20000) {
+        lastStatus = statusOf(exchange("127.0.0.2", server.port, upload, 60000, 64));
+        (lastStatus == 200 ? stored : refused)++;
+    }
+    std::printf("quota: in 20 s one family token stored %d files, %.0f MiB; %d refused (last %d)\n",
+                stored, stored * (kFileBytes / 1048576.0), refused, lastStatus);
 }
 
 // A slow attacker that comes back whenever the server cuts it: it sends its headers, or its body,
@@ -558,14 +782,16 @@ int main(int argc, char** argv) {
             settings.bombKiB = std::strtoul(argv[++i], nullptr, 10);
         else if (arg == "--flood" && i + 1 < argc)
             settings.floodFailures = std::atoi(argv[++i]);
+        else if (arg == "--load-seconds" && i + 1 < argc)
+            settings.loadSeconds = std::atoi(argv[++i]);
         else
             chosen.push_back(arg);
     }
     const std::vector<std::pair<std::string, std::function<void(const Settings&, ServerProcess&)>>>
-        scenarios = {{"siege", siege},       {"siege200", siege200},      {"bomb", bomb},
-                     {"chunked", chunked},   {"headers", headers},        {"ranges", ranges},
-                     {"guessing", guessing}, {"guess-flood", guessFlood}, {"deep-json", deepJson},
-                     {"load", load}};
+        scenarios = {{"siege", siege},       {"siege200", siege200},        {"bomb", bomb},
+                     {"chunked", chunked},   {"headers", headers},          {"ranges", ranges},
+                     {"guessing", guessing}, {"guess-flood", guessFlood},   {"deep-json", deepJson},
+                     {"load", load},         {"slow-readers", slowReaders}, {"quota", quota}};
     signal(SIGPIPE, SIG_IGN);
     for (const auto& [name, run] : scenarios) {
         if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), name) == chosen.end())

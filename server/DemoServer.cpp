@@ -32,6 +32,7 @@
 #include "SeedGallery.h"
 #include "SeedPosts.h"
 #include "TokenService.h"
+#include "UploadBody.h"
 #include "Uploads.h"
 #include "WorkerPool.h"
 #include "operations/BuiltinOperations.h"
@@ -350,6 +351,11 @@ class DemoServer::Impl {
         }
     }
 
+    std::string uploadsFolder() {
+        std::lock_guard lock(dbMutex_);
+        return uploads_ ? uploads_->folder().string() : std::string();
+    }
+
     std::vector<std::string> pushTokensFor(const std::string& email) {
         try {
             ensureDatabase();
@@ -387,6 +393,7 @@ class DemoServer::Impl {
             seed(*db, options_);
         }
         IdempotentCreations::prepare(*db);
+        uploads_ = std::make_unique<UploadStore>(*db, options_.dbPath, options_.limits);
         db_ = std::move(db);
     }
 
@@ -442,7 +449,7 @@ class DemoServer::Impl {
             guard_->requestRead(request.remote_addr, request.remote_port);
             record("media", request, nullptr, std::nullopt);
         };
-        mountUploads(server, *db_, mediaRequest);
+        uploads_->mount(server, mediaRequest);
         mountMedia(server, options_.mediaDir, mediaRequest);
         for (const auto& route : operationPaths()) {
             const std::string pattern = escapeRegex(route.path);
@@ -452,6 +459,14 @@ class DemoServer::Impl {
             };
             server.Get(pattern, handler);
             server.Post(pattern, handler);
+            if (const OperationSpec* spec = registry_.find(route.operation);
+                spec && takesFiles(*spec)) {
+                server.Post(pattern, [this, route](const httplib::Request& request,
+                                                   httplib::Response& response,
+                                                   const httplib::ContentReader& reader) {
+                    handleUpload(route, request, response, reader);
+                });
+            }
             server.Put(pattern, handler);
             server.Patch(pattern, handler);
             server.Delete(pattern, handler);
@@ -600,7 +615,68 @@ class DemoServer::Impl {
         return claims ? findUserById(*db_, claims->userId) : std::nullopt;
     }
 
-    void handle(const Route& route, const httplib::Request& request, httplib::Response& response) {
+    // The dispatcher's answers that need no body, in their order: 501, 405, 401, 403; false when
+    // the request goes on.
+    bool answeredBeforeBody(const Route& route, const OperationSpec* spec,
+                            const httplib::Request& request, const std::optional<UserRecord>& user,
+                            httplib::Response& response) {
+        if (spec == nullptr) {
+            answerError(response, 501, route.operation,
+                        "Operación no disponible en el servidor de demostración");
+            return true;
+        }
+        if (request.method != spec->method) {
+            response.set_header("Allow", spec->method);
+            answerError(response, 405, route.operation, "Método no permitido");
+            return true;
+        }
+        if (spec->access != Access::Public && !user) {
+            response.set_header("WWW-Authenticate", "Bearer");
+            answerError(response, 401, route.operation, "Sesión no válida o expirada");
+            return true;
+        }
+        if (spec->access == Access::Staff && user->role == kRoleParent) {
+            answerError(response, 403, route.operation,
+                        "Solo el personal del jardín puede hacerlo");
+            return true;
+        }
+        return false;
+    }
+
+    // An upload's body is written to the uploads folder only once its sender may store it, and
+    // straight there; the request then goes on as any other.
+    void handleUpload(const Route& route, const httplib::Request& request,
+                      httplib::Response& response, const httplib::ContentReader& reader) {
+        const OperationSpec* spec = registry_.find(route.operation);
+        const auto user = userOf(request);
+        const auto refusedBeforeBody = [&] {
+            record(route.operation, request, spec, user);
+            dropUploadBody(request, reader);
+        };
+        if (answeredBeforeBody(route, spec, request, user, response)) {
+            refusedBeforeBody();
+            return;
+        }
+        const UploadAllowance allowance = uploads_->allowance(user ? user->id : 0);
+        if (request.get_header_value<std::uint64_t>("Content-Length") >
+            allowance.bytes + options_.limits.maxFormBytes) {
+            answerError(response, 413, route.operation, allowance.refusalText);
+            refusedBeforeBody();
+            return;
+        }
+        ReceivedFiles files;
+        if (const auto refused = receiveUploadBody(request, reader, *spec, uploads_->folder(),
+                                                   allowance, options_.limits, files)) {
+            record(route.operation, request, spec, user);
+            answerError(response, refused->status, route.operation, refused->message);
+            return;
+        }
+        handle(route, request, response, &files);
+    }
+
+    // `files`: an upload's file parts, received before.
+    void handle(const Route& route, const httplib::Request& request, httplib::Response& response,
+                const ReceivedFiles* files = nullptr) {
         guard_->requestRead(request.remote_addr, request.remote_port);
         setFormTypeCapital(request, false);
         const OperationSpec* spec = registry_.find(route.operation);
@@ -634,35 +710,19 @@ class DemoServer::Impl {
             return;
         }
 
-        if (spec == nullptr) {
-            answerError(response, 501, route.operation,
-                        "Operación no disponible en el servidor de demostración");
-            return;
-        }
-        if (request.method != spec->method) {
-            response.set_header("Allow", spec->method);
-            answerError(response, 405, route.operation, "Método no permitido");
-            return;
-        }
-        if (spec->access != Access::Public && !user) {
-            response.set_header("WWW-Authenticate", "Bearer");
-            answerError(response, 401, route.operation, "Sesión no válida o expirada");
-            return;
-        }
-        if (spec->access == Access::Staff && user->role == kRoleParent) {
-            answerError(response, 403, route.operation,
-                        "Solo el personal del jardín puede hacerlo");
+        if (answeredBeforeBody(route, spec, request, user, response)) {
             return;
         }
         Arguments arguments;
-        if (const auto refused = checkRequest(*spec, request, arguments)) {
+        if (const auto refused = checkRequest(*spec, request, arguments, files)) {
             answerError(response, refused->status, route.operation, refused->message);
             return;
         }
 
         const std::string bearer = bearerToken(request);
+        RequestUploads uploads(*uploads_, user ? user->id : 0);
         OperationContext context{route.operation, request,    *db_,    tokens_, user,
-                                 arguments,       mediaBase_, logins_, bearer};
+                                 arguments,       mediaBase_, logins_, bearer,  uploads};
         const auto run = [&] { return runOperation(*spec, context); };
         const std::string key = request.get_header_value(IdempotentCreations::kHeader);
         IdempotentCreations::Answer result;
@@ -691,12 +751,15 @@ class DemoServer::Impl {
         response.set_content(result.body, kJsonContentType);
     }
 
-    // The handler's answer in its envelope; a handler that throws answers 500.
+    // The handler's answer in its envelope, the files it received moved into place when it
+    // succeeded; a handler that throws, or files that cannot be moved, answer 500.
     static IdempotentCreations::Answer runOperation(const OperationSpec& spec,
                                                     OperationContext& context) {
         OperationResult result;
         try {
             result = spec.handler(context);
+            if (result.status == 200 && !context.uploads.commit())
+                throw std::runtime_error("a received file could not be moved into place");
         } catch (const std::exception& e) {
             return internalError(context.operation, e);
         }
@@ -766,6 +829,7 @@ class DemoServer::Impl {
 
     std::mutex dbMutex_;
     std::unique_ptr<Database> db_;
+    std::unique_ptr<UploadStore> uploads_;  // goes before the database it writes to
 
     mutable std::mutex lifecycleMutex_;
     std::unique_ptr<httplib::Server> server_;
@@ -881,6 +945,10 @@ std::vector<std::string> DemoServer::declaredOperations() const {
 
 std::string DemoServer::issueTokenFor(const std::string& email) {
     return impl_->issueTokenFor(email);
+}
+
+std::string DemoServer::uploadsFolder() const {
+    return impl_->uploadsFolder();
 }
 
 std::vector<std::string> DemoServer::pushTokensFor(const std::string& email) {

@@ -116,6 +116,10 @@ class DemoServer {
     // Answers kept for creation keys, of every user.
     std::int64_t keptAnswers();
 
+    // The folder of the files users sent (beside the database file, or a private one for an
+    // in-memory database); empty before the server has started.
+    std::string uploadsFolder() const;
+
     // Names of the operations with a declaration (the others answer 501).
     std::vector<std::string> declaredOperations() const;
 

@@ -12,6 +12,7 @@
 
 #include "Database.h"
 #include "Envelope.h"
+#include "ReceivedFile.h"
 #include "operations/Operation.h"
 
 namespace jardin::server {
@@ -179,7 +180,8 @@ std::string IdempotentCreations::contentDigest(const Arguments& arguments) {
     }
     for (const auto& [name, file] : arguments.files()) {
         content += lengthPrefixed(name) + lengthPrefixed(file.filename) +
-                   lengthPrefixed(file.contentType) + hex(sha256(file.content));
+                   lengthPrefixed(file.contentType) +
+                   (file.received ? file.received->digest() : std::string());
     }
     return hex(sha256(content));
 }

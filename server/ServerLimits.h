@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace jardin::server {
 
@@ -35,6 +36,13 @@ struct ServerLimits {
     std::size_t maxHeaderCount = 64;
     std::size_t maxHeaderBytes = 16 * 1024;  // names and values of all headers together
     std::size_t maxRanges = 1;
+    // What one user may keep stored (a family's year of pictures and a few videos) and send
+    // within a window: three of the largest attachments the app lets a user pick, with their
+    // thumbnails, every ten minutes. A teacher sharing a day's pictures stays far below it; a
+    // stolen or scripted token fills no disk.
+    std::uint64_t maxStoredBytesPerUser = 1024ull * 1024 * 1024;
+    std::uint64_t uploadBytesPerWindow = 320ull * 1024 * 1024;
+    int uploadWindowSeconds = 600;
 };
 
 }  // namespace jardin::server

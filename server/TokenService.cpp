@@ -6,6 +6,7 @@
 #include <openssl/rand.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <stdexcept>
@@ -115,11 +116,19 @@ void TokenService::revokeAll() {
     secret_ = std::move(fresh);
 }
 
-void TokenService::revoke(std::string_view token, std::int64_t expiresAt) const {
-    const std::int64_t now = nowSeconds();
+void TokenService::revoke(const TokenClaims& claims) const {
     std::lock_guard lock(revokedMutex_);
-    std::erase_if(revoked_, [now](const auto& entry) { return entry.second <= now; });
-    revoked_.emplace(std::string(token), expiresAt);
+    if (revoked_.size() >= pruneAtSize_) {
+        const std::int64_t now = nowSeconds();
+        std::erase_if(revoked_, [now](const auto& entry) { return entry.second <= now; });
+        pruneAtSize_ = std::max<std::size_t>(64, 2 * revoked_.size());
+    }
+    revoked_.emplace(claims.id, claims.expiresAt);
+}
+
+std::size_t TokenService::revokedCount() const {
+    std::lock_guard lock(revokedMutex_);
+    return revoked_.size();
 }
 
 std::string TokenService::sign(std::string_view signingInput) const {
@@ -205,6 +214,7 @@ std::optional<TokenClaims> TokenService::verify(std::string_view token) const {
         claims.issuedAt = payload.value("iat", std::int64_t{0});
         claims.email = payload.value("email", std::string());
         claims.role = payload.value("role", std::string());
+        claims.id = payload.value("jti", std::string(token.substr(secondDot + 1)));
     } catch (const std::exception&) {
         // A claim of the wrong type or a user id that is not a number.
         return std::nullopt;
@@ -213,7 +223,7 @@ std::optional<TokenClaims> TokenService::verify(std::string_view token) const {
         return std::nullopt;
     }
     std::lock_guard lock(revokedMutex_);
-    if (revoked_.contains(token)) {
+    if (revoked_.contains(claims.id)) {
         return std::nullopt;
     }
     return claims;

@@ -16,6 +16,8 @@ struct TokenClaims {
     std::string role;
     std::int64_t issuedAt = 0;   // seconds since the Unix epoch
     std::int64_t expiresAt = 0;  // seconds since the Unix epoch
+    // What tells this token from every other: its "jti", or its signature when it has none.
+    std::string id;
 };
 
 // Bearer tokens in JWT form (header.payload.signature, base64url, HS256). The payload carries
@@ -32,8 +34,11 @@ class TokenService {
     void setLifetime(int seconds) { lifetimeSeconds_ = seconds; }
     // Every token issued so far stops being valid (a new signing secret); later ones are valid.
     void revokeAll();
-    // This one token stops being valid (the user signed out); it is remembered until it expires.
-    void revoke(std::string_view token, std::int64_t expiresAt) const;
+    // This one token (claims of verify()) stops being valid, the user signed out; its id is
+    // remembered until it expires.
+    void revoke(const TokenClaims& claims) const;
+    // Sign-outs remembered now, expired ones included until they are next dropped.
+    std::size_t revokedCount() const;
 
     // A fresh random secret, used when none is configured.
     static std::string randomSecret();
@@ -45,7 +50,11 @@ class TokenService {
     std::string secret_;
     std::atomic<int> lifetimeSeconds_;
     mutable std::mutex revokedMutex_;
-    mutable std::map<std::string, std::int64_t, std::less<>> revoked_;  // token → its expiry
+    // Token id → its expiry. Only ids are kept, a sixth of a token: a steady stream of sign-outs
+    // is remembered for a whole token lifetime. Expired ids are dropped whenever the map has
+    // doubled since the last time, so that a sign-out costs no walk over all of them.
+    mutable std::map<std::string, std::int64_t, std::less<>> revoked_;
+    mutable std::size_t pruneAtSize_ = 64;
 };
 
 std::string base64UrlEncode(std::string_view bytes);

@@ -1,5 +1,6 @@
 // jardin-server: the demo backend of Jardín.
 
+#include <malloc.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -74,6 +75,10 @@ bool parseInt(const char* text, int& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each worker thread would get a malloc arena of its own and keep what it freed there: under a
+    // steady load the process grew by about half a MiB a minute across 48 of them. The workers
+    // mostly wait for the one database lock, so two arenas serve them as well.
+    mallopt(M_ARENA_MAX, 2);
     jardin::server::DemoServer::Options options;
     options.port = 8321;
     options.dbPath = defaultDatabasePath();

@@ -70,13 +70,13 @@ OperationResult createConversation(OperationContext& context) {
     std::string attachedName;
     std::string contentType;
     if (const auto* file = args.file("MessageFile")) {
-        if (file->content.empty())
+        if (file->received->size() == 0)
             return badRequest(kDataType, "Archivo no válido");
-        const auto upload = storeUpload(context.db, file->content);
-        if (!upload)
-            return badRequest(kDataType, kRefusedUploadText);
-        attachedName = upload->name;
-        contentType = upload->contentType;
+        const auto stored = context.uploads.store(*file->received);
+        if (!stored.upload)
+            return failedResult(kDataType, stored.refusal.status, stored.refusal.message);
+        attachedName = stored.upload->name;
+        contentType = stored.upload->contentType;
     }
 
     const std::string text = args.text("FirstMessage");

@@ -116,7 +116,7 @@ OperationResult addMultimediaToPost(OperationContext& context) {
     const auto postId = parseCount(args.text("PostId"));
     const auto* file = args.file("Multimedia.File");
     const auto* thumbnail = args.file("Multimedia.Thumbnail");
-    if (!postId || !file || !thumbnail || file->content.empty())
+    if (!postId || !file || !thumbnail || file->received->size() == 0)
         return badRequest(kUploadType, "Archivo no válido");
 
     const auto lock = context.db.lock();
@@ -130,18 +130,23 @@ OperationResult addMultimediaToPost(OperationContext& context) {
         return result;
     }
     Transaction transaction(context.db);
-    const auto stored = storeUpload(context.db, file->content);
-    const auto storedThumbnail = storeUpload(context.db, thumbnail->content);
-    if (!stored || !storedThumbnail || !isShownInPlace(storedThumbnail->contentType))
+    const auto stored = context.uploads.store(*file->received);
+    if (!stored.upload)
+        return failedResult(kUploadType, stored.refusal.status, stored.refusal.message);
+    const auto storedThumbnail = context.uploads.store(*thumbnail->received);
+    if (!storedThumbnail.upload)
+        return failedResult(kUploadType, storedThumbnail.refusal.status,
+                            storedThumbnail.refusal.message);
+    if (!isShownInPlace(storedThumbnail.upload->contentType))
         return badRequest(kUploadType, kRefusedUploadText);
     auto insert = context.db.prepare(
         "INSERT INTO post_media (post_id, position, name, thumbnail, content_type, description) "
         "VALUES (?1, (SELECT COALESCE(MAX(position) + 1, 0) FROM post_media WHERE post_id = ?1), "
         "?2, ?3, ?4, ?5)");
     insert.bind(1, *postId)
-        .bind(2, stored->name)
-        .bind(3, storedThumbnail->name)
-        .bind(4, stored->contentType)
+        .bind(2, stored.upload->name)
+        .bind(3, storedThumbnail.upload->name)
+        .bind(4, stored.upload->contentType)
         .bind(5, args.text("Multimedia.FileDescription"));
     insert.run();
     transaction.commit();

@@ -43,7 +43,7 @@ OperationResult deleteMessage(OperationContext& context) {
         "content_type = '' WHERE id = ?1");
     erase.bind(1, *id);
     erase.run();
-    removeUploads(context.db, {attachedName});
+    context.uploads.remove({attachedName});
     transaction.commit();
     return dataResult(kDataType, messageJson(context.db, context.mediaBase, *id, context.user->id));
 }

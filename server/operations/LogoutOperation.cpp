@@ -17,7 +17,7 @@ constexpr const char* kDataType = "Boolean";
 
 OperationResult logout(OperationContext& context) {
     if (const auto claims = context.tokens.verify(context.bearer))
-        context.tokens.revoke(context.bearer, claims->expiresAt);
+        context.tokens.revoke(*claims);
     return dataResult(kDataType, true);
 }
 

@@ -173,7 +173,7 @@ OperationResult deletePost(OperationContext& context) {
         {"DELETE FROM post_media WHERE post_id = ?1",
          "DELETE FROM post_receivers WHERE post_id = ?1", "DELETE FROM posts WHERE id = ?1"},
         "Publicación no encontrada");
-    removeUploads(context.db, files);
+    context.uploads.remove(files);
     transaction.commit();
     return result;
 }

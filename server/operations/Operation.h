@@ -47,6 +47,7 @@
 
 #include "../Accounts.h"
 #include "../Envelope.h"
+#include "../ReceivedFile.h"
 
 namespace httplib {
 struct Request;
@@ -56,6 +57,7 @@ namespace jardin::server {
 
 class Database;
 class LoginThrottle;
+class RequestUploads;
 class TokenService;
 
 enum class BodyKind { None, Json, Form };
@@ -103,9 +105,11 @@ class Arguments {
     // A declared Number, or `fallback` when an optional one is absent.
     std::int64_t number(const std::string& name, std::int64_t fallback = 0) const;
     bool flag(const std::string& name, bool fallback = false) const;
-    // A file part's bytes and its declared name and type.
+    // A file part as received (its bytes in a file of the uploads folder) and its declared name
+    // and type.
     struct File {
-        std::string filename, contentType, content;
+        std::string filename, contentType;
+        ReceivedFile* received = nullptr;
     };
     const File* file(const std::string& name) const;
     // The JSON body (an object) of a BodyKind::Json operation, for fields of Value::Any.
@@ -137,6 +141,8 @@ struct OperationContext {
     const std::string& mediaBase;
     LoginThrottle& logins;
     const std::string& bearer;  // the token the request came with; empty without one
+    // Where the operation stores the files it was sent; they are kept only when it answers 200.
+    RequestUploads& uploads;
 };
 
 // A handler's answer; the server wraps it in the envelope with `dataType`, `errors` and `data`.
@@ -175,11 +181,15 @@ struct Refusal {
 };
 
 // Checks Accept, body kind and parameters of `request` against `spec` and collects the arguments;
-// the refusal when it does not fit. Method and access are checked by the dispatcher before.
+// the refusal when it does not fit. Method and access are checked by the dispatcher before. The
+// file parts of a multipart form are those `files` received (a part of a file field that is not
+// among them is no file).
 std::optional<Refusal> checkRequest(const OperationSpec& spec, const httplib::Request& request,
-                                    Arguments& arguments);
+                                    Arguments& arguments, const ReceivedFiles* files = nullptr);
 
 OperationResult badRequest(const std::string& dataType, const std::string& message);
+// An answer of that status without data, its error carrying the message and the status.
+OperationResult failedResult(const std::string& dataType, int status, const std::string& message);
 // A successful answer carrying `data`.
 OperationResult dataResult(const std::string& dataType, Json data);
 

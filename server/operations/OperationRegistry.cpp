@@ -239,8 +239,17 @@ std::optional<Refusal> takeJson(const std::string& body, const std::vector<Param
     return std::nullopt;
 }
 
+ReceivedFile* receivedFile(const ReceivedFiles* files, const std::string& name) {
+    if (files == nullptr)
+        return nullptr;
+    const auto found = std::find_if(files->begin(), files->end(),
+                                    [&](const auto& file) { return file.first == name; });
+    return found == files->end() ? nullptr : found->second.get();
+}
+
 std::optional<Refusal> takeMultipart(const httplib::Request& request,
-                                     const std::vector<Parameter>& fields, Arguments& arguments) {
+                                     const std::vector<Parameter>& fields, Arguments& arguments,
+                                     const ReceivedFiles* files) {
     std::set<std::string> seen;
     for (const auto& [name, part] : request.files) {
         const Parameter* field = declared(fields, name);
@@ -251,10 +260,11 @@ std::optional<Refusal> takeMultipart(const httplib::Request& request,
             return refusal("Se repite el campo " + name);
         }
         if (field->value == Value::File) {
-            if (part.filename.empty()) {
+            ReceivedFile* received = receivedFile(files, name);
+            if (part.filename.empty() || received == nullptr) {
                 return refusal("El campo " + name + " debe ser un archivo");
             }
-            arguments.setFile(name, {part.filename, part.content_type, part.content});
+            arguments.setFile(name, {part.filename, part.content_type, received});
             arguments.setText(name, part.filename);
             continue;
         }
@@ -270,7 +280,7 @@ std::optional<Refusal> takeMultipart(const httplib::Request& request,
 }
 
 std::optional<Refusal> takeBody(const OperationSpec& spec, const httplib::Request& request,
-                                Arguments& arguments) {
+                                Arguments& arguments, const ReceivedFiles* files) {
     const bool hasContentType = request.has_header("Content-Type");
     const std::string type = mediaType(request.get_header_value("Content-Type"));
     switch (spec.body) {
@@ -292,7 +302,7 @@ std::optional<Refusal> takeBody(const OperationSpec& spec, const httplib::Reques
                 return takePairs(pairsOf(request.body), spec.fields, arguments, "el campo");
             }
             if (type == "multipart/form-data") {
-                return takeMultipart(request, spec.fields, arguments);
+                return takeMultipart(request, spec.fields, arguments, files);
             }
             return refusal("Esta operación espera un formulario");
     }
@@ -335,7 +345,7 @@ const OperationSpec* OperationRegistry::find(const std::string& operation) const
 }
 
 std::optional<Refusal> checkRequest(const OperationSpec& spec, const httplib::Request& request,
-                                    Arguments& arguments) {
+                                    Arguments& arguments, const ReceivedFiles* files) {
     if (!acceptsJson(request.get_header_value("Accept"))) {
         return refusal("Esta operación solo responde JSON");
     }
@@ -348,7 +358,7 @@ std::optional<Refusal> checkRequest(const OperationSpec& spec, const httplib::Re
     if (auto refused = missingRequired(spec.query, arguments, "el parámetro")) {
         return refused;
     }
-    if (auto refused = takeBody(spec, request, arguments)) {
+    if (auto refused = takeBody(spec, request, arguments, files)) {
         return refused;
     }
     return missingRequired(spec.fields, arguments, "el campo");
@@ -362,11 +372,15 @@ OperationResult dataResult(const std::string& dataType, Json data) {
 }
 
 OperationResult badRequest(const std::string& dataType, const std::string& message) {
+    return failedResult(dataType, 400, message);
+}
+
+OperationResult failedResult(const std::string& dataType, int status, const std::string& message) {
     OperationResult result;
-    result.status = 400;
+    result.status = status;
     result.dataType = dataType;
     result.data = nullptr;
-    result.errors.push_back({message, 400});
+    result.errors.push_back({message, status});
     return result;
 }
 

@@ -51,11 +51,11 @@ OperationResult sendMessage(OperationContext& context) {
     std::string attachedName;
     std::string contentType;
     if (file) {
-        const auto upload = storeUpload(context.db, file->content);
-        if (!upload)
-            return badRequest(kDataType, kRefusedUploadText);
-        attachedName = upload->name;
-        contentType = upload->contentType;
+        const auto stored = context.uploads.store(*file->received);
+        if (!stored.upload)
+            return failedResult(kDataType, stored.refusal.status, stored.refusal.message);
+        attachedName = stored.upload->name;
+        contentType = stored.upload->contentType;
     }
     addMessage(context.db, *id, context.user->id, text, unixNow(), false, attachedName,
                contentType);

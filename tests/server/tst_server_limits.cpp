@@ -321,9 +321,10 @@ void TestServerLimits::slowBodyIsCut() {
 
 namespace {
 // The head of a multipart POST to `path` whose body will be `length` bytes.
-std::string uploadHead(const std::string& path, std::size_t length) {
-    return "POST " + path +
-           " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+// `token` empty sends none.
+std::string uploadHead(const std::string& path, std::size_t length, const std::string& token = {}) {
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+           (token.empty() ? std::string() : "Authorization: Bearer " + token + "\r\n") +
            "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: " +
            std::to_string(length) + "\r\n\r\n";
 }
@@ -373,11 +374,12 @@ void TestServerLimits::bodyLimitsPerOperation() {
 
 void TestServerLimits::slowUploadGoesOn() {
     // 128 KiB at 16 KiB every 300 ms: longer than the two seconds a whole request may take,
-    // but never stalled.
+    // but never stalled. Read whole, the form lacks its other fields.
     const std::size_t length = 128 * 1024;
     const std::string body = uploadBody(length);
     Socket slow(port());
-    slow.send(uploadHead("/api/post/multimedia", length));
+    slow.send(uploadHead("/api/conversation/message", length,
+                         server().issueTokenFor("familia.gomez@jardin.demo")));
     QElapsedTimer timer;
     timer.start();
     for (std::size_t sent = 0; sent < length; sent += 16 * 1024) {
@@ -386,13 +388,15 @@ void TestServerLimits::slowUploadGoesOn() {
             QCOMPARE(slow.closedWithin(300), qint64(-1));
     }
     QVERIFY(timer.elapsed() > 2000);
-    QCOMPARE(statusOf(slow.answer()), 401);
+    QCOMPARE(statusOf(slow.answer()), 400);
 }
 
 void TestServerLimits::stalledUploadIsCut() {
     const std::string body = uploadBody(64 * 1024);
     Socket slow(port());
-    slow.send(uploadHead("/api/post/multimedia", body.size()) + body.substr(0, 8 * 1024));
+    slow.send(uploadHead("/api/conversation/message", body.size(),
+                         server().issueTokenFor("familia.gomez@jardin.demo")) +
+              body.substr(0, 8 * 1024));
     // A byte every 300 ms keeps every single read within its time-out, and moves nothing.
     QElapsedTimer timer;
     timer.start();

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -277,12 +278,17 @@ void TestServerUploads::deletedPostLeavesNoRowNorFile() {
     }
     QCOMPARE(m_client->Get("/media/" + file)->status, 200);
     QCOMPARE(m_client->Get("/media/" + thumbnail)->status, 200);
+    const std::filesystem::path folder = m_server->uploadsFolder();
+    QVERIFY(std::filesystem::is_regular_file(folder / file));
+    QVERIFY(std::filesystem::is_regular_file(folder / thumbnail));
 
     const auto deleted = m_client->Delete("/api/post/delete?id=" + postId, bearer(kStaff));
     QVERIFY(deleted);
     QCOMPARE(deleted->status, 200);
     QCOMPARE(m_client->Get("/media/" + file)->status, 404);
     QCOMPARE(m_client->Get("/media/" + thumbnail)->status, 404);
+    QVERIFY(!std::filesystem::exists(folder / file));
+    QVERIFY(!std::filesystem::exists(folder / thumbnail));
     QCOMPARE(count("SELECT COUNT(*) FROM posts WHERE id = ?1", postId), 0);
     QCOMPARE(count("SELECT COUNT(*) FROM post_media WHERE post_id = ?1", postId), 0);
     QCOMPARE(count("SELECT COUNT(*) FROM post_receivers WHERE post_id = ?1", postId), 0);
