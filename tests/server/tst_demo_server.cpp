@@ -1538,15 +1538,17 @@ void TestDemoServer::hookFailureStatus() {
 }
 
 void TestDemoServer::hookDelay() {
-    m_server->setDelay("login", 400);
+    // Far above a login's own time on a loaded machine under the sanitizers.
+    constexpr int kDelayMs = 2000;
+    m_server->setDelay("login", kDelayMs);
     HttpReply reply = login("familia.gomez@jardin.demo", "jardin123");
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.data().toObject().value("success").toBool(), true);
-    QVERIFY2(reply.elapsedMs >= 400, qPrintable(QString::number(reply.elapsedMs)));
+    QVERIFY2(reply.elapsedMs >= kDelayMs, qPrintable(QString::number(reply.elapsedMs)));
 
     m_server->setDelay("login", 0);
     reply = login("familia.gomez@jardin.demo", "jardin123");
-    QVERIFY2(reply.elapsedMs < 400, qPrintable(QString::number(reply.elapsedMs)));
+    QVERIFY2(reply.elapsedMs < kDelayMs, qPrintable(QString::number(reply.elapsedMs)));
 }
 
 void TestDemoServer::hookMalformedBody() {
