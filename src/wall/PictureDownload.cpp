@@ -7,7 +7,6 @@
 namespace jardin {
 
 Task<PictureDownload::Result> PictureDownload::fetch(QString url, std::optional<QSizeF> frame) {
-    PictureStore::instance().releaseUnreferenced();
     std::optional<WebResponse> response = co_await MediaDownload::fetch(url);
     if (!response)
         co_return Result{};

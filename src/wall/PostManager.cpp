@@ -84,7 +84,6 @@ QList<PostObject*> PostManager::postCards() const {
 
 // Every ending of the request clears gettingPostData: a failure waits for "Reintentar" instead.
 Routine PostManager::pageRoutine(qint64 postDate, LoadState* state) {
-    PictureStore::instance().releaseUnreferenced();
     setGettingPostData(true);
     if (!firstPost_ || !firstPost_->active()) {
         if (loadingIcon_)
