@@ -1,7 +1,6 @@
 #include "PostManager.h"
 
 #include "runtime/Awaitables.h"
-#include "runtime/PictureStore.h"
 #include "runtime/Platform.h"
 #include "runtime/Ticks.h"
 #include "services/Call.h"
