@@ -24,36 +24,33 @@ class PictureProvider : public QQuickImageProvider {
 }  // namespace
 
 PictureStore& PictureStore::instance() {
-    static PictureStore store;
-    return store;
+    // Never destroyed: pictures held by other statics still leave it at the end of the process.
+    static auto* store = new PictureStore;
+    return *store;
 }
 
 PictureRef PictureStore::add(QImage image) {
+    auto* stored = new StoredPicture;
+    stored->image = std::move(image);
+    const qint64 size = stored->image.sizeInBytes();
     QMutexLocker lock(&mutex_);
-    auto picture = std::make_shared<StoredPicture>();
-    picture->id = QString::number(next_++);
-    picture->image = std::move(image);
-    pictures_.insert(picture->id, picture);
+    stored->id = QString::number(next_++);
+    PictureRef picture(stored, [this, size](const StoredPicture* gone) {
+        {
+            QMutexLocker lock(&mutex_);
+            pictures_.remove(gone->id);
+            bytes_ -= size;
+        }
+        delete gone;
+    });
+    pictures_.insert(stored->id, picture);
+    bytes_ += size;
     return picture;
 }
 
 PictureRef PictureStore::find(const QString& id) const {
     QMutexLocker lock(&mutex_);
-    return pictures_.value(id);
-}
-
-int PictureStore::releaseUnreferenced() {
-    QMutexLocker lock(&mutex_);
-    int released = 0;
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (it.value().use_count() == 1) {
-            it = pictures_.erase(it);
-            ++released;
-        } else {
-            ++it;
-        }
-    }
-    return released;
+    return pictures_.value(id).lock();
 }
 
 int PictureStore::count() const {
@@ -63,10 +60,7 @@ int PictureStore::count() const {
 
 qint64 PictureStore::bytes() const {
     QMutexLocker lock(&mutex_);
-    qint64 total = 0;
-    for (const auto& p : pictures_)
-        total += p->image.sizeInBytes();
-    return total;
+    return bytes_;
 }
 
 QQuickImageProvider* PictureStore::createProvider() {

@@ -17,16 +17,14 @@ struct StoredPicture {
 // What a view element holds while it shows a picture.
 using PictureRef = std::shared_ptr<const StoredPicture>;
 
-// Decoded pictures shown by the view, served to QML as image://pictures/<id>. A picture stays
-// while something refers to it; releaseUnreferenced() frees the rest.
+// Decoded pictures shown by the view, served to QML as image://pictures/<id>, found by id. A
+// picture stays while something refers to it and leaves the store when its last holder lets go.
 class PictureStore {
   public:
     static PictureStore& instance();
 
     PictureRef add(QImage image);
     PictureRef find(const QString& id) const;
-    // Drops every picture that no view element or downloader refers to any more.
-    int releaseUnreferenced();
     int count() const;
     qint64 bytes() const;
 
@@ -35,8 +33,10 @@ class PictureStore {
 
   private:
     PictureStore() = default;
+
     mutable QMutex mutex_;
-    QHash<QString, std::shared_ptr<StoredPicture>> pictures_;
+    QHash<QString, std::weak_ptr<const StoredPicture>> pictures_;
+    qint64 bytes_ = 0;
     quint64 next_ = 1;
 };
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 #include "SettingsStore.h"
 
@@ -111,6 +112,16 @@ QString Platform::appVersion() const {
     return QCoreApplication::applicationVersion();
 }
 
+QString Platform::cacheFolder() const {
+    if (!cacheFolder_.isEmpty())
+        return cacheFolder_;
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
+void Platform::setCacheFolder(const QString& folder) {
+    cacheFolder_ = folder;
+}
+
 void Platform::reset() {
     clock_.reset();
     frameClock_.reset();
@@ -121,6 +132,7 @@ void Platform::reset() {
     filePicker_.reset();
     clipboard_ = nullptr;
     urlOpener_ = nullptr;
+    cacheFolder_.clear();
 }
 
 }  // namespace jardin

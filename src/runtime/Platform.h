@@ -29,6 +29,8 @@ class Platform {
     CredentialStore& credentials();
     PushClient& push();
     FilePicker& filePicker();
+    // The platform's cache folder (QStandardPaths::CacheLocation) unless a test installs another.
+    QString cacheFolder() const;
 
     void setClock(std::unique_ptr<Clock> clock);
     void setFrameClock(std::unique_ptr<FrameClock> frameClock);
@@ -36,6 +38,7 @@ class Platform {
     void setCredentialService(const QString& service);
     void setPushClient(std::unique_ptr<PushClient> push);
     void setFilePicker(std::unique_ptr<FilePicker> picker);
+    void setCacheFolder(const QString& folder);
 
     // Device facilities. Handlers may be replaced (tests record instead of acting).
     void copyToClipboard(const QString& text);
@@ -58,6 +61,7 @@ class Platform {
     std::unique_ptr<FilePicker> filePicker_;
     std::function<void(const QString&)> clipboard_;
     std::function<void(const QUrl&)> urlOpener_;
+    QString cacheFolder_;
 };
 
 }  // namespace jardin

@@ -1,5 +1,6 @@
 #include "AutoLoginController.h"
 
+#include "services/AccountCache.h"
 #include "services/SessionToken.h"
 #include "session/SessionRenewal.h"
 
@@ -12,6 +13,11 @@ QString AutoLoginController::UserToken() {
 
 void AutoLoginController::setUserToken(const QString& token) {
     SessionToken::set(token);
+}
+
+void AutoLoginController::setUserID(qint32 id) {
+    userID = id;
+    AccountCache::setAccount(id != 0 ? QString::number(id) : QString());
 }
 
 void AutoLoginController::setSession(const QString& token, qint32 id, const QString& role) {

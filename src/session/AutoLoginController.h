@@ -16,7 +16,8 @@ class AutoLoginController {
     static void setUserToken(const QString& token);
 
     static qint32 UserID() { return userID; }
-    static void setUserID(qint32 id) { userID = id; }
+    // Also the account whose cache is used.
+    static void setUserID(qint32 id);
 
     // The backend role of the signed-in user ("parent", "teacher", "admin"); empty before login.
     static QString UserRole() { return userRole; }

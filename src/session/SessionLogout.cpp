@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "services/AccountCache.h"
 #include "services/Call.h"
 #include "services/WebServicesUtility.h"
 #include "session/AutoLoginController.h"
@@ -20,6 +21,7 @@ Routines& logoutRoutines() {
 }  // namespace
 
 void SessionLogout::End() {
+    AccountCache::wipe();
     if (AutoLoginController::UserToken().isEmpty())
         return;
     std::optional<WebRequest> request;

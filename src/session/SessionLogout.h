@@ -6,8 +6,9 @@
 namespace jardin {
 
 // Signing out: the backend's logout operation revokes the session's token, so that a copy of it
-// stops working, and the process forgets it. The request outlives the scene that asked (a staff
-// logout loads another scene at once) and nobody waits for it: leaving never hangs on the network.
+// stops working, and the process forgets it; what the device cached for the account is deleted. The
+// request outlives the scene that asked (a staff logout loads another scene at once) and nobody
+// waits for it: leaving never hangs on the network.
 class SessionLogout {
   public:
     SessionLogout() = delete;

@@ -35,6 +35,15 @@ void ImageDownloader::LoadRemoteTextureTo(Picture* rawImage, const QString& url,
                         rectToFitIn.isValid() ? Rect(rectToFitIn) : std::nullopt);
 }
 
+void ImageDownloader::release() {
+    routines.stopAll();
+    lastTexture_.reset();
+    if (lastUrlLoaded_.isEmpty())
+        return;
+    lastUrlLoaded_.clear();
+    emit lastUrlLoadedChanged();
+}
+
 void ImageDownloader::AssignTexture(Picture* rawImage, const PictureRef& texture2D,
                                     Rect rectToFitInImage) {
     if (!rawImage)

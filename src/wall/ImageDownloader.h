@@ -38,6 +38,9 @@ class ImageDownloader : public Component {
     Q_INVOKABLE void LoadRemoteTextureTo(jardin::Picture* rawImage, const QString& url,
                                          bool assignTexture, QSizeF rectToFitIn);
 
+    // Forgets the latest picture and stops a download under way.
+    void release();
+
     // Puts a picture into the element, fits it into `rectToFitInImage` and tells the element's
     // zoom its normal size.
     static void AssignTexture(Picture* rawImage, const PictureRef& texture2D,

@@ -160,7 +160,6 @@ void MultimediaPanelManager::onDisable() {
     routines.stopAll();
     if (multimediaRawIMG_)
         multimediaRawIMG_->clearPicture();
-    PictureStore::instance().releaseUnreferenced();
 }
 
 }  // namespace jardin

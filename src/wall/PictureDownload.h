@@ -9,9 +9,10 @@
 
 namespace jardin {
 
-// The one way a picture comes from a medium address: a plain GET through the web client (no
-// token), decoded off the interface thread at the size it is shown, kept in the picture store.
-// Failures are logged.
+// The one way a picture comes from a medium address: from the signed-in account's picture cache
+// when its bytes are there, otherwise a plain GET through the web client (no token) whose bytes
+// are then cached; decoded off the interface thread at the size it is shown, kept in the picture
+// store. Failures are logged.
 class PictureDownload {
   public:
     PictureDownload() = delete;

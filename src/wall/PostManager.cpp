@@ -1,7 +1,6 @@
 #include "PostManager.h"
 
 #include "runtime/Awaitables.h"
-#include "runtime/PictureStore.h"
 #include "runtime/Platform.h"
 #include "runtime/Ticks.h"
 #include "services/Call.h"
@@ -84,7 +83,6 @@ QList<PostObject*> PostManager::postCards() const {
 
 // Every ending of the request clears gettingPostData: a failure waits for "Reintentar" instead.
 Routine PostManager::pageRoutine(qint64 postDate, LoadState* state) {
-    PictureStore::instance().releaseUnreferenced();
     setGettingPostData(true);
     if (!firstPost_ || !firstPost_->active()) {
         if (loadingIcon_)

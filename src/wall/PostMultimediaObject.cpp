@@ -47,21 +47,48 @@ void PostMultimediaObject::InitPostMultimediaObject(
     multimediaFile_ = multimediaFile;
     multimediaType_ =
         MediaKind::of(multimediaFile.document.contentType, multimediaFile.document.url);
-    switch (multimediaType_) {
-        case MultimediaType::video:
-            expandVideoBtn_->setActive(true);
-            LoadRemoteTextureToThumbnail(imageThumbnail_, multimediaFile.thumbnail.url, tileSize_);
-            break;
-        case MultimediaType::image:
-            expandImageBtn_->setActive(true);
-            imageThumbnail_->setActive(true);
-            LoadRemoteTextureToThumbnail(imageThumbnail_, multimediaFile.thumbnail.url, tileSize_);
-            LoadMultimedia();
-            break;
-        case MultimediaType::none:  // a document: no preview, opened by the platform when tapped
-            break;
+    if (multimediaType_ == MultimediaType::video)
+        expandVideoBtn_->setActive(true);
+    if (multimediaType_ == MultimediaType::image) {
+        expandImageBtn_->setActive(true);
+        imageThumbnail_->setActive(true);
     }
+    loadPictures();
     emit multimediaChanged();
+}
+
+// A document has no preview: it is opened by the platform when tapped.
+void PostMultimediaObject::loadPictures() {
+    if (multimediaType_ == MultimediaType::none)
+        return;
+    LoadRemoteTextureToThumbnail(imageThumbnail_, multimediaFile_.thumbnail.url, tileSize_);
+    if (multimediaType_ == MultimediaType::image)
+        LoadMultimedia();
+}
+
+void PostMultimediaObject::drawnBy(QObject* view) {
+    if (!view || views_.contains(view))
+        return;
+    views_.insert(view);
+    connect(view, &QObject::destroyed, this, [this, view] { notDrawnBy(view); });
+    if (views_.size() > 1 || !released_)
+        return;
+    released_ = false;
+    loadPictures();
+}
+
+void PostMultimediaObject::notDrawnBy(QObject* view) {
+    if (views_.remove(view) && views_.isEmpty())
+        releasePictures();
+}
+
+void PostMultimediaObject::releasePictures() {
+    released_ = true;
+    ++generation_;
+    thumbnailTexture2D_.reset();
+    imageThumbnail_->clearPicture();
+    imageDownloader_->release();
+    disconnect(preloadedConnection_);
 }
 
 void PostMultimediaObject::LoadRemoteTextureToThumbnail(Picture* rawImage, const QString& url,
@@ -71,8 +98,9 @@ void PostMultimediaObject::LoadRemoteTextureToThumbnail(Picture* rawImage, const
 
 Routine PostMultimediaObject::previewRoutine(QPointer<Picture> rawImage, QString url, QSizeF rect) {
     loadingIcon_->setActive(true);
+    const int generation = generation_;
     PictureRef picture = (co_await PictureDownload::fetch(url, rect)).picture;
-    if (!picture || !rawImage)
+    if (!picture || !rawImage || generation != generation_)
         co_return;
     thumbnailTexture2D_ = std::move(picture);
     rawImage->setStoredPicture(thumbnailTexture2D_);

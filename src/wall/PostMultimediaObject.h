@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 
@@ -17,7 +18,9 @@ namespace jardin {
 
 // A media tile of a post card: downloads its preview and opens the viewer when tapped; a document
 // (type `none`) is downloaded and opened with the platform's handler instead. Its view object
-// starts hidden; the card shows the visible tile.
+// starts hidden; the card shows the visible tile. Its decoded pictures are kept while a view draws
+// it: once no view does (the list let its card go, far from the screen), they are released, and
+// decoded again (from the picture cache) when a view draws it anew.
 class PostMultimediaObject : public Component {
     Q_OBJECT
     QML_ELEMENT
@@ -54,6 +57,9 @@ class PostMultimediaObject : public Component {
     // Fills the downloader's cache with a picture medium; returns the tile's type.
     Q_INVOKABLE jardin::MultimediaTypeNs::MultimediaType LoadMultimedia();
     Q_INVOKABLE void OnPointerClick();
+    // The view forwards that `view` draws the tile from now on, until `view` is destroyed.
+    Q_INVOKABLE void drawnBy(QObject* view);
+    bool picturesReleased() const { return released_; }
     void LoadRemoteTextureToThumbnail(Picture* rawImage, const QString& url,
                                       QSizeF rectTransformToFitInImage);
 
@@ -62,6 +68,9 @@ class PostMultimediaObject : public Component {
     void tileSizeChanged();
 
   private:
+    void loadPictures();
+    void releasePictures();
+    void notDrawnBy(QObject* view);
     void ShowPreloadedPicture(Picture* viewerPicture, QSizeF canvas);
     Routine previewRoutine(QPointer<Picture> rawImage, QString url, QSizeF rect);
     Routine openDocumentRoutine();
@@ -77,6 +86,10 @@ class PostMultimediaObject : public Component {
     QPointer<MultimediaPanelManager> multimediaPanelManager_;
     QSizeF tileSize_{328, 240};
     QMetaObject::Connection preloadedConnection_;
+    QSet<QObject*> views_;
+    bool released_ = false;
+    // Counts releases, so a preview arriving after one is not kept.
+    int generation_ = 0;
 };
 
 }  // namespace jardin

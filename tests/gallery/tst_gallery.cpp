@@ -314,17 +314,14 @@ void TestGallery::hidingDuringTheRequestEndsIt() {
 
 void TestGallery::releaseFreesPicturesOfAHiddenGallery() {
     GalleryScene scene;
-    PictureStore::instance().releaseUnreferenced();
     const int before = PictureStore::instance().count();
     scene.manager.SetPanelStatus(true);
     QVERIFY(waitForAllCells(scene));
     const auto cells = scene.manager.galeryThumbnails();
     QVERIFY(waitForAllThumbnails(cells));
-    QCOMPARE(PictureStore::instance().releaseUnreferenced(), 0);
     QVERIFY(PictureStore::instance().count() >= before + kCells);
     scene.manager.SetPanelStatus(false);
     flushDeletes();
-    QVERIFY(PictureStore::instance().releaseUnreferenced() >= kCells);
     QCOMPARE(PictureStore::instance().count(), before);
 }
 

@@ -102,10 +102,10 @@ class ViewElementsTest : public QObject {
         QVERIFY(guard.isNull());
     }
 
-    void pictureStoreFreesOnlyUnreferencedPictures() {
+    void pictureStoreFreesAPictureWhenItsLastHolderLetsGo() {
         auto& store = PictureStore::instance();
-        store.releaseUnreferenced();
         const int before = store.count();
+        const qint64 bytesBefore = store.bytes();
         Picture shown;
         {
             QImage image(100, 50, QImage::Format_RGB32);
@@ -115,11 +115,34 @@ class ViewElementsTest : public QObject {
             store.add(other);  // nobody keeps this one
         }
         QVERIFY(shown.picture().startsWith("image://pictures/"));
-        QCOMPARE(store.count(), before + 2);
-        QCOMPARE(store.releaseUnreferenced(), 1);
-        QVERIFY(store.find(shown.picture().section('/', -1)));
+        QCOMPARE(store.count(), before + 1);
+        QCOMPARE(store.bytes(), bytesBefore + 100 * 50 * 4);
+        const QString id = shown.picture().section('/', -1);
+        QVERIFY(store.find(id));
         shown.setPicture(QString());  // no longer shown
-        QCOMPARE(store.releaseUnreferenced(), 1);
+        QCOMPARE(store.count(), before);
+        QCOMPARE(store.bytes(), bytesBefore);
+        QVERIFY(!store.find(id));
+    }
+
+    // Thousands of pictures come and go on a long wall: each one leaves the store on its own,
+    // without a sweep over the others, and is found by its id among all of them.
+    void pictureStoreKeepsManyPicturesFoundByIdAndFreedOneByOne() {
+        auto& store = PictureStore::instance();
+        const int before = store.count();
+        constexpr int kMany = 20000;
+        QList<PictureRef> held;
+        held.reserve(kMany);
+        for (int i = 0; i < kMany; ++i)
+            held.push_back(store.add(QImage(1, 1, QImage::Format_RGB32)));
+        QCOMPARE(store.count(), before + kMany);
+        for (int i = 0; i < kMany; i += 997)
+            QCOMPARE(store.find(held[i]->id), held[i]);
+        const QString firstId = held.first()->id;
+        held.removeFirst();
+        QCOMPARE(store.count(), before + kMany - 1);
+        QVERIFY(!store.find(firstId));
+        held.clear();
         QCOMPARE(store.count(), before);
     }
 

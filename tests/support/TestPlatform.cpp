@@ -25,6 +25,7 @@ TestPlatform::TestPlatform() {
     platform.setSettings(
         std::make_unique<SettingsStore>(dir_.filePath("settings.ini"), QSettings::IniFormat));
     // One service per test program: the programs run in parallel on one keyring.
+    platform.setCacheFolder(dir_.filePath("cache"));
     platform.setCredentialService("JardinTest-" + QCoreApplication::applicationName());
     platform.setClipboardHandler([this](const QString& text) { copied.push_back(text); });
     platform.setUrlOpener([this](const QUrl& url) { opened.push_back(url); });

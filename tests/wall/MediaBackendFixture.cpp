@@ -1,7 +1,5 @@
 #include "MediaBackendFixture.h"
 
-#include "runtime/PictureStore.h"
-
 namespace jardin::test {
 
 bool MediaBackendFixture::startBackend() {
@@ -13,7 +11,6 @@ bool MediaBackendFixture::startBackend() {
 void MediaBackendFixture::stopBackend() {
     backend.reset();
     platform.reset();
-    PictureStore::instance().releaseUnreferenced();
 }
 
 QString MediaBackendFixture::media(const QString& name) const {

@@ -165,18 +165,6 @@ class ImageDownloaderTest : public QObject, protected test::MediaBackendFixture 
                      double(natural.width()) / natural.height()) < 0.05);
     }
 
-    void unreferencedPicturesAreReleasedBeforeADownload() {
-        PictureStore::instance().releaseUnreferenced();
-        const int before = PictureStore::instance().count();
-        PictureStore::instance().add(QImage(8, 8, QImage::Format_RGB32));
-        QCOMPARE(PictureStore::instance().count(), before + 1);
-        ImageDownloader downloader;
-        downloader.complete();
-        Picture target;
-        downloader.LoadRemoteTextureTo(&target, media("picture-10.jpg"), true);
-        QCOMPARE(PictureStore::instance().count(), before);
-    }
-
     void assigningTellsTheZoomItsNormalSize() {
         Picture target;
         target.setScale(1.5);

@@ -219,35 +219,6 @@ class PostFeedTest : public QObject {
 
     // Before each page, the first and the next ones, the wall releases the pictures nothing
     // refers to any more; pictures still shown stay.
-    void eachPageStartsByReleasingUnreferencedPictures() {
-        auto& store = PictureStore::instance();
-        Picture kept;
-        kept.setStoredPicture(store.add(QImage(16, 16, QImage::Format_RGB32)));
-        const QString keptId = kept.storedPicture()->id;
-        const auto showOnce = [&] {
-            Picture shown;
-            shown.setStoredPicture(store.add(QImage(16, 16, QImage::Format_RGB32)));
-            const QString id = shown.storedPicture()->id;
-            shown.clearPicture();
-            return id;
-        };
-        Wall wall;
-        const QString beforeFirstPage = showOnce();
-        QVERIFY(store.find(beforeFirstPage));
-        wall.manager.SetPanelStatus(true);
-        QVERIFY(wall.manager.gettingPostData());
-        QVERIFY(!store.find(beforeFirstPage));
-        finishPage(wall);
-
-        const QString beforeNextPage = showOnce();
-        QVERIFY(store.find(beforeNextPage));
-        wall.scrollToEnd(1);
-        QVERIFY(wall.manager.gettingPostData());
-        QVERIFY(!store.find(beforeNextPage));
-        QVERIFY(store.find(keptId));
-        finishPage(wall);
-    }
-
     void aFailedFirstPageShowsTheFailureAndRetryAsksForTheSamePage_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("fault");

@@ -6,11 +6,15 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include "DemoAccounts.h"
 #include "DemoBackend.h"
 #include "QmlScene.h"
 #include "TestPlatform.h"
 #include "runtime/PictureStore.h"
 #include "runtime/QmlModule.h"
+#include "services/AccountCache.h"
+#include "services/WebClient.h"
+#include "session/AutoLoginController.h"
 #include "wall/MultimediaPanelManager.h"
 #include "wall/PostManager.h"
 #include "wall/PostMultimediaObject.h"
@@ -162,6 +166,66 @@ class WallQmlTest : public QObject {
                          !w.toString().contains("EndOfWallCard"),
                      qPrintable(w.toString()));
         root->setParentItem(nullptr);
+    }
+
+    // A card the list let go, screens away, keeps no decoded picture; scrolled back, it shows
+    // its picture again from the picture cache, without asking the server.
+    void aCardScrolledFarAwayDropsItsPicturesAndGetsThemBackFromTheCache() {
+        test::TestPlatform platform;
+        test::DemoBackend::Options options;
+        options.seedScale = 3;
+        test::DemoBackend backend(options);
+        QVERIFY(backend.start());
+        QVERIFY(backend.signIn("familia.gomez@jardin.demo"));
+        AutoLoginController::setUserID(test::kGomezId);
+
+        test::QmlScene scene;
+        scene.engine().addImageProvider("pictures", PictureStore::createProvider());
+        QVERIFY2(scene.load(kScene, QUrl("qrc:/test/WallFar.qml")),
+                 qPrintable(scene.errorString()));
+        auto* root = scene.rootItem();
+        QQuickWindow window;
+        window.resize(360, 640);
+        root->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        auto* wall = root->findChild<PostManager*>();
+        QVERIFY(wall);
+        wall->SetPanelStatus(true);
+        QVERIFY(platform.waitFor([&] { return !wall->postCards().isEmpty(); }, 10000));
+        PostMultimediaObject* tile = wall->postCards().first()->multimediaElements().first();
+        QVERIFY(platform.waitFor(
+            [&] { return tile->thumbnailTexture2D() && tile->imageDownloader()->lastTexture(); }));
+        const QString shownUrl = tile->imageThumbnail()->picture();
+        QVERIFY(AccountCache::pictures()->contains(tile->multimediaFile().thumbnail.url));
+
+        // Far down the wall the first card's pictures are gone.
+        auto* list = items(root, "wallList").first();
+        QVERIFY(platform.waitFor(
+            [&] {
+                QMetaObject::invokeMethod(list, "positionViewAtEnd");
+                // The delegates the list lets go are deleted later.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return !tile->thumbnailTexture2D();
+            },
+            10000));
+        QVERIFY(list->property("contentY").toDouble() > 2 * list->height());
+        QVERIFY(tile->imageThumbnail()->picture().isEmpty());
+        QVERIFY(!tile->imageDownloader()->lastTexture());
+        QVERIFY(!PictureStore::instance().find(shownUrl.section('/', -1)));
+
+        QVERIFY(platform.waitFor(
+            [&] { return WebClient::inFlight() == 0 && !wall->gettingPostData(); }));
+        const int answered = backend.answered();
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QVERIFY(platform.waitFor(
+            [&] { return tile->thumbnailTexture2D() && tile->imageDownloader()->lastTexture(); }));
+        QVERIFY(!tile->imageThumbnail()->picture().isEmpty());
+        QVERIFY(platform.waitFor([&] { return WebClient::inFlight() == 0; }));
+        QCOMPARE(backend.answered(), answered);
+        root->setParentItem(nullptr);
+        AutoLoginController::setUserID(0);
     }
 };
 

@@ -11,6 +11,10 @@ Item {
 
     visible: tile !== null && tile.viewObject.active
 
+    // The tile keeps its pictures while a view draws it.
+    onTileChanged: if (root.tile) root.tile.drawnBy(root)
+    Component.onCompleted: if (root.tile) root.tile.drawnBy(root)
+
     Rectangle {
         anchors.fill: parent
         radius: 12
@@ -26,6 +30,8 @@ Item {
         source: root.tile ? root.tile.imageThumbnail.picture : ""
         sourceSize: Qt.size(Math.max(1, width), Math.max(1, height))
         asynchronous: true
+        // The store holds the decoded picture while the tile does; no second copy in the view.
+        cache: false
         fillMode: Image.PreserveAspectFit
     }
 

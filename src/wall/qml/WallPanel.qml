@@ -62,7 +62,10 @@ Item {
         topMargin: 12
         bottomMargin: 12
         spacing: 12
+        // Cards this far beyond the screen keep their delegates (and their decoded pictures);
+        // the list lets the others go. No current item, which the list would keep forever.
         cacheBuffer: 800
+        currentIndex: -1
         flickDeceleration: scrollModel.inertia ? 1500 : 100000
         model: postParentModel.model
         ScrollBar.vertical: ScrollBar {}
