@@ -26,7 +26,6 @@ TestPlatform::TestPlatform() {
         std::make_unique<SettingsStore>(dir_.filePath("settings.ini"), QSettings::IniFormat));
     // One service per test program: the programs run in parallel on one keyring.
     platform.setCredentialService("JardinTest-" + QCoreApplication::applicationName());
-    platform.setClipboardHandler([this](const QString& text) { copied.push_back(text); });
     platform.setUrlOpener([this](const QUrl& url) { opened.push_back(url); });
 }
 
