@@ -52,7 +52,7 @@ class PostMultimediaObject : public Component {
 
     void InitPostMultimediaObject(const MultimediaFileWithThumbnail& multimediaFile);
     // Fills the downloader's cache with a picture medium; returns the tile's type.
-    Q_INVOKABLE jardin::MultimediaTypeNs::MultimediaType LoadMultimedia();
+    jardin::MultimediaTypeNs::MultimediaType LoadMultimedia();
     Q_INVOKABLE void OnPointerClick();
     void LoadRemoteTextureToThumbnail(Picture* rawImage, const QString& url,
                                       QSizeF rectTransformToFitInImage);
