@@ -105,7 +105,8 @@ void answerError(httplib::Response& response, int status, const std::string& dat
 }
 
 // The query as recorded: values only of the parameters the operation declares.
-std::string recordedQuery(const httplib::Request& request, const OperationSpec* spec) {
+std::string recordedQuery(const httplib::Request& request,
+                          const OperationDeclaration* declaration) {
     const auto question = request.target.find('?');
     if (question == std::string::npos) {
         return {};
@@ -118,10 +119,11 @@ std::string recordedQuery(const httplib::Request& request, const OperationSpec* 
         const std::string piece = query.substr(start, end - start);
         const std::string name = piece.substr(0, piece.find('='));
         const bool declared =
-            spec != nullptr &&
-            std::any_of(spec->query.begin(), spec->query.end(), [&](const Parameter& p) {
-                return p.name == httplib::detail::decode_url(name, true);
-            });
+            declaration != nullptr &&
+            std::any_of(declaration->query.begin(), declaration->query.end(),
+                        [&](const Parameter& p) {
+                            return p.name == httplib::detail::decode_url(name, true);
+                        });
         out += (out.empty() ? "" : "&") + (declared ? piece : name);
         start = end + 1;
     }
@@ -393,8 +395,8 @@ class DemoServer::Impl {
         // what the library reads at all.
         std::size_t largest = limits.maxBodyBytes;
         for (const auto& route : operationPaths()) {
-            if (const OperationSpec* spec = registry_.find(route.operation)) {
-                largest = std::max(largest, bodyLimitOf(*spec));
+            if (const OperationDeclaration* declaration = registry_.find(route.operation)) {
+                largest = std::max(largest, bodyLimitOf(*declaration));
             }
         }
         server.set_payload_max_length(largest);
@@ -457,8 +459,9 @@ class DemoServer::Impl {
     // is: false when the request was answered here.
     bool screen(const httplib::Request& request, httplib::Response& response) {
         const ServerLimits& limits = options_.limits;
-        const OperationSpec* spec = specOfPath(request.path);
-        guard_->headersRead(request.remote_addr, request.remote_port, spec && takesFiles(*spec));
+        const OperationDeclaration* declaration = declarationOfPath(request.path);
+        guard_->headersRead(request.remote_addr, request.remote_port,
+                            declaration && takesFiles(*declaration));
         std::size_t headerBytes = 0;
         for (const auto& [name, value] : request.headers) {
             headerBytes += name.size() + value.size();
@@ -480,7 +483,7 @@ class DemoServer::Impl {
         const std::string length = request.get_header_value("Content-Length");
         if (!bodyless && !length.empty() &&
             request.get_header_value<std::uint64_t>("Content-Length") >
-                (spec ? bodyLimitOf(*spec) : limits.maxBodyBytes)) {
+                (declaration ? bodyLimitOf(*declaration) : limits.maxBodyBytes)) {
             answerError(response, 413, "Error", "El cuerpo de la solicitud es demasiado grande");
             return false;
         }
@@ -515,26 +518,27 @@ class DemoServer::Impl {
     }
 
     // Uploads are the operations that take file parts.
-    static bool takesFiles(const OperationSpec& spec) {
-        return std::any_of(spec.fields.begin(), spec.fields.end(),
+    static bool takesFiles(const OperationDeclaration& declaration) {
+        return std::any_of(declaration.fields.begin(), declaration.fields.end(),
                            [](const Parameter& field) { return field.value == Value::File; });
     }
 
     // The largest body the operation accepts: an attachment per file part and the form, a form
     // of fields, or a JSON body.
-    std::size_t bodyLimitOf(const OperationSpec& spec) const {
+    std::size_t bodyLimitOf(const OperationDeclaration& declaration) const {
         const ServerLimits& limits = options_.limits;
         const auto files = static_cast<std::size_t>(
-            std::count_if(spec.fields.begin(), spec.fields.end(),
+            std::count_if(declaration.fields.begin(), declaration.fields.end(),
                           [](const Parameter& field) { return field.value == Value::File; }));
         if (files > 0) {
             return files * limits.maxAttachmentBytes + limits.maxFormBytes;
         }
-        return spec.body == BodyKind::Form ? limits.maxFieldFormBytes : limits.maxJsonBodyBytes;
+        return declaration.body == BodyKind::Form ? limits.maxFieldFormBytes
+                                                  : limits.maxJsonBodyBytes;
     }
 
     // The declaration of the operation at `path`, if any.
-    const OperationSpec* specOfPath(const std::string& path) const {
+    const OperationDeclaration* declarationOfPath(const std::string& path) const {
         for (const auto& route : operationPaths()) {
             if (route.path == path) {
                 return registry_.find(route.operation);
@@ -544,14 +548,14 @@ class DemoServer::Impl {
     }
 
     void record(const std::string& operation, const httplib::Request& request,
-                const OperationSpec* spec, const std::optional<UserRecord>& user) {
+                const OperationDeclaration* declaration, const std::optional<UserRecord>& user) {
         if (options_.recordLimit == 0) {
             return;
         }
         ReceivedRequest entry{operation,
                               request.method,
                               request.path,
-                              recordedQuery(request, spec),
+                              recordedQuery(request, declaration),
                               request.get_header_value("Content-Type"),
                               authSchemeOf(request),
                               user ? user->email : std::string(),
@@ -575,9 +579,9 @@ class DemoServer::Impl {
     void handle(const Route& route, const httplib::Request& request, httplib::Response& response) {
         guard_->requestRead(request.remote_addr, request.remote_port);
         setFormTypeCapital(request, false);
-        const OperationSpec* spec = registry_.find(route.operation);
+        const OperationDeclaration* declaration = registry_.find(route.operation);
         const auto user = userOf(request);
-        record(route.operation, request, spec, user);
+        record(route.operation, request, declaration, user);
 
         Hook hook;
         {
@@ -606,28 +610,28 @@ class DemoServer::Impl {
             return;
         }
 
-        if (spec == nullptr) {
+        if (declaration == nullptr) {
             answerError(response, 501, route.operation,
                         "Operación no disponible en el servidor de demostración");
             return;
         }
-        if (request.method != spec->method) {
-            response.set_header("Allow", spec->method);
+        if (request.method != declaration->method) {
+            response.set_header("Allow", declaration->method);
             answerError(response, 405, route.operation, "Método no permitido");
             return;
         }
-        if (spec->access != Access::Public && !user) {
+        if (declaration->access != Access::Public && !user) {
             response.set_header("WWW-Authenticate", "Bearer");
             answerError(response, 401, route.operation, "Sesión no válida o expirada");
             return;
         }
-        if (spec->access == Access::Staff && user->role == kRoleParent) {
+        if (declaration->access == Access::Staff && user->role == kRoleParent) {
             answerError(response, 403, route.operation,
                         "Solo el personal del jardín puede hacerlo");
             return;
         }
         Arguments arguments;
-        if (const auto refused = checkRequest(*spec, request, arguments)) {
+        if (const auto refused = checkRequest(*declaration, request, arguments)) {
             answerError(response, refused->status, route.operation, refused->message);
             return;
         }
@@ -637,7 +641,7 @@ class DemoServer::Impl {
                                  arguments,       mediaBase_, logins_, bearer};
         OperationResult result;
         try {
-            result = spec->handler(context);
+            result = declaration->handler(context);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "jardin-server: %s failed: %s\n", route.operation.c_str(),
                          printable(e.what()).c_str());
