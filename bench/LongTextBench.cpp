@@ -149,21 +149,22 @@ class HostileBackend {
                     return server::dataResult(dataType, byKind[kind->load()]);
                 };
             };
-            registry.add("post", server::OperationSpec{
+            registry.add("post", server::OperationDeclaration{
                                      .method = "GET",
                                      .query = {{"fromdate", server::Value::Number},
                                                {"amount", server::Value::Number}},
                                      .handler = answer("PostDataServiceResponse", data.posts)});
             registry.add(
                 "conversation",
-                server::OperationSpec{
+                server::OperationDeclaration{
                     .method = "GET",
                     .query = {{"date", server::Value::Number}, {"amount", server::Value::Number}},
                     .handler = answer("Conversations", data.conversations)});
-            registry.add("openConversation",
-                         server::OperationSpec{.method = "GET",
-                                               .query = {{"conversationID", server::Value::Number}},
-                                               .handler = answer("Messages", data.messages)});
+            registry.add(
+                "openConversation",
+                server::OperationDeclaration{.method = "GET",
+                                             .query = {{"conversationID", server::Value::Number}},
+                                             .handler = answer("Messages", data.messages)});
         };
         server::DemoServer server(options);
         if (server.start()) {

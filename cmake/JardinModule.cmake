@@ -1,4 +1,4 @@
-# One subsystem = one static library that is also the QML module Jardin.<Name>, without a plugin:
+# One module = one static library that is also the QML module Jardin.<Name>, without a plugin:
 # a program names the modules it loads with JARDIN_IMPORT_QML_MODULE (runtime/QmlModule.h).
 #   jardin_add_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [DEPENDS ...])
 function(jardin_add_module target)

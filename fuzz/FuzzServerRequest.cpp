@@ -20,8 +20,8 @@ namespace {
 
 using namespace jardin::server;
 
-const std::array<OperationSpec, 6>& declarations() {
-    static const std::array<OperationSpec, 6> specs{{
+const std::array<OperationDeclaration, 6>& declarations() {
+    static const std::array<OperationDeclaration, 6> all{{
         {.method = "GET", .query = {{"fromdate", Value::Number}, {"amount", Value::Number}}},
         {.method = "GET", .query = {{"read", Value::Flag}, {"id", Value::Number, kOptional}}},
         {.method = "POST",
@@ -38,7 +38,7 @@ const std::array<OperationSpec, 6>& declarations() {
                     {"file", Value::File, kOptional}}},
         {.method = "DELETE", .query = {{"id", Value::Number}}},
     }};
-    return specs;
+    return all;
 }
 
 // The next piece of `rest` up to `separator` (all of it when there is none).
@@ -66,11 +66,11 @@ void addParts(httplib::Request& request, std::string_view body) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    const OperationSpec& spec = declarations()[data[0] % declarations().size()];
+    const OperationDeclaration& declaration = declarations()[data[0] % declarations().size()];
     std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
 
     httplib::Request request;
-    request.method = spec.method;
+    request.method = declaration.method;
     request.target = take(rest, '\n');
     const std::string_view contentType = take(rest, '\n');
     if (!contentType.empty())
@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.body = rest;
 
     Arguments arguments;
-    if (!checkRequest(spec, request, arguments))
-        for (const auto& parameter : spec.fields) {
+    if (!checkRequest(declaration, request, arguments))
+        for (const auto& parameter : declaration.fields) {
             (void)arguments.text(parameter.name);
             if (parameter.value == Value::Number)
                 (void)arguments.number(parameter.name);

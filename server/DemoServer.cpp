@@ -107,7 +107,8 @@ void answerError(httplib::Response& response, int status, const std::string& dat
 }
 
 // The query as recorded: values only of the parameters the operation declares.
-std::string recordedQuery(const httplib::Request& request, const OperationSpec* spec) {
+std::string recordedQuery(const httplib::Request& request,
+                          const OperationDeclaration* declaration) {
     const auto question = request.target.find('?');
     if (question == std::string::npos) {
         return {};
@@ -120,10 +121,11 @@ std::string recordedQuery(const httplib::Request& request, const OperationSpec* 
         const std::string piece = query.substr(start, end - start);
         const std::string name = piece.substr(0, piece.find('='));
         const bool declared =
-            spec != nullptr &&
-            std::any_of(spec->query.begin(), spec->query.end(), [&](const Parameter& p) {
-                return p.name == httplib::detail::decode_url(name, true);
-            });
+            declaration != nullptr &&
+            std::any_of(declaration->query.begin(), declaration->query.end(),
+                        [&](const Parameter& p) {
+                            return p.name == httplib::detail::decode_url(name, true);
+                        });
         out += (out.empty() ? "" : "&") + (declared ? piece : name);
         start = end + 1;
     }
@@ -428,8 +430,8 @@ class DemoServer::Impl {
         // what the library reads at all.
         std::size_t largest = limits.maxBodyBytes;
         for (const auto& route : operationPaths()) {
-            if (const OperationSpec* spec = registry_.find(route.operation)) {
-                largest = std::max(largest, bodyLimitOf(*spec));
+            if (const OperationDeclaration* declaration = registry_.find(route.operation)) {
+                largest = std::max(largest, bodyLimitOf(*declaration));
             }
         }
         server.set_payload_max_length(largest);
@@ -459,8 +461,8 @@ class DemoServer::Impl {
             };
             server.Get(pattern, handler);
             server.Post(pattern, handler);
-            if (const OperationSpec* spec = registry_.find(route.operation);
-                spec && takesFiles(*spec)) {
+            if (const OperationDeclaration* declaration = registry_.find(route.operation);
+                declaration && takesFiles(*declaration)) {
                 server.Post(pattern, [this, route](const httplib::Request& request,
                                                    httplib::Response& response,
                                                    const httplib::ContentReader& reader) {
@@ -500,8 +502,9 @@ class DemoServer::Impl {
     // is: false when the request was answered here.
     bool screen(const httplib::Request& request, httplib::Response& response) {
         const ServerLimits& limits = options_.limits;
-        const OperationSpec* spec = specOfPath(request.path);
-        guard_->headersRead(request.remote_addr, request.remote_port, spec && takesFiles(*spec));
+        const OperationDeclaration* declaration = declarationOfPath(request.path);
+        guard_->headersRead(request.remote_addr, request.remote_port,
+                            declaration && takesFiles(*declaration));
         std::size_t headerBytes = 0;
         for (const auto& [name, value] : request.headers) {
             headerBytes += name.size() + value.size();
@@ -523,7 +526,7 @@ class DemoServer::Impl {
         const std::string length = request.get_header_value("Content-Length");
         if (!bodyless && !length.empty() &&
             request.get_header_value<std::uint64_t>("Content-Length") >
-                (spec ? bodyLimitOf(*spec) : limits.maxBodyBytes)) {
+                (declaration ? bodyLimitOf(*declaration) : limits.maxBodyBytes)) {
             answerError(response, 413, "Error", "El cuerpo de la solicitud es demasiado grande");
             return false;
         }
@@ -558,26 +561,27 @@ class DemoServer::Impl {
     }
 
     // Uploads are the operations that take file parts.
-    static bool takesFiles(const OperationSpec& spec) {
-        return std::any_of(spec.fields.begin(), spec.fields.end(),
+    static bool takesFiles(const OperationDeclaration& declaration) {
+        return std::any_of(declaration.fields.begin(), declaration.fields.end(),
                            [](const Parameter& field) { return field.value == Value::File; });
     }
 
     // The largest body the operation accepts: an attachment per file part and the form, a form
     // of fields, or a JSON body.
-    std::size_t bodyLimitOf(const OperationSpec& spec) const {
+    std::size_t bodyLimitOf(const OperationDeclaration& declaration) const {
         const ServerLimits& limits = options_.limits;
         const auto files = static_cast<std::size_t>(
-            std::count_if(spec.fields.begin(), spec.fields.end(),
+            std::count_if(declaration.fields.begin(), declaration.fields.end(),
                           [](const Parameter& field) { return field.value == Value::File; }));
         if (files > 0) {
             return files * limits.maxAttachmentBytes + limits.maxFormBytes;
         }
-        return spec.body == BodyKind::Form ? limits.maxFieldFormBytes : limits.maxJsonBodyBytes;
+        return declaration.body == BodyKind::Form ? limits.maxFieldFormBytes
+                                                  : limits.maxJsonBodyBytes;
     }
 
     // The declaration of the operation at `path`, if any.
-    const OperationSpec* specOfPath(const std::string& path) const {
+    const OperationDeclaration* declarationOfPath(const std::string& path) const {
         for (const auto& route : operationPaths()) {
             if (route.path == path) {
                 return registry_.find(route.operation);
@@ -587,14 +591,14 @@ class DemoServer::Impl {
     }
 
     void record(const std::string& operation, const httplib::Request& request,
-                const OperationSpec* spec, const std::optional<UserRecord>& user) {
+                const OperationDeclaration* declaration, const std::optional<UserRecord>& user) {
         if (options_.recordLimit == 0) {
             return;
         }
         ReceivedRequest entry{operation,
                               request.method,
                               request.path,
-                              recordedQuery(request, spec),
+                              recordedQuery(request, declaration),
                               request.get_header_value("Content-Type"),
                               authSchemeOf(request),
                               user ? user->email : std::string(),
@@ -617,25 +621,25 @@ class DemoServer::Impl {
 
     // The dispatcher's answers that need no body, in their order: 501, 405, 401, 403; false when
     // the request goes on.
-    bool answeredBeforeBody(const Route& route, const OperationSpec* spec,
+    bool answeredBeforeBody(const Route& route, const OperationDeclaration* declaration,
                             const httplib::Request& request, const std::optional<UserRecord>& user,
                             httplib::Response& response) {
-        if (spec == nullptr) {
+        if (declaration == nullptr) {
             answerError(response, 501, route.operation,
                         "Operación no disponible en el servidor de demostración");
             return true;
         }
-        if (request.method != spec->method) {
-            response.set_header("Allow", spec->method);
+        if (request.method != declaration->method) {
+            response.set_header("Allow", declaration->method);
             answerError(response, 405, route.operation, "Método no permitido");
             return true;
         }
-        if (spec->access != Access::Public && !user) {
+        if (declaration->access != Access::Public && !user) {
             response.set_header("WWW-Authenticate", "Bearer");
             answerError(response, 401, route.operation, "Sesión no válida o expirada");
             return true;
         }
-        if (spec->access == Access::Staff && user->role == kRoleParent) {
+        if (declaration->access == Access::Staff && user->role == kRoleParent) {
             answerError(response, 403, route.operation,
                         "Solo el personal del jardín puede hacerlo");
             return true;
@@ -647,13 +651,13 @@ class DemoServer::Impl {
     // straight there; the request then goes on as any other.
     void handleUpload(const Route& route, const httplib::Request& request,
                       httplib::Response& response, const httplib::ContentReader& reader) {
-        const OperationSpec* spec = registry_.find(route.operation);
+        const OperationDeclaration* declaration = registry_.find(route.operation);
         const auto user = userOf(request);
         const auto refusedBeforeBody = [&] {
-            record(route.operation, request, spec, user);
+            record(route.operation, request, declaration, user);
             dropUploadBody(request, reader);
         };
-        if (answeredBeforeBody(route, spec, request, user, response)) {
+        if (answeredBeforeBody(route, declaration, request, user, response)) {
             refusedBeforeBody();
             return;
         }
@@ -665,9 +669,10 @@ class DemoServer::Impl {
             return;
         }
         ReceivedFiles files;
-        if (const auto refused = receiveUploadBody(request, reader, *spec, uploads_->folder(),
-                                                   allowance, options_.limits, files)) {
-            record(route.operation, request, spec, user);
+        if (const auto refused =
+                receiveUploadBody(request, reader, *declaration, uploads_->folder(), allowance,
+                                  options_.limits, files)) {
+            record(route.operation, request, declaration, user);
             answerError(response, refused->status, route.operation, refused->message);
             return;
         }
@@ -679,9 +684,9 @@ class DemoServer::Impl {
                 const ReceivedFiles* files = nullptr) {
         guard_->requestRead(request.remote_addr, request.remote_port);
         setFormTypeCapital(request, false);
-        const OperationSpec* spec = registry_.find(route.operation);
+        const OperationDeclaration* declaration = registry_.find(route.operation);
         const auto user = userOf(request);
-        record(route.operation, request, spec, user);
+        record(route.operation, request, declaration, user);
 
         Hook hook;
         {
@@ -710,11 +715,11 @@ class DemoServer::Impl {
             return;
         }
 
-        if (answeredBeforeBody(route, spec, request, user, response)) {
+        if (answeredBeforeBody(route, declaration, request, user, response)) {
             return;
         }
         Arguments arguments;
-        if (const auto refused = checkRequest(*spec, request, arguments, files)) {
+        if (const auto refused = checkRequest(*declaration, request, arguments, files)) {
             answerError(response, refused->status, route.operation, refused->message);
             return;
         }
@@ -723,7 +728,7 @@ class DemoServer::Impl {
         RequestUploads uploads(*uploads_, user ? user->id : 0);
         OperationContext context{route.operation, request,    *db_,    tokens_, user,
                                  arguments,       mediaBase_, logins_, bearer,  uploads};
-        const auto run = [&] { return runOperation(*spec, context); };
+        const auto run = [&] { return runOperation(*declaration, context); };
         const std::string key = request.get_header_value(IdempotentCreations::kHeader);
         IdempotentCreations::Answer result;
         if (user && !key.empty() && IdempotentCreations::creates(route.operation)) {
@@ -753,11 +758,11 @@ class DemoServer::Impl {
 
     // The handler's answer in its envelope, the files it received moved into place when it
     // succeeded; a handler that throws, or files that cannot be moved, answer 500.
-    static IdempotentCreations::Answer runOperation(const OperationSpec& spec,
+    static IdempotentCreations::Answer runOperation(const OperationDeclaration& declaration,
                                                     OperationContext& context) {
         OperationResult result;
         try {
-            result = spec.handler(context);
+            result = declaration.handler(context);
             if (result.status == 200 && !context.uploads.commit())
                 throw std::runtime_error("a received file could not be moved into place");
         } catch (const std::exception& e) {

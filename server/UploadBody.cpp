@@ -14,17 +14,17 @@ namespace {
 constexpr const char* kTooLargeText = "El cuerpo de la solicitud es demasiado grande";
 constexpr const char* kIncompleteText = "El cuerpo de la solicitud no llegó completo";
 
-const Parameter* declared(const OperationSpec& spec, const std::string& name) {
-    const auto found = std::find_if(spec.fields.begin(), spec.fields.end(),
+const Parameter* declared(const OperationDeclaration& declaration, const std::string& name) {
+    const auto found = std::find_if(declaration.fields.begin(), declaration.fields.end(),
                                     [&](const Parameter& field) { return field.name == name; });
-    return found == spec.fields.end() ? nullptr : &*found;
+    return found == declaration.fields.end() ? nullptr : &*found;
 }
 
 }  // namespace
 
 std::optional<Refusal> receiveUploadBody(const httplib::Request& request,
                                          const httplib::ContentReader& reader,
-                                         const OperationSpec& spec,
+                                         const OperationDeclaration& declaration,
                                          const std::filesystem::path& folder,
                                          const UploadAllowance& allowance,
                                          const ServerLimits& limits, ReceivedFiles& files) {
@@ -64,7 +64,7 @@ std::optional<Refusal> receiveUploadBody(const httplib::Request& request,
         [&](const httplib::MultipartFormData& head) {
             if (refused)
                 return true;
-            const Parameter* field = declared(spec, head.name);
+            const Parameter* field = declared(declaration, head.name);
             if (field == nullptr)
                 return refuse(400, "Esta operación no admite el campo " + head.name);
             if (!seen.insert(head.name).second)

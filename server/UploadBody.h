@@ -23,7 +23,7 @@ namespace jardin::server {
 // the body is not taken.
 std::optional<Refusal> receiveUploadBody(const httplib::Request& request,
                                          const httplib::ContentReader& reader,
-                                         const OperationSpec& spec,
+                                         const OperationDeclaration& declaration,
                                          const std::filesystem::path& folder,
                                          const UploadAllowance& allowance,
                                          const ServerLimits& limits, ReceivedFiles& files);

@@ -88,9 +88,9 @@ ORDER BY e.event_at, e.id)sql");
 
 void registerCalendarOperation(OperationRegistry& registry) {
     registry.add("calendar",
-                 OperationSpec{.method = "GET",
-                               .query = {{"month", Value::Number}, {"year", Value::Number}},
-                               .handler = listEvents});
+                 OperationDeclaration{.method = "GET",
+                                      .query = {{"month", Value::Number}, {"year", Value::Number}},
+                                      .handler = listEvents});
 }
 
 }  // namespace jardin::server

@@ -214,25 +214,27 @@ OperationResult changeFavorites(OperationContext& context, bool add) {
 void registerContentOperations(OperationRegistry& registry) {
     const std::vector<Parameter> byId = {{"id", Value::Number}};
     registry.add("getCategoryWithID",
-                 OperationSpec{.method = "GET", .query = byId, .handler = getCategory});
+                 OperationDeclaration{.method = "GET", .query = byId, .handler = getCategory});
     registry.add("getSubcategoryCatalogWithID",
-                 OperationSpec{.method = "GET", .query = byId, .handler = getSubcategory});
-    registry.add("getCatalogDocumentsWithID",
-                 OperationSpec{.method = "GET", .query = byId, .handler = getCatalogDocuments});
+                 OperationDeclaration{.method = "GET", .query = byId, .handler = getSubcategory});
+    registry.add(
+        "getCatalogDocumentsWithID",
+        OperationDeclaration{.method = "GET", .query = byId, .handler = getCatalogDocuments});
     const std::vector<Parameter> change = {{"CatalogId", Value::Number},
                                            {"DocumentIds", Value::Any}};
-    registry.add("addToFavorites", OperationSpec{.method = "POST",
-                                                 .body = BodyKind::Json,
-                                                 .fields = change,
-                                                 .handler = [](OperationContext& context) {
-                                                     return changeFavorites(context, true);
-                                                 }});
-    registry.add("removeFromFavorites", OperationSpec{.method = "POST",
-                                                      .body = BodyKind::Json,
-                                                      .fields = change,
-                                                      .handler = [](OperationContext& context) {
-                                                          return changeFavorites(context, false);
-                                                      }});
+    registry.add("addToFavorites", OperationDeclaration{.method = "POST",
+                                                        .body = BodyKind::Json,
+                                                        .fields = change,
+                                                        .handler = [](OperationContext& context) {
+                                                            return changeFavorites(context, true);
+                                                        }});
+    registry.add("removeFromFavorites",
+                 OperationDeclaration{.method = "POST",
+                                      .body = BodyKind::Json,
+                                      .fields = change,
+                                      .handler = [](OperationContext& context) {
+                                          return changeFavorites(context, false);
+                                      }});
 }
 
 }  // namespace jardin::server

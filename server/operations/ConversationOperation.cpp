@@ -80,9 +80,9 @@ OperationResult listConversations(OperationContext& context) {
 
 void registerConversationOperation(OperationRegistry& registry) {
     registry.add("conversation",
-                 OperationSpec{.method = "GET",
-                               .query = {{"date", Value::Number}, {"amount", Value::Number}},
-                               .handler = listConversations});
+                 OperationDeclaration{.method = "GET",
+                                      .query = {{"date", Value::Number}, {"amount", Value::Number}},
+                                      .handler = listConversations});
 }
 
 }  // namespace jardin::server

@@ -106,26 +106,27 @@ ON CONFLICT (child_id) DO UPDATE SET diagnosis = excluded.diagnosis,
 }  // namespace
 
 void registerCoursesOperations(OperationRegistry& registry) {
-    registry.add("getAllCourses",
-                 OperationSpec{.method = "GET", .access = Access::Staff, .handler = listCourses});
-    registry.add("putInfoChild", OperationSpec{.method = "PUT",
-                                               .body = BodyKind::Json,
-                                               .fields = {{"Id", Value::Number},
-                                                          {"Name"},
-                                                          {"Surname"},
-                                                          {"Birdthdate"},
-                                                          {"Rut"},
-                                                          {"Allergies"},
-                                                          {"Medecines"},
-                                                          {"Diagnosis"},
-                                                          {"SchoolInsurance"},
-                                                          {"Observations"},
-                                                          {"AuthorizedGuardian"},
-                                                          {"CourseId", Value::Number},
-                                                          {"JardinId", Value::Number},
-                                                          {"Retiro"}},
-                                               .access = Access::Staff,
-                                               .handler = saveChild});
+    registry.add(
+        "getAllCourses",
+        OperationDeclaration{.method = "GET", .access = Access::Staff, .handler = listCourses});
+    registry.add("putInfoChild", OperationDeclaration{.method = "PUT",
+                                                      .body = BodyKind::Json,
+                                                      .fields = {{"Id", Value::Number},
+                                                                 {"Name"},
+                                                                 {"Surname"},
+                                                                 {"Birdthdate"},
+                                                                 {"Rut"},
+                                                                 {"Allergies"},
+                                                                 {"Medecines"},
+                                                                 {"Diagnosis"},
+                                                                 {"SchoolInsurance"},
+                                                                 {"Observations"},
+                                                                 {"AuthorizedGuardian"},
+                                                                 {"CourseId", Value::Number},
+                                                                 {"JardinId", Value::Number},
+                                                                 {"Retiro"}},
+                                                      .access = Access::Staff,
+                                                      .handler = saveChild});
 }
 
 }  // namespace jardin::server

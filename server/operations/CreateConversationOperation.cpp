@@ -104,15 +104,15 @@ OperationResult createConversation(OperationContext& context) {
 
 void registerCreateConversationOperation(OperationRegistry& registry) {
     registry.add("createConversation",
-                 OperationSpec{.method = "POST",
-                               .body = BodyKind::Form,
-                               .fields = {typedLines("FirstMessage"),
-                                          typedText("ConversationTitle", kNameChars),
-                                          {"CreationTicks", Value::Number},
-                                          {"RecieversJson"},
-                                          {"MessageFile", Value::File, kOptional}},
-                               .access = Access::Staff,
-                               .handler = createConversation});
+                 OperationDeclaration{.method = "POST",
+                                      .body = BodyKind::Form,
+                                      .fields = {typedLines("FirstMessage"),
+                                                 typedText("ConversationTitle", kNameChars),
+                                                 {"CreationTicks", Value::Number},
+                                                 {"RecieversJson"},
+                                                 {"MessageFile", Value::File, kOptional}},
+                                      .access = Access::Staff,
+                                      .handler = createConversation});
 }
 
 }  // namespace jardin::server

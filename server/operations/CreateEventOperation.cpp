@@ -67,14 +67,15 @@ OperationResult postCalendarEvent(OperationContext& context) {
 }  // namespace
 
 void registerCreateEventOperation(OperationRegistry& registry) {
-    registry.add("postCalendarEvent", OperationSpec{.method = "POST",
-                                                    .body = BodyKind::Form,
-                                                    .fields = {typedText("Title", kNameChars),
-                                                               typedLines("Description"),
-                                                               {"Date", Value::Number},
-                                                               {"RecieversJson"}},
-                                                    .access = Access::Staff,
-                                                    .handler = postCalendarEvent});
+    registry.add("postCalendarEvent",
+                 OperationDeclaration{.method = "POST",
+                                      .body = BodyKind::Form,
+                                      .fields = {typedText("Title", kNameChars),
+                                                 typedLines("Description"),
+                                                 {"Date", Value::Number},
+                                                 {"RecieversJson"}},
+                                      .access = Access::Staff,
+                                      .handler = postCalendarEvent});
 }
 
 }  // namespace jardin::server

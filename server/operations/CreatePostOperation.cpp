@@ -156,29 +156,31 @@ OperationResult addMultimediaToPost(OperationContext& context) {
 }  // namespace
 
 void registerCreatePostOperations(OperationRegistry& registry) {
-    registry.add("createTeacherPost", OperationSpec{.method = "POST",
-                                                    .body = BodyKind::Form,
-                                                    .fields = {typedText("Title", kNameChars),
-                                                               typedLines("Description"),
-                                                               {"CreationTime", Value::Number},
-                                                               {"RecieversJson"}},
-                                                    .access = Access::Staff,
-                                                    .handler = createTeacherPost});
-    registry.add("createParentPost", OperationSpec{.method = "POST",
-                                                   .body = BodyKind::Form,
-                                                   .fields = {typedText("Title", kNameChars),
-                                                              typedLines("Description"),
-                                                              {"CreationTime", Value::Number}},
-                                                   .handler = createParentPost});
+    registry.add("createTeacherPost",
+                 OperationDeclaration{.method = "POST",
+                                      .body = BodyKind::Form,
+                                      .fields = {typedText("Title", kNameChars),
+                                                 typedLines("Description"),
+                                                 {"CreationTime", Value::Number},
+                                                 {"RecieversJson"}},
+                                      .access = Access::Staff,
+                                      .handler = createTeacherPost});
+    registry.add("createParentPost",
+                 OperationDeclaration{.method = "POST",
+                                      .body = BodyKind::Form,
+                                      .fields = {typedText("Title", kNameChars),
+                                                 typedLines("Description"),
+                                                 {"CreationTime", Value::Number}},
+                                      .handler = createParentPost});
     registry.add("addMultimediaToPost",
-                 OperationSpec{.method = "POST",
-                               .body = BodyKind::Form,
-                               .fields = {{"PostId", Value::Number},
-                                          {"Multimedia.File", Value::File},
-                                          {"Multimedia.FileName"},
-                                          {"Multimedia.FileDescription"},
-                                          {"Multimedia.Thumbnail", Value::File}},
-                               .handler = addMultimediaToPost});
+                 OperationDeclaration{.method = "POST",
+                                      .body = BodyKind::Form,
+                                      .fields = {{"PostId", Value::Number},
+                                                 {"Multimedia.File", Value::File},
+                                                 {"Multimedia.FileName"},
+                                                 {"Multimedia.FileDescription"},
+                                                 {"Multimedia.Thumbnail", Value::File}},
+                                      .handler = addMultimediaToPost});
 }
 
 }  // namespace jardin::server

@@ -124,15 +124,16 @@ OperationResult createUser(OperationContext& context) {
 }  // namespace
 
 void registerCreateUserOperation(OperationRegistry& registry) {
-    registry.add("createUser", OperationSpec{.method = "POST",
-                                             .body = BodyKind::Json,
-                                             .fields = {typedText("name", kNameChars),
-                                                        typedText("email", kEmailChars),
-                                                        typedText("phone", kPhoneChars),
-                                                        typedText("course", kNameChars, kOptional),
-                                                        typedLines("notes", kOptional)},
-                                             .access = Access::Staff,
-                                             .handler = createUser});
+    registry.add(
+        "createUser",
+        OperationDeclaration{
+            .method = "POST",
+            .body = BodyKind::Json,
+            .fields = {typedText("name", kNameChars), typedText("email", kEmailChars),
+                       typedText("phone", kPhoneChars), typedText("course", kNameChars, kOptional),
+                       typedLines("notes", kOptional)},
+            .access = Access::Staff,
+            .handler = createUser});
 }
 
 }  // namespace jardin::server

@@ -51,9 +51,9 @@ OperationResult deleteMessage(OperationContext& context) {
 }  // namespace
 
 void registerDeleteMessageOperation(OperationRegistry& registry) {
-    registry.add("deleteMessage", OperationSpec{.method = "DELETE",
-                                                .query = {{"id", Value::Number}},
-                                                .handler = deleteMessage});
+    registry.add("deleteMessage", OperationDeclaration{.method = "DELETE",
+                                                       .query = {{"id", Value::Number}},
+                                                       .handler = deleteMessage});
 }
 
 }  // namespace jardin::server

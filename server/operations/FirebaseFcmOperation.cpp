@@ -36,10 +36,10 @@ OperationResult uploadToken(OperationContext& context) {
 }  // namespace
 
 void registerFirebaseFcmOperation(OperationRegistry& registry) {
-    registry.add("firebaseFCM", OperationSpec{.method = "POST",
-                                              .body = BodyKind::Json,
-                                              .fields = {{"FcmToken"}},
-                                              .handler = uploadToken});
+    registry.add("firebaseFCM", OperationDeclaration{.method = "POST",
+                                                     .body = BodyKind::Json,
+                                                     .fields = {{"FcmToken"}},
+                                                     .handler = uploadToken});
 }
 
 }  // namespace jardin::server

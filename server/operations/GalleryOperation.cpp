@@ -80,10 +80,10 @@ OperationResult listGallery(OperationContext& context) {
 }  // namespace
 
 void registerGalleryOperation(OperationRegistry& registry) {
-    registry.add("gallery",
-                 OperationSpec{.method = "GET",
-                               .query = {{"fromDate", Value::Number}, {"amount", Value::Number}},
-                               .handler = listGallery});
+    registry.add("gallery", OperationDeclaration{
+                                .method = "GET",
+                                .query = {{"fromDate", Value::Number}, {"amount", Value::Number}},
+                                .handler = listGallery});
 }
 
 }  // namespace jardin::server

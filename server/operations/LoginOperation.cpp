@@ -80,11 +80,11 @@ OperationResult login(OperationContext& context) {
 }  // namespace
 
 void registerLoginOperation(OperationRegistry& registry) {
-    registry.add("login", OperationSpec{.method = "POST",
-                                        .body = BodyKind::Json,
-                                        .fields = {{"email"}, {"password"}},
-                                        .access = Access::Public,
-                                        .handler = login});
+    registry.add("login", OperationDeclaration{.method = "POST",
+                                               .body = BodyKind::Json,
+                                               .fields = {{"email"}, {"password"}},
+                                               .access = Access::Public,
+                                               .handler = login});
 }
 
 }  // namespace jardin::server

@@ -25,7 +25,7 @@ OperationResult logout(OperationContext& context) {
 
 void registerLogoutOperation(OperationRegistry& registry) {
     registry.add("logout",
-                 OperationSpec{.method = "POST", .body = BodyKind::Json, .handler = logout});
+                 OperationDeclaration{.method = "POST", .body = BodyKind::Json, .handler = logout});
 }
 
 }  // namespace jardin::server

@@ -193,33 +193,35 @@ OperationResult deleteEvent(OperationContext& context) {
 }  // namespace
 
 void registerManagementOperations(OperationRegistry& registry) {
-    registry.add("getTeacherPost",
-                 OperationSpec{.method = "GET", .access = Access::Staff, .handler = teacherPosts});
-    registry.add("getSinglePostData", OperationSpec{.method = "GET",
+    registry.add(
+        "getTeacherPost",
+        OperationDeclaration{.method = "GET", .access = Access::Staff, .handler = teacherPosts});
+    registry.add("getSinglePostData", OperationDeclaration{.method = "GET",
+                                                           .query = {{"id", Value::Number}},
+                                                           .access = Access::Staff,
+                                                           .handler = singlePost});
+    registry.add(
+        "getEventListManagement",
+        OperationDeclaration{.method = "GET", .access = Access::Staff, .handler = teacherEvents});
+    registry.add("getEventByID", OperationDeclaration{.method = "GET",
+                                                      .query = {{"id", Value::Number}},
+                                                      .access = Access::Staff,
+                                                      .handler = singleEvent});
+    registry.add("getMessageListManagement",
+                 OperationDeclaration{
+                     .method = "GET", .access = Access::Staff, .handler = teacherConversations});
+    registry.add("getSingleConversationInfo", OperationDeclaration{.method = "GET",
+                                                                   .query = {{"id", Value::Number}},
+                                                                   .access = Access::Staff,
+                                                                   .handler = singleConversation});
+    registry.add("deletePost", OperationDeclaration{.method = "DELETE",
                                                     .query = {{"id", Value::Number}},
                                                     .access = Access::Staff,
-                                                    .handler = singlePost});
-    registry.add("getEventListManagement",
-                 OperationSpec{.method = "GET", .access = Access::Staff, .handler = teacherEvents});
-    registry.add("getEventByID", OperationSpec{.method = "GET",
-                                               .query = {{"id", Value::Number}},
-                                               .access = Access::Staff,
-                                               .handler = singleEvent});
-    registry.add(
-        "getMessageListManagement",
-        OperationSpec{.method = "GET", .access = Access::Staff, .handler = teacherConversations});
-    registry.add("getSingleConversationInfo", OperationSpec{.method = "GET",
-                                                            .query = {{"id", Value::Number}},
-                                                            .access = Access::Staff,
-                                                            .handler = singleConversation});
-    registry.add("deletePost", OperationSpec{.method = "DELETE",
-                                             .query = {{"id", Value::Number}},
-                                             .access = Access::Staff,
-                                             .handler = deletePost});
-    registry.add("deleteEvent", OperationSpec{.method = "DELETE",
-                                              .query = {{"id", Value::Number}},
-                                              .access = Access::Staff,
-                                              .handler = deleteEvent});
+                                                    .handler = deletePost});
+    registry.add("deleteEvent", OperationDeclaration{.method = "DELETE",
+                                                     .query = {{"id", Value::Number}},
+                                                     .access = Access::Staff,
+                                                     .handler = deleteEvent});
 }
 
 }  // namespace jardin::server

@@ -48,9 +48,9 @@ OperationResult unreadCounts(OperationContext& context) {
 }  // namespace
 
 void registerNotificationsOperation(OperationRegistry& registry) {
-    registry.add(
-        "getNotificationsRead",
-        OperationSpec{.method = "GET", .query = {{"read", Value::Flag}}, .handler = unreadCounts});
+    registry.add("getNotificationsRead",
+                 OperationDeclaration{
+                     .method = "GET", .query = {{"read", Value::Flag}}, .handler = unreadCounts});
 }
 
 }  // namespace jardin::server

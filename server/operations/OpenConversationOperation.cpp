@@ -45,9 +45,10 @@ OperationResult openConversation(OperationContext& context) {
 }  // namespace
 
 void registerOpenConversationOperation(OperationRegistry& registry) {
-    registry.add("openConversation", OperationSpec{.method = "GET",
-                                                   .query = {{"conversationID", Value::Number}},
-                                                   .handler = openConversation});
+    registry.add("openConversation",
+                 OperationDeclaration{.method = "GET",
+                                      .query = {{"conversationID", Value::Number}},
+                                      .handler = openConversation});
 }
 
 }  // namespace jardin::server

@@ -4,13 +4,13 @@
 // The dispatcher enforces the declaration before the handler runs, so a handler reads its
 // parameters without checking them again.
 //
-//   registry.add("post", OperationSpec{
+//   registry.add("post", OperationDeclaration{
 //       .method = "GET",
 //       .query = {{"fromdate", Value::Number}, {"amount", Value::Number}},
 //       .handler = page,  // reads context.args.number("fromdate")
 //   });
 //
-//   registry.add("sendMessage", OperationSpec{
+//   registry.add("sendMessage", OperationDeclaration{
 //       .method = "POST",
 //       .body = BodyKind::Form,
 //       .fields = {{"conversationID", Value::Number}, {"text"}, {"file", Value::File, kOptional}},
@@ -30,7 +30,7 @@
 // Designators go in that order (method, body, query, fields, access, handler); leave out the ones
 // that keep their default. The dispatcher answers in this order: 501, 405, 401, 403, 400.
 //
-// Converting a declaration of the older form OperationSpec{requiresToken, {"GET"}, handler}:
+// Converting a declaration of the older form OperationDeclaration{requiresToken, {"GET"}, handler}:
 // `.method = "GET"`, `.handler = handler`, the parameters it reads as `.query`/`.body`/`.fields`,
 // and `.access = Access::Public` where requiresToken was false. In the handler, jsonBody(),
 // textField() and request.get_param_value(name) become context.args.text(name) (or .number(name),
@@ -155,7 +155,7 @@ struct OperationResult {
 
 using OperationHandler = std::function<OperationResult(OperationContext&)>;
 
-struct OperationSpec {
+struct OperationDeclaration {
     std::string method = "GET";
     BodyKind body = BodyKind::None;
     std::vector<Parameter> query;
@@ -167,11 +167,11 @@ struct OperationSpec {
 // Declarations by operation name (the "name" of the operation paths).
 class OperationRegistry {
   public:
-    void add(const std::string& operation, OperationSpec spec);
-    const OperationSpec* find(const std::string& operation) const;
+    void add(const std::string& operation, OperationDeclaration declaration);
+    const OperationDeclaration* find(const std::string& operation) const;
 
   private:
-    std::map<std::string, OperationSpec> specs_;
+    std::map<std::string, OperationDeclaration> declarations_;
 };
 
 // Why a request does not fit its declaration: the status and the message of the envelope error.
@@ -180,12 +180,13 @@ struct Refusal {
     std::string message;
 };
 
-// Checks Accept, body kind and parameters of `request` against `spec` and collects the arguments;
-// the refusal when it does not fit. Method and access are checked by the dispatcher before. The
-// file parts of a multipart form are those `files` received (a part of a file field that is not
-// among them is no file).
-std::optional<Refusal> checkRequest(const OperationSpec& spec, const httplib::Request& request,
-                                    Arguments& arguments, const ReceivedFiles* files = nullptr);
+// Checks Accept, body kind and parameters of `request` against `declaration` and collects the
+// arguments; the refusal when it does not fit. Method and access are checked by the dispatcher
+// before. The file parts of a multipart form are those `files` received (a part of a file field
+// that is not among them is no file).
+std::optional<Refusal> checkRequest(const OperationDeclaration& declaration,
+                                    const httplib::Request& request, Arguments& arguments,
+                                    const ReceivedFiles* files = nullptr);
 
 OperationResult badRequest(const std::string& dataType, const std::string& message);
 // An answer of that status without data, its error carrying the message and the status.

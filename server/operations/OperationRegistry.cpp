@@ -279,11 +279,12 @@ std::optional<Refusal> takeMultipart(const httplib::Request& request,
     return std::nullopt;
 }
 
-std::optional<Refusal> takeBody(const OperationSpec& spec, const httplib::Request& request,
-                                Arguments& arguments, const ReceivedFiles* files) {
+std::optional<Refusal> takeBody(const OperationDeclaration& declaration,
+                                const httplib::Request& request, Arguments& arguments,
+                                const ReceivedFiles* files) {
     const bool hasContentType = request.has_header("Content-Type");
     const std::string type = mediaType(request.get_header_value("Content-Type"));
-    switch (spec.body) {
+    switch (declaration.body) {
         case BodyKind::None:
             if (!request.body.empty() || !request.files.empty()) {
                 return refusal("Esta operación no lleva cuerpo");
@@ -296,13 +297,13 @@ std::optional<Refusal> takeBody(const OperationSpec& spec, const httplib::Reques
             if (type != "application/json") {
                 return refusal("Esta operación espera un cuerpo application/json");
             }
-            return takeJson(request.body, spec.fields, arguments);
+            return takeJson(request.body, declaration.fields, arguments);
         case BodyKind::Form:
             if (type == "application/x-www-form-urlencoded") {
-                return takePairs(pairsOf(request.body), spec.fields, arguments, "el campo");
+                return takePairs(pairsOf(request.body), declaration.fields, arguments, "el campo");
             }
             if (type == "multipart/form-data") {
-                return takeMultipart(request, spec.fields, arguments, files);
+                return takeMultipart(request, declaration.fields, arguments, files);
             }
             return refusal("Esta operación espera un formulario");
     }
@@ -335,33 +336,34 @@ const Arguments::File* Arguments::file(const std::string& name) const {
     return it == files_.end() ? nullptr : &it->second;
 }
 
-void OperationRegistry::add(const std::string& operation, OperationSpec spec) {
-    specs_[operation] = std::move(spec);
+void OperationRegistry::add(const std::string& operation, OperationDeclaration declaration) {
+    declarations_[operation] = std::move(declaration);
 }
 
-const OperationSpec* OperationRegistry::find(const std::string& operation) const {
-    const auto it = specs_.find(operation);
-    return it == specs_.end() ? nullptr : &it->second;
+const OperationDeclaration* OperationRegistry::find(const std::string& operation) const {
+    const auto it = declarations_.find(operation);
+    return it == declarations_.end() ? nullptr : &it->second;
 }
 
-std::optional<Refusal> checkRequest(const OperationSpec& spec, const httplib::Request& request,
-                                    Arguments& arguments, const ReceivedFiles* files) {
+std::optional<Refusal> checkRequest(const OperationDeclaration& declaration,
+                                    const httplib::Request& request, Arguments& arguments,
+                                    const ReceivedFiles* files) {
     if (!acceptsJson(request.get_header_value("Accept"))) {
         return refusal("Esta operación solo responde JSON");
     }
     const auto question = request.target.find('?');
     const std::string query =
         question == std::string::npos ? std::string() : request.target.substr(question + 1);
-    if (auto refused = takePairs(pairsOf(query), spec.query, arguments, "el parámetro")) {
+    if (auto refused = takePairs(pairsOf(query), declaration.query, arguments, "el parámetro")) {
         return refused;
     }
-    if (auto refused = missingRequired(spec.query, arguments, "el parámetro")) {
+    if (auto refused = missingRequired(declaration.query, arguments, "el parámetro")) {
         return refused;
     }
-    if (auto refused = takeBody(spec, request, arguments, files)) {
+    if (auto refused = takeBody(declaration, request, arguments, files)) {
         return refused;
     }
-    return missingRequired(spec.fields, arguments, "el campo");
+    return missingRequired(declaration.fields, arguments, "el campo");
 }
 
 OperationResult dataResult(const std::string& dataType, Json data) {

@@ -79,10 +79,11 @@ OperationResult fullProfile(OperationContext& context) {
 }  // namespace
 
 void registerParentOperation(OperationRegistry& registry) {
-    registry.add(
-        "parent",
-        OperationSpec{.method = "GET", .query = {{"id", Value::Number}}, .handler = parentProfile});
-    registry.add("getParentFullProfile", OperationSpec{.method = "GET", .handler = fullProfile});
+    registry.add("parent",
+                 OperationDeclaration{
+                     .method = "GET", .query = {{"id", Value::Number}}, .handler = parentProfile});
+    registry.add("getParentFullProfile",
+                 OperationDeclaration{.method = "GET", .handler = fullProfile});
 }
 
 }  // namespace jardin::server

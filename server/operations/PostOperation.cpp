@@ -133,10 +133,10 @@ LIMIT ?5
 }  // namespace
 
 void registerPostOperation(OperationRegistry& registry) {
-    registry.add("post",
-                 OperationSpec{.method = "GET",
-                               .query = {{"fromdate", Value::Number}, {"amount", Value::Number}},
-                               .handler = page});
+    registry.add("post", OperationDeclaration{
+                             .method = "GET",
+                             .query = {{"fromdate", Value::Number}, {"amount", Value::Number}},
+                             .handler = page});
 }
 
 }  // namespace jardin::server

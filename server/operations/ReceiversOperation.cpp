@@ -152,13 +152,14 @@ OperationResult receiversByFilter(OperationContext& context) {
 }  // namespace
 
 void registerReceiversOperation(OperationRegistry& registry) {
-    registry.add("getFilters",
-                 OperationSpec{.method = "GET", .access = Access::Staff, .handler = listFilters});
-    registry.add("getReceiversByFilter", OperationSpec{.method = "POST",
-                                                       .body = BodyKind::Json,
-                                                       .fields = {{"filters", Value::Any}},
-                                                       .access = Access::Staff,
-                                                       .handler = receiversByFilter});
+    registry.add(
+        "getFilters",
+        OperationDeclaration{.method = "GET", .access = Access::Staff, .handler = listFilters});
+    registry.add("getReceiversByFilter", OperationDeclaration{.method = "POST",
+                                                              .body = BodyKind::Json,
+                                                              .fields = {{"filters", Value::Any}},
+                                                              .access = Access::Staff,
+                                                              .handler = receiversByFilter});
 }
 
 }  // namespace jardin::server

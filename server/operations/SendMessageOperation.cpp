@@ -71,13 +71,13 @@ OperationResult sendMessage(OperationContext& context) {
 }  // namespace
 
 void registerSendMessageOperation(OperationRegistry& registry) {
-    registry.add("sendMessage", OperationSpec{.method = "POST",
-                                              .body = BodyKind::Form,
-                                              .fields = {{"ConversationId", Value::Number},
-                                                         typedLines("Message"),
-                                                         {"CreationDate", Value::Number},
-                                                         {"File", Value::File, kOptional}},
-                                              .handler = sendMessage});
+    registry.add("sendMessage", OperationDeclaration{.method = "POST",
+                                                     .body = BodyKind::Form,
+                                                     .fields = {{"ConversationId", Value::Number},
+                                                                typedLines("Message"),
+                                                                {"CreationDate", Value::Number},
+                                                                {"File", Value::File, kOptional}},
+                                                     .handler = sendMessage});
 }
 
 }  // namespace jardin::server

@@ -24,9 +24,9 @@ class ActivateButton : public Component {
     explicit ActivateButton(QObject* parent = nullptr) : Component(parent) {}
 
     // The button follows the mandatory inputs: interactive when none is empty, not otherwise.
-    Q_INVOKABLE void CheckMandatoryInputFields();
+    void CheckMandatoryInputFields();
     // Empties every mandatory input, then every optional one.
-    Q_INVOKABLE void ClearInputFields();
+    void ClearInputFields();
     // The submit control: hands both lists, in order, to the controller.
     Q_INVOKABLE void PressEnter();
 

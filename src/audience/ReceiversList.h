@@ -26,7 +26,7 @@ class ReceiversList : public Component {
 
     QList<ReceiverObject*> GetReceiverObjectsAssigned() const;
     // The receivers JSON of the entries, in order: {"Recievers":[{"GroupName":..,"UserId":..}]}.
-    Q_INVOKABLE QString GetReceiversJSON() const;
+    QString GetReceiversJSON() const;
     // Moves the entry to the end of this list.
     void AssignReceiverElement(ReceiverObject* receiverObject);
     Container* GetListContainer() const { return receiverElementsParent_; }

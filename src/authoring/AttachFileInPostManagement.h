@@ -35,9 +35,9 @@ class AttachFileInPostManagement : public Component {
     MobileAttachFile* mobileAttachFile() const { return mobileAttachFile_; }
 
     // Post areas open the gallery picker; message areas the choose-type pop-up.
-    Q_INVOKABLE void OpenFileDialog();
+    void OpenFileDialog();
     // Empties the two texts; the area's files stay.
-    Q_INVOKABLE void CleanupButtonOnClickHandler();
+    void CleanupButtonOnClickHandler();
 
     // The mode of the area on `viewObject` (POST when it has none).
     static AttachType modeOf(const ViewObject* viewObject);

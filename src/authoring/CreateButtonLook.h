@@ -5,11 +5,10 @@
 namespace jardin {
 
 class Button;
-class TextLabel;
 
 // The create button of an authoring screen: while a request runs it is not interactable and says
-// `busyLabel`; otherwise it says `idleLabel`. Either binding may be missing.
-void showCreateButtonBusy(Button* button, TextLabel* text, bool busy, const QString& idleLabel,
+// `busyLabel`; otherwise it says `idleLabel`. The binding may be missing.
+void showCreateButtonBusy(Button* button, bool busy, const QString& idleLabel,
                           const QString& busyLabel);
 
 }  // namespace jardin

@@ -101,7 +101,7 @@ void CreateConversationManager::emptyAttachmentArea() {
 }
 
 void CreateConversationManager::setBusy(bool busy) {
-    showCreateButtonBusy(createMessageBtn_, createMessageTMP_, busy, kCreateLabel, kLoadingLabel);
+    showCreateButtonBusy(createMessageBtn_, busy, kCreateLabel, kLoadingLabel);
 }
 
 void CreateConversationManager::showAlert(const QString& text) {

@@ -24,14 +24,11 @@ class CreateConversationManager : public Component {
     Q_PROPERTY(jardin::TextInput* firstMessageText MEMBER firstMessageText_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::ReceiversList* receiversListSelected MEMBER receiversListSelected_ NOTIFY
                    bindingsChanged)
-    Q_PROPERTY(jardin::ReceiversList* receiversListNonSelected MEMBER receiversListNonSelected_
-                   NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::AttachFileInPostManagement* attachManager MEMBER attachManager_ NOTIFY
                    bindingsChanged)
     Q_PROPERTY(jardin::MobileAttachFile* mobileAttachManager MEMBER mobileAttachManager_ NOTIFY
                    bindingsChanged)
     Q_PROPERTY(jardin::Button* createMessageBtn MEMBER createMessageBtn_ NOTIFY bindingsChanged)
-    Q_PROPERTY(jardin::TextLabel* createMessageTMP MEMBER createMessageTMP_ NOTIFY bindingsChanged)
     Q_PROPERTY(
         jardin::TextLabel* messageCreatedTMP MEMBER messageCreatedTMP_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::AlertPanel* alertPanel MEMBER alertPanel_ NOTIFY bindingsChanged)
@@ -68,11 +65,9 @@ class CreateConversationManager : public Component {
     QPointer<TextInput> titleMessage_;
     QPointer<TextInput> firstMessageText_;
     QPointer<ReceiversList> receiversListSelected_;
-    QPointer<ReceiversList> receiversListNonSelected_;
     QPointer<AttachFileInPostManagement> attachManager_;
     QPointer<MobileAttachFile> mobileAttachManager_;
     QPointer<Button> createMessageBtn_;
-    QPointer<TextLabel> createMessageTMP_;
     QPointer<TextLabel> messageCreatedTMP_;
     QPointer<AlertPanel> alertPanel_;
     quint64 confirmations_ = 0;

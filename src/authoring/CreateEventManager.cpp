@@ -140,7 +140,7 @@ void CreateEventManager::setDateLook(bool warning) {
 }
 
 void CreateEventManager::setBusy(bool busy) {
-    showCreateButtonBusy(createEventBtn_, createEventTMP_, busy, kCreateLabel, kLoadingLabel);
+    showCreateButtonBusy(createEventBtn_, busy, kCreateLabel, kLoadingLabel);
 }
 
 void CreateEventManager::showAlert(const QString& text) {

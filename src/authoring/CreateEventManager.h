@@ -29,7 +29,6 @@ class CreateEventManager : public Component {
     Q_PROPERTY(jardin::ReceiversList* receiversListSelected MEMBER receiversListSelected_ NOTIFY
                    bindingsChanged)
     Q_PROPERTY(jardin::Button* createEventBtn MEMBER createEventBtn_ NOTIFY bindingsChanged)
-    Q_PROPERTY(jardin::TextLabel* createEventTMP MEMBER createEventTMP_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::TextLabel* postCreatedTMP MEMBER postCreatedTMP_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::TextLabel* dateWarningTMP MEMBER dateWarningTMP_ NOTIFY bindingsChanged)
     Q_PROPERTY(QString dateWarningNormal MEMBER dateWarningNormal NOTIFY bindingsChanged)
@@ -70,7 +69,7 @@ class CreateEventManager : public Component {
     Q_INVOKABLE void CreateEvent();
     bool ReceiversSelected();
     bool DescriptionCreated();
-    Q_INVOKABLE void ClearCreatePostElements();
+    void ClearCreatePostElements();
     // The typed title, or "No_Title" when none was typed.
     QString TitleToSend() const;
     // The date picker's choice, written into the date input as d/M/yyyy.
@@ -99,7 +98,6 @@ class CreateEventManager : public Component {
     QPointer<TextInput> eventDateTMP_;
     QPointer<ReceiversList> receiversListSelected_;
     QPointer<Button> createEventBtn_;
-    QPointer<TextLabel> createEventTMP_;
     QPointer<TextLabel> postCreatedTMP_;
     QPointer<TextLabel> dateWarningTMP_;
     QPointer<Picture> dateInputBG_;

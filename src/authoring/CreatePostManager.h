@@ -13,8 +13,6 @@ class CreatePostManager : public PostCreationScreen {
     QML_ELEMENT
     Q_PROPERTY(jardin::ReceiversList* receiversListSelected MEMBER receiversListSelected_ NOTIFY
                    bindingsChanged)
-    Q_PROPERTY(jardin::ReceiversList* receiversListNonSelected MEMBER receiversListNonSelected_
-                   NOTIFY bindingsChanged)
   public:
     static const QString kNoReceivers;
 
@@ -36,7 +34,6 @@ class CreatePostManager : public PostCreationScreen {
 
   private:
     QPointer<ReceiversList> receiversListSelected_;
-    QPointer<ReceiversList> receiversListNonSelected_;
 };
 
 }  // namespace jardin

@@ -59,14 +59,14 @@ class MobileAttachFile : public Component {
     // Waits until every file picked so far was read: `co_await area->untilRead()`.
     Suspend<Nothing> untilRead();
 
-    Q_INVOKABLE void SelectMediaFromGallery();
-    Q_INVOKABLE void SelectFile();
-    Q_INVOKABLE void OpenPopUp();
-    Q_INVOKABLE void FreeLoadedFileFromList(const QString& fileFullName);
-    Q_INVOKABLE void FreeAllLoadedFilesFromList();
+    void SelectMediaFromGallery();
+    void SelectFile();
+    void OpenPopUp();
+    void FreeLoadedFileFromList(const QString& fileFullName);
+    void FreeAllLoadedFilesFromList();
     // Removes that very entry (a file that went up), whatever other entries share its name.
     void FreeAttachedFile(AttachedFileObject* entry);
-    Q_INVOKABLE void CleanupButtonOnClickHandler();
+    void CleanupButtonOnClickHandler();
 
     // What a picker hands back; also the way in for a path picked elsewhere.
     void FilePickedAndroid(const std::optional<QString>& path);

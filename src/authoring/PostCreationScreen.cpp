@@ -154,7 +154,7 @@ void PostCreationScreen::showAlert(const QString& text) {
 }
 
 void PostCreationScreen::setBusy(bool busy) {
-    showCreateButtonBusy(createPostButton_, createPostText_, busy, kCreateLabel, kLoadingLabel);
+    showCreateButtonBusy(createPostButton_, busy, kCreateLabel, kLoadingLabel);
     if (busy_ == busy)
         return;
     busy_ = busy;

@@ -40,10 +40,7 @@ class PostCreationScreen : public Component {
         jardin::TextInput* postDescriptionTMP MEMBER postDescriptionTMP_ NOTIFY bindingsChanged)
     Q_PROPERTY(
         jardin::MobileAttachFile* mobileAttachFile MEMBER mobileAttachFile_ NOTIFY bindingsChanged)
-    Q_PROPERTY(jardin::AttachFileInPostManagement* attachFileManager MEMBER attachFileManager_
-                   NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::Button* createPostButton MEMBER createPostButton_ NOTIFY bindingsChanged)
-    Q_PROPERTY(jardin::TextLabel* createPostText MEMBER createPostText_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::TextLabel* postCreatedMessageTMP MEMBER postCreatedMessageTMP_ NOTIFY
                    bindingsChanged)
     Q_PROPERTY(jardin::AlertPanel* alertPanel MEMBER alertPanel_ NOTIFY bindingsChanged)
@@ -63,7 +60,6 @@ class PostCreationScreen : public Component {
     void setPostDescriptionTMP(TextInput* input) { postDescriptionTMP_ = input; }
     void setMobileAttachFile(MobileAttachFile* area) { mobileAttachFile_ = area; }
     void setCreatePostButton(Button* button) { createPostButton_ = button; }
-    void setCreatePostText(TextLabel* label) { createPostText_ = label; }
     void setPostCreatedMessageTMP(TextLabel* label) { postCreatedMessageTMP_ = label; }
     void setAlertPanel(AlertPanel* panel) { alertPanel_ = panel; }
 
@@ -126,9 +122,7 @@ class PostCreationScreen : public Component {
     QPointer<TextInput> postTitleTMP_;
     QPointer<TextInput> postDescriptionTMP_;
     QPointer<MobileAttachFile> mobileAttachFile_;
-    QPointer<AttachFileInPostManagement> attachFileManager_;
     QPointer<Button> createPostButton_;
-    QPointer<TextLabel> createPostText_;
     QPointer<TextLabel> postCreatedMessageTMP_;
     QPointer<AlertPanel> alertPanel_;
     qint32 pendingPostID_ = 0;

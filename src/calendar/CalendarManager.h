@@ -56,7 +56,7 @@ class CalendarManager : public PanelObject {
     QList<CalendarDayObject*> daysInstantiated() const;
     QList<CalendarEventObject*> calendarEventObjects() const;
 
-    Q_INVOKABLE void InitCalendar(int month, int year);
+    void InitCalendar(int month, int year);
     Q_INVOKABLE void ChangeCalendarDate(int monthsToAdd);
     void FocusOnEvent(const QDateTime& eventDate);
     void SnapTo(const CalendarEventObject* target);

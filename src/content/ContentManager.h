@@ -68,11 +68,11 @@ class ContentManager : public Component {
     qint32 favoriteCatalogId() const { return favoriteCatalogId_; }
     int currentSubcategory() const { return currentSubcategory_; }
 
-    Q_INVOKABLE void ButtonGetCategoryWithID(int num);
-    Q_INVOKABLE void SetCurrentSubCategory(int id);
-    Q_INVOKABLE void LoadSubCategory(int id);
-    Q_INVOKABLE void LoadCatalogsDocuments(int subcategoryID, int type);
-    Q_INVOKABLE void DeleteLoadedPost();
+    void ButtonGetCategoryWithID(int num);
+    void SetCurrentSubCategory(int id);
+    void LoadSubCategory(int id);
+    void LoadCatalogsDocuments(int subcategoryID, int type);
+    void DeleteLoadedPost();
 
     // What the user is told when the backend did not take a favourite change.
     static QString addFailedText();

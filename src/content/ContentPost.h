@@ -70,7 +70,7 @@ class ContentPost : public ViewObject {
     void LoadTexts();
     void AssignIcon(const NamedIcon* icon);
     void AssignBackgroundColor(int categorie);
-    Q_INVOKABLE void PressFavoriteButton();
+    void PressFavoriteButton();
     // A video plays in the video scene; any other address goes to the platform.
     Q_INVOKABLE void OpenURL();
 

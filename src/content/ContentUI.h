@@ -61,10 +61,10 @@ class ContentUI : public Component {
     Q_INVOKABLE void SelectMode(int num);
     Q_INVOKABLE void ShowSubcategoryButtons(int num);
     Q_INVOKABLE void TurnOffSubcategories();
-    Q_INVOKABLE void BackSubcategories();
-    Q_INVOKABLE void DirectAccess(int num);
+    void BackSubcategories();
+    void DirectAccess(int num);
     // The menu's way back: from a subcategory group or a direct listing to the main buttons.
-    Q_INVOKABLE void BackToMenu();
+    void BackToMenu();
 
   signals:
     void bindingsChanged();

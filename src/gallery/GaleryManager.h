@@ -50,7 +50,7 @@ class GaleryManager : public PanelObject {
     void SpawnMultimediaFiles();
     void ClearGalery();
     // Empties the grid and asks again from now.
-    Q_INVOKABLE void RefreshGalery();
+    void RefreshGalery();
 
   signals:
     void bindingsChanged();

@@ -44,7 +44,7 @@ class GaleryThumbnail : public ViewObject {
     void setHeight(qreal value);
 
     void InitThumbnail(const GaleryThumbnailData& thumbnailData);
-    Q_INVOKABLE void OnThumbnailClicked();
+    void OnThumbnailClicked();
     // Fetches the full picture of a picture cell into the viewer's downloader cache without
     // showing it.
     void PreloadImage();

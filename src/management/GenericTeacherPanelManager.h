@@ -47,7 +47,7 @@ class GenericTeacherPanelManager : public PanelObject {
     QList<HistoryListElementPrefab*> defaultListElementPrefabs() const;
 
     // Shows one item's details; each history screen supplies it.
-    Q_INVOKABLE virtual void ShowInfoPanelData(int elementID) = 0;
+    virtual void ShowInfoPanelData(int elementID) = 0;
     // Asks again for the details of the entry last tapped.
     Q_INVOKABLE void RetryDetails();
     void ClearInstantiatedHistoryElements();

@@ -21,7 +21,7 @@ class GetMessagesFromStudentList : public Component {
     void setHistoryList(HistoryList* list) { historyList_ = list; }
 
     // Shows the details of the first entry whose Id is `parentID`; nothing when none matches.
-    Q_INVOKABLE void GetConversationIDFromHistoryList(int parentID);
+    void GetConversationIDFromHistoryList(int parentID);
 
   signals:
     void bindingsChanged();

@@ -20,8 +20,8 @@ class HistoryList : public QObject {
   public:
     explicit HistoryList(QObject* parent = nullptr) : QObject(parent) {}
 
-    Q_INVOKABLE void InitHistoryList(const QList<jardin::HistoryListElementPrefab*>& elements);
-    Q_INVOKABLE void DeselectAllHistoryElements();
+    void InitHistoryList(const QList<jardin::HistoryListElementPrefab*>& elements);
+    void DeselectAllHistoryElements();
     // The entries still alive, in the order they were handed over.
     QList<HistoryListElementPrefab*> GetInstatiatedHistoryElements() const;
     // Whether its screen has handed it entries yet (possibly none).

@@ -45,14 +45,6 @@ MessageUserReceiverObject* HistoryListElementPrefab::findUserReceiverObject() co
     return findChild<MessageUserReceiverObject*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void HistoryListElementPrefab::configureFrom(const HistoryListElementPrefab* prefab) {
-    if (!prefab)
-        return;
-    colorIdle_ = prefab->colorIdle_;
-    colorSelected_ = prefab->colorSelected_;
-    emit backgroundChanged();
-}
-
 namespace {
 
 // What the view declares inside an entry becomes part of it (a child object).

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QPointer>
 #include <QQmlListProperty>
 
@@ -14,16 +13,14 @@ class GenericTeacherPanelManager;
 class HistoryList;
 
 // One entry of a history list: its title, its highlight and its unread mark. The view may declare
-// one as a template (its colours, and the components it carries, such as a receiver component);
-// the screens create the entries themselves.
+// one as a template (the components it carries, such as a receiver component); the screens create
+// the entries themselves.
 class HistoryListElementPrefab : public ViewObject {
     Q_OBJECT
     QML_ELEMENT
     Q_CLASSINFO("DefaultProperty", "data")
     Q_PROPERTY(QQmlListProperty<QObject> data READ data CONSTANT)
     Q_PROPERTY(jardin::TextLabel* elementTitle READ elementTitle CONSTANT)
-    Q_PROPERTY(QColor colorIdle MEMBER colorIdle_ NOTIFY backgroundChanged)
-    Q_PROPERTY(QColor colorSelected MEMBER colorSelected_ NOTIFY backgroundChanged)
     Q_PROPERTY(bool selected READ selected NOTIFY backgroundChanged)
     Q_PROPERTY(jardin::ViewObject* redCircle READ redCircle CONSTANT)
     Q_PROPERTY(int elementID READ elementID NOTIFY filled)
@@ -35,15 +32,12 @@ class HistoryListElementPrefab : public ViewObject {
 
     TextLabel* elementTitle() const { return elementTitle_; }
     ViewObject* redCircle() const { return redCircle_; }
-    QColor background() const { return selected_ ? colorSelected_ : colorIdle_; }
     bool selected() const { return selected_; }
     qint32 elementID() const { return elementID_; }
     qint32 Id() const { return id_; }
     HistoryList* historyList() const;
     GenericTeacherPanelManager* genericTeacherPanel() const;
     MessageUserReceiverObject* userReceiverObject() const;
-    // The colours of a template entry.
-    void configureFrom(const HistoryListElementPrefab* prefab);
     // The receiver component on this entry's own view object, or null.
     MessageUserReceiverObject* findUserReceiverObject() const;
     QQmlListProperty<QObject> data();
@@ -63,8 +57,6 @@ class HistoryListElementPrefab : public ViewObject {
 
   private:
     TextLabel* elementTitle_;
-    QColor colorIdle_;
-    QColor colorSelected_;
     bool selected_ = false;
     ViewObject* redCircle_;
     qint32 elementID_ = 0;

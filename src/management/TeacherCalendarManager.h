@@ -34,7 +34,7 @@ class TeacherCalendarManager : public GenericTeacherPanelManager {
         deleteManagementElement_ = element;
     }
 
-    Q_INVOKABLE void GenerateHistoryListElements();
+    void GenerateHistoryListElements();
     void ShowInfoPanelData(int elementID) override;
     void ClearHistoryList();
 

@@ -33,7 +33,7 @@ class TeacherPostManager : public GenericTeacherPanelManager {
         deleteManagementElement_ = element;
     }
 
-    Q_INVOKABLE void GeneratePostHistory();
+    void GeneratePostHistory();
     void ShowInfoPanelData(int elementID) override;
 
     static QString postDetailsText(const PostData& post);

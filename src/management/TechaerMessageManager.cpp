@@ -70,7 +70,6 @@ HistoryListElementPrefab* TechaerMessageManager::addDefaultEntry(const Conversat
     auto* entry = listDefaultElementParent_
                       ? listDefaultElementParent_->instantiate<HistoryListElementPrefab>()
                       : new HistoryListElementPrefab(this);
-    entry->configureFrom(listElementPrefabVariant_);
     // The variant carries a receiver component on the entry itself.
     new MessageUserReceiverObject(entry);
     entry->InitHistoryElement(defaultList_, conversation.initialMessage.receiverName,

@@ -29,7 +29,7 @@ class MatchsDataLoader : public Component {
     // The matches of the last successful load; nothing before one.
     const std::optional<MatchsData>& matchsData() const { return matchsData_; }
 
-    Q_INVOKABLE void LoadMatchsData();
+    void LoadMatchsData();
     // The first match with that id, or nothing.
     std::optional<MatchData> GetMatchDataFromId(int matchId) const;
     // In that match, the first player of the home (or visiting) formation with that shirt number,

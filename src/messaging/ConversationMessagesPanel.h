@@ -41,8 +41,8 @@ class ConversationMessagesPanel : public PanelObject {
     // Shown, refreshing or not.
     bool isShown() const { return isOpen() || (viewObject() && viewObject()->active()); }
 
-    Q_INVOKABLE void ShowConversationMessages(int conversationID);
-    Q_INVOKABLE void ResetMessagesPanel();
+    void ShowConversationMessages(int conversationID);
+    void ResetMessagesPanel();
     // The view's close control: stops refreshing, empties and hides the thread.
     Q_INVOKABLE void CloseConversation();
     // Shows the answer unless the thread already shows at least as many messages.

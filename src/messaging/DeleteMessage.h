@@ -21,7 +21,7 @@ class DeleteMessage : public Component {
     LocalMessagePrefab* localMessage() const { return localMessage_; }
 
     // The first argument is the message view to delete.
-    Q_INVOKABLE void Display(const QVariantList& args);
+    void Display(const QVariantList& args);
     // Confirms: the message view sends the deletion; the panel hides.
     Q_INVOKABLE void Delete();
     Q_INVOKABLE void Cancel();

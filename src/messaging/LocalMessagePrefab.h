@@ -22,10 +22,10 @@ class LocalMessagePrefab : public MessagePrefab {
     bool deleting() const { return deleting_; }
 
     // Asks for confirmation through the scene's deletion panel.
-    Q_INVOKABLE void ActivatePanel();
+    void ActivatePanel();
     // Deletes at once, without confirmation.
-    Q_INVOKABLE void DeleteMessage();
-    Q_INVOKABLE void HideDeleteButton();
+    void DeleteMessage();
+    void HideDeleteButton();
     void ChangeTextMessage() override;
 
   signals:

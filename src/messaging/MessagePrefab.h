@@ -42,7 +42,7 @@ class MessagePrefab : public Component {
     bool deletedLook() const { return deletedLook_; }
 
     virtual void InitMesage(const QString& message, const QString& date, qint32 id, bool isDeleted);
-    Q_INVOKABLE virtual void ChangeTextMessage();
+    virtual void ChangeTextMessage();
 
   signals:
     void messageChanged();

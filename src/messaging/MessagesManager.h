@@ -62,8 +62,8 @@ class MessagesManager : public PanelObject {
     PreviewMessage* firstConversation() const;
 
     void SetPanelStatus(bool status) override;
-    Q_INVOKABLE void SpawnConversations();
-    Q_INVOKABLE void ShowConversationMessages(int conversationID);
+    void SpawnConversations();
+    void ShowConversationMessages(int conversationID);
     Q_INVOKABLE void OnNewMessageClicked();
 
   signals:

@@ -5,8 +5,6 @@
 
 namespace jardin {
 
-const QColor PreviewMessage::kSeenTextColor{80, 80, 80, 255};
-
 PreviewMessage::PreviewMessage(QObject* parent)
     : Component(parent),
       messagePreviewTMP_(new TextLabel(this)),
@@ -27,7 +25,6 @@ void PreviewMessage::configureFrom(const PreviewMessage* prefab) {
 
 void PreviewMessage::awake() {
     defaultMessageSprite_ = thisImg_->picture();
-    messagesManager_ = Scene::find<MessagesManager>();
 }
 
 bool PreviewMessage::notSeenLook() const {
@@ -48,20 +45,11 @@ void PreviewMessage::OnConversationClick() {
 }
 
 void PreviewMessage::SetAsNotSeenMessage() {
-    messagePreviewTMP_->setColor(Qt::white);
-    messageDateTMP_->setColor(Qt::white);
     thisImg_->setPicture(notSeenMessageSprite);
 }
 
 void PreviewMessage::SetASeenMessage() {
-    messagePreviewTMP_->setColor(kSeenTextColor);
-    messageDateTMP_->setColor(kSeenTextColor);
     thisImg_->setPicture(defaultMessageSprite_);
-}
-
-void PreviewMessage::ChangeStatusMessage() {
-    if (messagesManager_)
-        messagesManager_->SetPanelStatus(true);
 }
 
 }  // namespace jardin

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 
 #include "runtime/Component.h"
@@ -9,8 +8,6 @@
 #include "ui/ClippedText.h"
 
 namespace jardin {
-
-class MessagesManager;
 
 // One entry of the conversation list: title or last text, date, and a look for unread ones.
 // Entries are created at run time; a template entry set up by the view layer carries the
@@ -30,8 +27,6 @@ class PreviewMessage : public Component {
   public:
     explicit PreviewMessage(QObject* parent = nullptr);
 
-    static const QColor kSeenTextColor;
-
     QString notSeenMessageSprite;
 
     void configureFrom(const PreviewMessage* prefab);
@@ -40,20 +35,17 @@ class PreviewMessage : public Component {
     ClippedText* preview() const { return preview_; }
     TextLabel* messageDateTMP() const { return messageDateTMP_; }
     Picture* thisImg() const { return thisImg_; }
-    QString defaultMessageSprite() const { return defaultMessageSprite_; }
-    MessagesManager* messagesManager() const { return messagesManager_; }
     bool notSeenLook() const;
 
     void InitMessagePreview(const QString& previewText, const QString& date, qint32 conversationID,
                             const QString& title);
     Q_INVOKABLE void OnConversationClick();
-    Q_INVOKABLE int GetConversationID() const { return conversationID_; }
-    Q_INVOKABLE void SetAsNotSeenMessage();
-    Q_INVOKABLE void SetASeenMessage();
+    int GetConversationID() const { return conversationID_; }
+    void SetAsNotSeenMessage();
+    void SetASeenMessage();
     // Pointer pressed on the entry and pointer leaving it.
     Q_INVOKABLE void OnPointerDown() { SetAsNotSeenMessage(); }
     Q_INVOKABLE void OnPointerExit() { SetASeenMessage(); }
-    Q_INVOKABLE void ChangeStatusMessage();
 
   signals:
     void settingsChanged();
@@ -70,7 +62,6 @@ class PreviewMessage : public Component {
     Picture* thisImg_;
     QString defaultMessageSprite_;
     qint32 conversationID_ = 0;
-    QPointer<MessagesManager> messagesManager_;
 };
 
 }  // namespace jardin

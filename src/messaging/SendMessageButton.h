@@ -43,8 +43,8 @@ class SendMessageButton : public Component {
     int sending() const { return sending_; }
 
     Q_INVOKABLE void OnSendMessageClicked();
-    Q_INVOKABLE void SendMessage();
-    Q_INVOKABLE void ClearMessageInputField();
+    void SendMessage();
+    void ClearMessageInputField();
     Q_INVOKABLE void CheckLine();
 
   signals:

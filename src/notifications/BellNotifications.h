@@ -30,8 +30,8 @@ class BellNotifications : public PanelObject {
     static QString emptyText() { return QStringLiteral("Estás al día"); }
     LoadState* loadState() const { return loadState_; }
 
-    Q_INVOKABLE void GenerateNotifications(const QString& kind, qint32 amount);
-    Q_INVOKABLE void DeleteNotifications();
+    void GenerateNotifications(const QString& kind, qint32 amount);
+    void DeleteNotifications();
 
     // The entries shown, in creation order.
     const QList<QPointer<NotificationMessage>>& notificationLinkSpawned() const {

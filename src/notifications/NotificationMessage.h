@@ -29,7 +29,7 @@ class NotificationMessage : public Component {
     // Takes the pictures of a template entry.
     void configureFrom(const NotificationMessage* prefab);
 
-    Q_INVOKABLE void InitMessagePreview(const QString& kind, qint32 amount);
+    void InitMessagePreview(const QString& kind, qint32 amount);
     // Empties the bell list, shows the entry's panel and restarts polling with "true".
     Q_INVOKABLE void GoTo();
 

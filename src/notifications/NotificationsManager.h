@@ -24,9 +24,9 @@ class NotificationsManager : public NotificationsCheck {
 
     // Replaces the running polling by one that substitutes `value` for "true" in the URL; the
     // first request goes out at once.
-    Q_INVOKABLE void StartNotificationsCheck(const QString& value) override;
+    void StartNotificationsCheck(const QString& value) override;
     // Ends the polling; an answer still on its way is dropped.
-    Q_INVOKABLE void StopNotificationsCheck() override;
+    void StopNotificationsCheck() override;
 
     // Counts the list (the last positive amount of a kind wins) and raises the four events.
     void HandleSuccefullGetNotificationData(const NotificationsListResponse& data);

@@ -20,8 +20,8 @@ class SideMenuNotifications : public Component {
     explicit SideMenuNotifications(QObject* parent = nullptr) : Component(parent) {}
     ~SideMenuNotifications() override;
 
-    Q_INVOKABLE void ShowPostAlert(bool value);
-    Q_INVOKABLE void ShowMessageAlert(bool value);
+    void ShowPostAlert(bool value);
+    void ShowMessageAlert(bool value);
 
     QList<ViewObject*> alerts;
 

@@ -40,7 +40,7 @@ class GetAlumni : public Component, public FilteredStudentList {
     int shownCount() const { return shownCount_; }
 
     Routine GetStudents() override;
-    Q_INVOKABLE void RestartStudents();
+    void RestartStudents();
 
     // The part of a filter value a child's course name must contain: what comes before the first
     // "_", all of it without one.

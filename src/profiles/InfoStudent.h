@@ -6,7 +6,6 @@
 
 #include "profiles/ProfileStudent.h"
 #include "runtime/Component.h"
-#include "runtime/view/Button.h"
 #include "runtime/view/Picture.h"
 #include "runtime/view/TextLabel.h"
 #include "runtime/view/ViewObject.h"
@@ -35,7 +34,6 @@ class InfoStudent : public Component {
     Q_PROPERTY(jardin::TextLabel* insuranceText READ insuranceText CONSTANT)
     Q_PROPERTY(jardin::TextLabel* studentTitle READ studentTitle CONSTANT)
     Q_PROPERTY(QQmlListProperty<jardin::ReloadLayout> layouts READ layoutsList)
-    Q_PROPERTY(jardin::Button* editButton MEMBER editButton_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::ViewObject* scrollBar MEMBER scrollBar_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::ViewObject* loadingIcon MEMBER loadingIcon_ NOTIFY bindingsChanged)
   public:
@@ -89,7 +87,6 @@ class InfoStudent : public Component {
     TextLabel* insuranceText_;
     TextLabel* studentTitle_;
     QList<ReloadLayout*> layouts_;
-    QPointer<Button> editButton_;
     QPointer<ViewObject> scrollBar_;
     QPointer<ViewObject> loadingIcon_;
     SharedStudent student_;

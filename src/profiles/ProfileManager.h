@@ -6,7 +6,6 @@
 #include "profiles/ProfileData.h"
 #include "profiles/ProfileStudentUI.h"
 #include "runtime/Routine.h"
-#include "runtime/view/Picture.h"
 #include "runtime/view/TextLabel.h"
 #include "runtime/view/ViewObject.h"
 #include "session/PanelObject.h"
@@ -21,7 +20,6 @@ namespace jardin {
 class ProfileManager : public PanelObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(jardin::Picture* profileImage MEMBER profileImage_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::TextLabel* profileNameTMP MEMBER profileNameTMP_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::TextLabel* profilePhoneTMP MEMBER profilePhoneTMP_ NOTIFY bindingsChanged)
     Q_PROPERTY(jardin::TextLabel* profileEmailTMP MEMBER profileEmailTMP_ NOTIFY bindingsChanged)
@@ -69,7 +67,6 @@ class ProfileManager : public PanelObject {
     Routine GetProfileData();
     void showLoading(bool shown);
 
-    QPointer<Picture> profileImage_;
     QPointer<TextLabel> profileNameTMP_;
     QPointer<TextLabel> profilePhoneTMP_;
     QPointer<TextLabel> profileEmailTMP_;

@@ -27,7 +27,6 @@ class ForegroundRoutine {
     void stop();
     // Started and not stopped since: running, or waiting for the foreground.
     bool isStarted() const;
-    bool isPaused() const { return paused_; }
 
   private:
     void applicationActiveChanged(bool active);

@@ -32,7 +32,6 @@ class FrameClock : public QObject {
     int waiting() const { return static_cast<int>(waiters_.size()); }
     // A frame is asked for or the timer runs.
     bool isTicking() const { return timer_.isActive() || frameRequested_; }
-    bool isManual() const { return manual_; }
     quint64 frameCount() const { return frames_; }
 
     // One frame: first the frame waiters, then the end-of-frame waiters. Waiters added during a

@@ -1,6 +1,5 @@
 #include "Platform.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -83,25 +82,12 @@ void Platform::setCredentialService(const QString& service) {
     credentials_ = std::make_unique<CredentialStore>(service);
 }
 
-void Platform::copyToClipboard(const QString& text) {
-    if (clipboard_) {
-        clipboard_(text);
-        return;
-    }
-    if (auto* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(text);
-}
-
 void Platform::openUrl(const QUrl& url) {
     if (urlOpener_) {
         urlOpener_(url);
         return;
     }
     QDesktopServices::openUrl(url);
-}
-
-void Platform::setClipboardHandler(std::function<void(const QString&)> handler) {
-    clipboard_ = std::move(handler);
 }
 
 void Platform::setUrlOpener(std::function<void(const QUrl&)> opener) {
@@ -130,7 +116,6 @@ void Platform::reset() {
     credentials_.reset();
     push_.reset();
     filePicker_.reset();
-    clipboard_ = nullptr;
     urlOpener_ = nullptr;
     cacheFolder_.clear();
 }

@@ -16,7 +16,7 @@
 namespace jardin {
 
 // Process-wide access to what the device provides. The app uses the real facilities; tests swap
-// in manual clocks, a temporary settings file and recorders for the clipboard and URL opener.
+// in manual clocks, a temporary settings file and a recorder for the URL opener.
 class Platform {
   public:
     static Platform& instance();
@@ -40,10 +40,8 @@ class Platform {
     void setFilePicker(std::unique_ptr<FilePicker> picker);
     void setCacheFolder(const QString& folder);
 
-    // Device facilities. Handlers may be replaced (tests record instead of acting).
-    void copyToClipboard(const QString& text);
+    // Device facilities. The handler may be replaced (tests record instead of acting).
     void openUrl(const QUrl& url);
-    void setClipboardHandler(std::function<void(const QString&)> handler);
     void setUrlOpener(std::function<void(const QUrl&)> opener);
     QString appVersion() const;
 
@@ -59,7 +57,6 @@ class Platform {
     std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<PushClient> push_;
     std::unique_ptr<FilePicker> filePicker_;
-    std::function<void(const QString&)> clipboard_;
     std::function<void(const QUrl&)> urlOpener_;
     QString cacheFolder_;
 };

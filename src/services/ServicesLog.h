@@ -2,5 +2,5 @@
 
 #include <QLoggingCategory>
 
-// Log lines of the service access subsystem ("jardin.services").
+// Log lines of the service access module ("jardin.services").
 Q_DECLARE_LOGGING_CATEGORY(lcServices)

@@ -14,7 +14,7 @@ struct WebResponse;
 // A session the backend refuses (a 401 of any operation but login, for a request that carried a
 // token). The request task pattern asks for a renewal in place and sends the refused request
 // again once with the new token; only when the session cannot be renewed is `expired` raised,
-// and the session subsystem asks the user to sign in (see LoginManager). The signal is delivered
+// and the session module asks the user to sign in (see LoginManager). The signal is delivered
 // on the next event-loop turn, after the refused requests got their answers, never inside the
 // routine that got the 401, so a receiver may stop every routine.
 class SessionExpiry : public QObject {
@@ -27,7 +27,7 @@ class SessionExpiry : public QObject {
 
     static SessionExpiry& instance();
 
-    // The session subsystem's renewal. Without one a refused session expires at once.
+    // The session module's renewal. Without one a refused session expires at once.
     static void setRenewal(Renewal renewal);
 
     // The answer refuses the session the request carried.

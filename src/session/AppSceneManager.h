@@ -18,7 +18,7 @@ class AppSceneManager : public Component {
     ViewObject* mobileKeyboard() const { return mobileKeyboard_; }
     void setMobileKeyboard(ViewObject* keyboard);
 
-    Q_INVOKABLE void LoadScene(const QString& sceneName);
+    void LoadScene(const QString& sceneName);
 
   signals:
     void mobileKeyboardChanged();

@@ -24,11 +24,11 @@ class FirebaseController : public Component {
     static void setFCMToken(const QString& token);
 
     // Starts the upload when a token is known; does nothing otherwise.
-    Q_INVOKABLE void UploadToken();
+    void UploadToken();
     // Uploads started and not finished yet.
     static int uploadsUnderWay();
     // Asks the push-messaging client for the registration token again.
-    Q_INVOKABLE void InitializeFCM();
+    void InitializeFCM();
 
     // Handlers of the client's events. The token handler is safe on any thread.
     static void OnTokenReceived(QObject* sender, const QString& token);

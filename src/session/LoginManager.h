@@ -60,9 +60,9 @@ class LoginManager : public Component {
     Q_INVOKABLE void Login();
     void OnSuccefullLogin(const std::optional<WebServiceOperation<LoginResponse>>& loginResponse);
     Q_INVOKABLE void OnLogout();
-    Q_INVOKABLE void ShowLoginAlert(const QString& alertMessage);
+    void ShowLoginAlert(const QString& alertMessage);
     void HandleServiceError(const WebResponse& www);
-    Q_INVOKABLE void OnLoginError();
+    void OnLoginError();
     LoginRequest GetLoginRequest() const;
     static bool ShoulLoadTeacherScenes(const QString& role);
     static void ChangeLoginData(const QString& email, const QString& pass);

@@ -36,9 +36,9 @@ class PanelNavigationManager : public Component {
 
     Q_INVOKABLE void ShowPanel(const QString& panelID);
     // Empty when no panel is switched on.
-    Q_INVOKABLE QString GetActivePanelID() const;
-    Q_INVOKABLE void SwitchObjectEnabledStatus(jardin::ViewObject* object);
-    Q_INVOKABLE void SwitchBottomPanelStatus();
+    QString GetActivePanelID() const;
+    void SwitchObjectEnabledStatus(jardin::ViewObject* object);
+    void SwitchBottomPanelStatus();
 
   signals:
     void panelObjectsChanged();

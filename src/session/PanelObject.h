@@ -19,7 +19,7 @@ class PanelObject : public Component {
 
     // Shows (true) or hides (false) the panel's view object. Panels that reload when shown
     // override it and call the base first.
-    Q_INVOKABLE virtual void SetPanelStatus(bool status);
+    virtual void SetPanelStatus(bool status);
 
   signals:
     void panelIDChanged();

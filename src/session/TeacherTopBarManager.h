@@ -14,7 +14,7 @@ class TeacherTopBarManager : public Component {
   public:
     explicit TeacherTopBarManager(QObject* parent = nullptr);
 
-    Q_INVOKABLE void LoadScene(const QString& sceneToLoad);
+    void LoadScene(const QString& sceneToLoad);
     // Leaves the staff scene so that the family scene opens on its login panel.
     Q_INVOKABLE void Logout(const QString& sceneToLoad);
 

@@ -27,7 +27,7 @@ class AlertPanel : public Component {
     float warningTime() const { return warningTime_; }
     void setWarningTime(float seconds);
 
-    Q_INVOKABLE void ShowAlertPanel(const QString& alertPanelText);
+    void ShowAlertPanel(const QString& alertPanelText);
     Q_INVOKABLE void HideAlertPanel();
 
     // Shows the text on `bound`, or on the scene's alert panel when none is bound.

@@ -33,7 +33,6 @@ class ClippedText : public QObject {
     ClippedText(TextLabel* source, TextLimits limits, QObject* parent);
 
     void setFullText(const QString& text);
-    const QString& fullText() const { return full_; }
     QString text() const { return clipped_.text; }
     bool more() const { return clipped_.more; }
     bool expanded() const { return expanded_; }

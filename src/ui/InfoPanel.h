@@ -18,8 +18,8 @@ class InfoPanel : public Component {
     TextLabel* content() const { return content_; }
     void setContent(TextLabel* label);
 
-    Q_INVOKABLE void FillInfoPanel(const QString& info);
-    Q_INVOKABLE void ClearInfoPanel();
+    void FillInfoPanel(const QString& info);
+    void ClearInfoPanel();
 
   signals:
     void contentChanged();

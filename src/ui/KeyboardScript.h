@@ -35,7 +35,7 @@ class KeyboardScript : public Component {
     Q_INVOKABLE void alphabetFunction(const QString& alphabet);
     // Removes the last character; an emoji written as a surrogate pair goes as a whole.
     Q_INVOKABLE void BackSpace();
-    Q_INVOKABLE void CloseAllLayouts();
+    void CloseAllLayouts();
     Q_INVOKABLE void ShowLayout(jardin::ViewObject* SetLayout);
 
   signals:

@@ -17,7 +17,7 @@ class ReloadLayout : public Component {
     ViewObject* layout() const { return layout_; }
     void setLayout(ViewObject* layout);
 
-    Q_INVOKABLE void RebuildLayout();
+    void RebuildLayout();
 
   signals:
     void layoutChanged();

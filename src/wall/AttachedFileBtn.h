@@ -44,7 +44,7 @@ class AttachedFileBtn : public Component {
     ImageDownloader* imageDownloader() const { return imageDownloader_; }
     Listeners<>& onButtonPressed() { return onButtonPressed_; }
 
-    Q_INVOKABLE void InitAttachedImageButton(const QString& _imageURL, const QString& contentType);
+    void InitAttachedImageButton(const QString& _imageURL, const QString& contentType);
     Q_INVOKABLE void OnButtonClicked();
 
   signals:

@@ -35,8 +35,8 @@ class ImageDownloader : public Component {
     // assigned at once, whatever `assignTexture` says.
     void LoadRemoteTextureTo(Picture* rawImage, const QString& url, bool assignTexture,
                              Rect rectTransformToFitInImage = std::nullopt);
-    Q_INVOKABLE void LoadRemoteTextureTo(jardin::Picture* rawImage, const QString& url,
-                                         bool assignTexture, QSizeF rectToFitIn);
+    void LoadRemoteTextureTo(jardin::Picture* rawImage, const QString& url, bool assignTexture,
+                             QSizeF rectToFitIn);
 
     // Forgets the latest picture and stops a download under way.
     void release();

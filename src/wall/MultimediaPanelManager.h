@@ -66,8 +66,8 @@ class MultimediaPanelManager : public Component {
     const PictureRef& blackPicture() const { return blackPicture_; }
     QString videoError() const { return videoError_; }
 
-    Q_INVOKABLE void ShowMultimediaPanel(jardin::MultimediaTypeNs::MultimediaType multimediaType,
-                                         const QString& multimediaURL);
+    void ShowMultimediaPanel(jardin::MultimediaTypeNs::MultimediaType multimediaType,
+                             const QString& multimediaURL);
     Q_INVOKABLE void CloseImage();
     Q_INVOKABLE void ClearOutRenderTexture();
     // Play and pause of the video controls.

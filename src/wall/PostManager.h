@@ -67,10 +67,10 @@ class PostManager : public PanelObject {
     QList<PostObject*> postCards() const;
 
     void SetPanelStatus(bool status) override;
-    Q_INVOKABLE void InitPostWall();
-    Q_INVOKABLE void DetectIfShouldLoadMorePost();
+    void InitPostWall();
+    void DetectIfShouldLoadMorePost();
     // Drops what the wall shows and loads it again from the newest post.
-    Q_INVOKABLE void RefreshWall();
+    void RefreshWall();
     static std::optional<QDateTime> StringToDateTime(const QString& stringDate);
 
   signals:

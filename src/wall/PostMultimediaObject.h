@@ -55,7 +55,7 @@ class PostMultimediaObject : public Component {
 
     void InitPostMultimediaObject(const MultimediaFileWithThumbnail& multimediaFile);
     // Fills the downloader's cache with a picture medium; returns the tile's type.
-    Q_INVOKABLE jardin::MultimediaTypeNs::MultimediaType LoadMultimedia();
+    jardin::MultimediaTypeNs::MultimediaType LoadMultimedia();
     Q_INVOKABLE void OnPointerClick();
     // The view forwards that `view` draws the tile from now on, until `view` is destroyed.
     Q_INVOKABLE void drawnBy(QObject* view);

@@ -66,7 +66,6 @@ class PostObject : public Component {
     Container* multimediaObjectsParent() const { return multimediaObjectsParent_; }
     Button* previousArrow() const { return movementArrows_[0]; }
     Button* nextArrow() const { return movementArrows_[1]; }
-    const QList<Button*>& movementArrows() const { return movementArrows_; }
     qreal topPadding() const { return topPadding_; }
     void setTopPadding(qreal value);
 
@@ -79,8 +78,8 @@ class PostObject : public Component {
     QString senderFullName() const;
 
     void InitPostElement(const PostData& postData);
-    Q_INVOKABLE void SwitchVisibleElement(int nextElement);
-    Q_INVOKABLE jardin::MultimediaTypeNs::MultimediaType PreloadMultimedia();
+    void SwitchVisibleElement(int nextElement);
+    jardin::MultimediaTypeNs::MultimediaType PreloadMultimedia();
 
     // "dd MMMM yyyy" in Spanish, whatever the machine's locale.
     static QString FormatPostDate(const QDateTime& date);

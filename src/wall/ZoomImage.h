@@ -36,7 +36,6 @@ class ZoomImage : public Component {
     void setMyImage(Picture* value);
     bool isPinching() const { return isPinching_; }
     float clicked() const { return clicked_; }
-    float clicktime() const { return clicktime_; }
 
     // The element's unzoomed scale, set each time a picture is assigned to it.
     QVector3D normalSize() const { return normalSize_; }

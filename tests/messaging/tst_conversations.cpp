@@ -112,7 +112,6 @@ class TestConversations : public QObject {
         // Only the first conversation is unread: its state goes to the control that opens it.
         QVERIFY(entries[0]->notSeenLook());
         QVERIFY(!entries[1]->notSeenLook() && !entries[2]->notSeenLook());
-        QCOMPARE(entries[0]->messagePreviewTMP()->color(), QColor(Qt::white));
         QCOMPARE(scene.conversationImage.picture(), QStringLiteral("not-seen"));
 
         entries[1]->OnConversationClick();
@@ -142,7 +141,6 @@ class TestConversations : public QObject {
         QVERIFY(entry->notSeenLook());
         entry->OnPointerExit();
         QVERIFY(!entry->notSeenLook());
-        QCOMPARE(entry->messageDateTMP()->color(), QColor(80, 80, 80));
     }
 
     void showingTwiceKeepsOnlyTheSecondAnswer() {

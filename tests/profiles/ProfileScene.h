@@ -13,7 +13,6 @@ namespace jardin::test {
 // The panel as the view builds it, with the scene's multimedia viewer.
 struct ProfileScene {
     ViewObject panelRoot;
-    Picture parentPicture;
     TextLabel name;
     TextLabel phone;
     TextLabel email;
@@ -46,7 +45,6 @@ struct ProfileScene {
             });
         student.layouts() = {&studentLayoutA, &studentLayoutB};
         manager.setViewObject(&panelRoot);
-        manager.setProperty("profileImage", QVariant::fromValue(&parentPicture));
         manager.setProperty("profileNameTMP", QVariant::fromValue(&name));
         manager.setProperty("profilePhoneTMP", QVariant::fromValue(&phone));
         manager.setProperty("profileEmailTMP", QVariant::fromValue(&email));

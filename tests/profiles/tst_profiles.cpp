@@ -135,8 +135,6 @@ void TestProfiles::showsTheParentAndTheFirstChild() {
     const auto media = backend_->received("media");
     QCOMPARE(media.size(), 1);
     QVERIFY(media[0].authScheme.empty());
-    // The parent's own picture is not filled.
-    QVERIFY(scene.parentPicture.picture().isEmpty());
     // The child's layouts were rebuilt one per frame.
     QCOMPARE(scene.studentRebuildFrames.size(), 2);
     QVERIFY(scene.studentRebuildFrames[1] > scene.studentRebuildFrames[0]);

@@ -768,7 +768,7 @@ void TestDemoServer::staffOnlyOperationsCheckTheRole() {
     options.moreOperations = [](OperationRegistry& registry) {
         registry.add(
             "getTeacherPost",
-            OperationSpec{
+            OperationDeclaration{
                 .method = "GET", .access = Access::Staff, .handler = [](OperationContext& context) {
                     return dataResult("Text", context.user->email);
                 }});

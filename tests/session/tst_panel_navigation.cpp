@@ -1,4 +1,3 @@
-#include <QJSEngine>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -6,7 +5,6 @@
 #include "TestPlatform.h"
 #include "runtime/view/Animator.h"
 #include "runtime/view/Picture.h"
-#include "session/ContentPanelObject.h"
 #include "session/MenusManager.h"
 #include "session/PanelNavigationManager.h"
 
@@ -30,37 +28,35 @@ class CountingPanel : public PanelObject {
     void onDisable() override { ++disables; }
 };
 
-// A scene of panels. An id written "*id" makes a content panel whose actions count into `runs`.
+// A scene of counting panels.
 struct PanelScene {
-    QJSEngine js;
     ViewObject root;
     PanelNavigationManager navigation;
-    QList<PanelObject*> panels;
+    QList<CountingPanel*> panels;
 
     explicit PanelScene(const QStringList& ids, const QString& active = {}) {
-        js.globalObject().setProperty("runs", 0);
-        for (QString id : ids) {
-            PanelObject* panel;
-            if (id.startsWith('*')) {
-                id.remove(0, 1);
-                auto* content = new ContentPanelObject(&root);
-                content->setEvents(js.evaluate("[function () { runs++; }]"));
-                panel = content;
-            } else {
-                panel = new CountingPanel;
-                panel->setParent(&root);
-            }
+        QList<PanelObject*> objects;
+        for (const QString& id : ids) {
+            auto* panel = new CountingPanel;
+            panel->setParent(&root);
             auto* object = new ViewObject(&root);
             object->setActive(id == active);
             panel->setViewObject(object);
             panel->setPanelID(id);
             panel->complete();
             panels.push_back(panel);
+            objects.push_back(panel);
         }
-        navigation.setPanelObjects(panels);
+        navigation.setPanelObjects(objects);
         navigation.complete();
     }
-    int runs() { return js.globalObject().property("runs").toInt(); }
+    // How many panels were told their status; a switch tells every panel once.
+    int statusCalls() const {
+        int calls = 0;
+        for (auto* panel : panels)
+            calls += static_cast<int>(panel->statuses.size());
+        return calls;
+    }
     QStringList activeIds() const {
         QStringList out;
         for (auto* panel : panels)
@@ -97,32 +93,31 @@ class PanelNavigationTest : public QObject {
         QTest::addColumn<QString>("active");
         QTest::addColumn<QString>("requested");
         QTest::addColumn<QStringList>("expectedActive");
-        QTest::addColumn<int>("expectedRuns");
+        QTest::addColumn<bool>("switches");
 
-        const QStringList family{"login", "wall", "allmessages", "*content", "*kids", "*gallery"};
+        const QStringList family{"login", "wall", "allmessages", "content", "kids", "gallery"};
         QTest::newRow("switches to the requested panel") << family << "login"
-                                                         << "wall" << QStringList{"wall"} << 3;
+                                                         << "wall" << QStringList{"wall"} << true;
         QTest::newRow("same panel again is ignored") << family << "wall"
-                                                     << "wall" << QStringList{"wall"} << 0;
+                                                     << "wall" << QStringList{"wall"} << false;
         QTest::newRow("part of the active id is ignored")
             << family << "allmessages"
-            << "messages" << QStringList{"allmessages"} << 0;
+            << "messages" << QStringList{"allmessages"} << false;
         QTest::newRow("longer id than the active one switches")
             << QStringList{"wall", "wallpaper"} << "wall"
-            << "wallpaper" << QStringList{"wallpaper"} << 0;
+            << "wallpaper" << QStringList{"wallpaper"} << true;
         QTest::newRow("comparison is case-sensitive") << family << "wall"
-                                                      << "Wall" << QStringList{} << 3;
+                                                      << "Wall" << QStringList{} << true;
         QTest::newRow("unknown id hides every panel") << family << "wall"
-                                                      << "nothing" << QStringList{} << 3;
-        QTest::newRow("content again switches and runs every content panel once")
-            << family << "content"
-            << "content" << QStringList{"content"} << 3;
+                                                      << "nothing" << QStringList{} << true;
+        QTest::newRow("content again switches") << family << "content"
+                                                << "content" << QStringList{"content"} << true;
         QTest::newRow("kids switches even for a part of its id") << family << "kids"
-                                                                 << "ki" << QStringList{} << 3;
+                                                                 << "ki" << QStringList{} << true;
         QTest::newRow("from content to a plain panel") << family << "content"
-                                                       << "login" << QStringList{"login"} << 3;
+                                                       << "login" << QStringList{"login"} << true;
         QTest::newRow("no panel active switches") << family << ""
-                                                  << "kids" << QStringList{"kids"} << 3;
+                                                  << "kids" << QStringList{"kids"} << true;
     }
 
     void showPanel() {
@@ -130,14 +125,14 @@ class PanelNavigationTest : public QObject {
         QFETCH(QString, active);
         QFETCH(QString, requested);
         QFETCH(QStringList, expectedActive);
-        QFETCH(int, expectedRuns);
+        QFETCH(bool, switches);
         test::TestPlatform platform;
         PanelScene scene(ids, active);
 
         scene.navigation.ShowPanel(requested);
 
         QCOMPARE(scene.activeIds(), expectedActive);
-        QCOMPARE(scene.runs(), expectedRuns);
+        QCOMPARE(scene.statusCalls(), switches ? static_cast<int>(ids.size()) : 0);
         QCOMPARE(scene.navigation.GetActivePanelID(), expectedActive.value(0));
     }
 
@@ -185,8 +180,8 @@ class PanelNavigationTest : public QObject {
     void panelsAreEnabledAndDisabledWithTheirObject() {
         test::TestPlatform platform;
         PanelScene scene({"login", "wall"}, "login");
-        auto* login = static_cast<CountingPanel*>(scene.panels[0]);
-        auto* wall = static_cast<CountingPanel*>(scene.panels[1]);
+        CountingPanel* login = scene.panels[0];
+        CountingPanel* wall = scene.panels[1];
         QCOMPARE(login->enables, 1);
         QCOMPARE(wall->enables, 0);
 
@@ -199,44 +194,6 @@ class PanelNavigationTest : public QObject {
         scene.navigation.ShowPanel("wall");
         QCOMPARE(wall->statuses, (QList<bool>{true}));
         QCOMPARE(wall->enables, 1);
-    }
-
-    void contentPanelRunsItsActionsWhenShownAndWhenHidden() {
-        test::TestPlatform platform;
-        QJSEngine js;
-        js.globalObject().setProperty("log", js.newArray());
-        ViewObject object;
-        ContentPanelObject panel;
-        panel.setViewObject(&object);
-        panel.setEvents(
-            js.evaluate("[function () { log.push('a'); }, 7, "
-                        "function () { throw new Error('boom'); }, "
-                        "function () { log.push('b'); }]"));
-        panel.complete();
-
-        QTest::ignoreMessage(QtWarningMsg, "Panel action failed: \"Error: boom\"");
-        panel.SetPanelStatus(false);
-        QVERIFY(!object.active());
-        QTest::ignoreMessage(QtWarningMsg, "Panel action failed: \"Error: boom\"");
-        panel.SetPanelStatus(true);
-        QVERIFY(object.active());
-        QCOMPARE(js.globalObject().property("log").toVariant().toStringList(),
-                 (QStringList{"a", "b", "a", "b"}));
-    }
-
-    void contentPanelWithoutActionsOrWithOneFunction() {
-        test::TestPlatform platform;
-        QJSEngine js;
-        js.globalObject().setProperty("runs", 0);
-        ViewObject object;
-        ContentPanelObject panel;
-        panel.setViewObject(&object);
-        panel.complete();
-        panel.SetPanelStatus(false);
-        QVERIFY(!object.active());
-        panel.setEvents(js.evaluate("(function () { runs++; })"));
-        panel.SetPanelStatus(true);
-        QCOMPARE(js.globalObject().property("runs").toInt(), 1);
     }
 
     void showPanelClosesMenusEvenWhenIgnored() {

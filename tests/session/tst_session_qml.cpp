@@ -31,8 +31,17 @@ Item {
     R.Toggle { id: remember; isOn: true }
     R.Button { id: button; objectName: "buttonModel"; onClicked: clicks++ }
     R.TextLabel { id: alert; text: "Contraseña incorrecta"; active: false }
-    PlaceholderPanel { id: login; objectName: "loginPanelView"; anchors.fill: parent; panelID: "login"; active: true }
-    PlaceholderPanel { id: wall; objectName: "wallPanel"; anchors.fill: parent; panelID: "wall" }
+    // A full-screen panel that the navigation shows and hides through `panelObject`.
+    component ScenePanel: Item {
+        readonly property PanelObject panelObject: panel
+        property alias panelID: panel.panelID
+        property alias active: panelRoot.active
+        visible: panelRoot.active
+        R.ViewObject { id: panelRoot; active: false }
+        PanelObject { id: panel; viewObject: panelRoot }
+    }
+    ScenePanel { id: login; objectName: "loginPanelView"; anchors.fill: parent; panelID: "login"; active: true }
+    ScenePanel { id: wall; objectName: "wallPanel"; anchors.fill: parent; panelID: "wall" }
     LoginPanel {
         anchors.fill: parent
         visible: login.active

@@ -27,7 +27,6 @@ TestPlatform::TestPlatform() {
     // One service per test program: the programs run in parallel on one keyring.
     platform.setCacheFolder(dir_.filePath("cache"));
     platform.setCredentialService("JardinTest-" + QCoreApplication::applicationName());
-    platform.setClipboardHandler([this](const QString& text) { copied.push_back(text); });
     platform.setUrlOpener([this](const QUrl& url) { opened.push_back(url); });
 }
 

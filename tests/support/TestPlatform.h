@@ -10,8 +10,8 @@
 
 namespace jardin::test {
 
-// Installs the manual clocks, a throwaway settings file and recorders for the clipboard and the
-// URL opener; undoes it all when destroyed.
+// Installs the manual clocks, a throwaway settings file and a recorder for the URL opener; undoes
+// it all when destroyed.
 class TestPlatform {
   public:
     TestPlatform();
@@ -24,7 +24,6 @@ class TestPlatform {
     // Processes events until the predicate holds, running a frame each turn; false on time-out.
     bool waitFor(const std::function<bool()>& predicate, int timeoutMs = 15000);
 
-    QStringList copied;
     QList<QUrl> opened;
 
   private:

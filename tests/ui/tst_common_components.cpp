@@ -7,11 +7,9 @@
 #include "runtime/Log.h"
 #include "runtime/view/TextLabel.h"
 #include "ui/BuildVersionUI.h"
-#include "ui/CopyTextToClipboard.h"
 #include "ui/InfoPanel.h"
 #include "ui/LoadState.h"
 #include "ui/LoadingIcon.h"
-#include "ui/RecyclerViewController.h"
 #include "ui/ReloadLayout.h"
 #include "ui/SafeArea.h"
 
@@ -173,17 +171,6 @@ class CommonComponentsTest : public QObject {
         SafeArea::setDeviceAreaSource({});
     }
 
-    void copyTextToClipboard() {
-        test::TestPlatform platform;
-        test::LogRecorder log("jardin.ui");
-        CopyTextToClipboard copy;
-        copy.setTextToCopy("https://jardin.demo/documento/12");
-        copy.complete();
-        copy.CopyToClipboard();
-        QCOMPARE(platform.copied, QStringList{"https://jardin.demo/documento/12"});
-        QCOMPARE(log.lines(), QStringList{"text copied to clipboard"});
-    }
-
     void versionLabelOnFirstFrame() {
         test::TestPlatform platform;
         QCoreApplication::setApplicationVersion("2.5.1");
@@ -194,23 +181,6 @@ class CommonComponentsTest : public QObject {
         QCOMPARE(label.text(), QString());
         platform.tick();
         QCOMPARE(label.text(), QString("version 2.5.1"));
-    }
-
-    void recyclerKeepsTheCellsInArrivalOrder() {
-        test::TestPlatform platform;
-        RecyclerViewController recycler;
-        recycler.complete();
-        QCOMPARE(recycler.GetItemCount(), 0);
-        QObject a, b;
-        auto* c = new QObject;
-        recycler.SetCell(&a, 5);
-        recycler.SetCell(c, 0);
-        recycler.SetCell(&b, 0);
-        QCOMPARE(recycler.GetItemCount(), 3);
-        QCOMPARE(recycler.postList(), (QList<QObject*>{&a, c, &b}));
-        delete c;
-        QCOMPARE(recycler.GetItemCount(), 2);
-        QCOMPARE(recycler.postList(), (QList<QObject*>{&a, &b}));
     }
 
     void reloadLayoutRebuildsWhenEnabledAndOnRequest() {

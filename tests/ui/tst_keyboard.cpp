@@ -7,7 +7,6 @@
 #include "ui/KeyboardDragHandler.h"
 #include "ui/KeyboardScript.h"
 #include "ui/MobileKeyboardActivator.h"
-#include "ui/MobileKeyboardOptions.h"
 
 using namespace jardin;
 
@@ -125,17 +124,6 @@ class KeyboardTest : public QObject {
         QCOMPARE(handler.position(), QPointF(12, 300));
         handler.OnDrag(QPointF(-4, 280.5));
         QCOMPARE(handler.position(), QPointF(-4, 280.5));
-    }
-
-    void openKeyboardLogsAndTakesTheLimit() {
-        test::TestPlatform platform;
-        test::LogRecorder log("jardin.ui");
-        MobileKeyboardOptions options;
-        options.complete();
-        options.OpenKeyboard(140);
-        QCOMPARE(log.lines(), QStringList{"OpenKeyboard"});
-        QCOMPARE(options.characterLimit(), 140);
-        QCOMPARE(options.keyboardText(), QString());
     }
 };
 

@@ -5,7 +5,6 @@
 #include "LogRecorder.h"
 #include "MediaBackendFixture.h"
 #include "ViewerFixture.h"
-#include "viewer/ExtractVideoFrame.h"
 #include "viewer/VideoPlayer.h"
 #include "wall/ZoomImage.h"
 
@@ -202,21 +201,6 @@ class MultimediaViewerTest : public QObject, protected test::MediaBackendFixture
         // Shown again, it works as before.
         viewer.manager.ShowMultimediaPanel(MultimediaType::image, media("picture-01.jpg"));
         QVERIFY(viewer.manager.isEnabled());
-    }
-
-    void extractVideoFrameOpensTheViewer() {
-        test::LogRecorder log(QStringLiteral("jardin.wall"));
-        VideoViewer viewer;
-        ExtractVideoFrame extract;
-        extract.complete();
-        extract.InitVideo(media("clip.avi"));
-        QVERIFY(viewer.panel.active());
-        QCOMPARE(viewer.rawImage.picture(), MultimediaPanelManager::videoTexture());
-        QCOMPARE(log.matching("InitVideo, video path: " + media("clip.avi")).size(), 1);
-        QCOMPARE(extract.routines.count(), 1);
-        platform->frames().tick();
-        QCOMPARE(extract.routines.count(), 0);
-        viewer.manager.ClearOutRenderTexture();
     }
 
     void videoPlayerStartsFiveSecondsAfterItsFirstFrame() {

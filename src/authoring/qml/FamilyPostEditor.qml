@@ -41,7 +41,6 @@ Item {
         postTitleTMP: titleModel
         postDescriptionTMP: descriptionModel
         mobileAttachFile: files
-        attachFileManager: mode
         createPostButton: createModel
         postCreatedMessageTMP: createdModel
         alertPanel: alert.alertPanel

@@ -69,7 +69,6 @@ Item {
         postDescriptionTMP: descriptionModel
         receiversListSelected: root.selectedList
         mobileAttachFile: files
-        attachFileManager: mode
         createPostButton: createModel
         postCreatedMessageTMP: createdModel
         alertPanel: alert.alertPanel

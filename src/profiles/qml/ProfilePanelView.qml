@@ -19,7 +19,6 @@ Item {
         id: panelRoot
         active: false
     }
-    JR.Picture { id: parentPicture }
     JR.TextLabel { id: parentName }
     JR.TextLabel { id: parentPhone }
     JR.TextLabel { id: parentEmail }
@@ -36,7 +35,6 @@ Item {
     ProfileManager {
         id: manager
         viewObject: panelRoot
-        profileImage: parentPicture
         profileNameTMP: parentName
         profilePhoneTMP: parentPhone
         profileEmailTMP: parentEmail

@@ -64,7 +64,6 @@ Item {
         id: info
         viewObject: panelRoot
         layouts: [dataLayout, guardianLayout]
-        editButton: editModel
         scrollBar: scrollBarModel
         loadingIcon: guardianLoading.viewObject
     }

@@ -15,8 +15,8 @@ class Animator : public ViewObject {
     explicit Animator(QObject* parent = nullptr) : ViewObject(parent) {}
 
     QVariantMap parameters() const { return parameters_; }
-    Q_INVOKABLE bool getBool(const QString& name) const { return parameters_.value(name).toBool(); }
-    Q_INVOKABLE void setBool(const QString& name, bool value) {
+    bool getBool(const QString& name) const { return parameters_.value(name).toBool(); }
+    void setBool(const QString& name, bool value) {
         if (parameters_.contains(name) && parameters_.value(name).toBool() == value)
             return;
         parameters_.insert(name, value);

@@ -12,7 +12,7 @@ namespace jardin::test {
 
 // The account's credentials remembered as the login panel remembers them, so that a refused
 // session is renewed in place; an empty password forgets the remembered one (no renewal then).
-// Header-only: the tests that use it link the session subsystem.
+// Header-only: the tests that use it link the session module.
 inline bool rememberForRenewal(TestPlatform& platform, const QString& email,
                                const QString& password = QStringLiteral("jardin123")) {
     SessionRenewal::install();
