@@ -17,7 +17,7 @@ class ActivateButton;
 // Creates an account on the backend (createUser) from the form's inputs: the mandatory ones are
 // name, e-mail and phone, the optional ones course and notes, in that order. "usuario creado" is
 // logged once the backend confirmed; the first password is shown once, and failures are told.
-class AddUserManager : public Component {
+class AddUserManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* resultTMP MEMBER resultTMP_ NOTIFY bindingsChanged)

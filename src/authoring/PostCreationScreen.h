@@ -26,7 +26,7 @@ namespace jardin {
 // alert and are all that stays in the area (with any file picked meanwhile); RetryFailedUploads()
 // sends them again into the same post. A create request that fails is told in an alert; inputs
 // and files stay.
-class PostCreationScreen : public Component {
+class PostCreationScreen : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The base of the post screens")

@@ -14,7 +14,7 @@ namespace jardin {
 // The composer under a thread: sends what was typed, with the area's file when one is attached,
 // to the conversation shown, and re-opens the thread on success while it is still shown. A send
 // that fails gives the text back to the field and keeps the file, so that nothing is lost.
-class SendMessageButton : public Component {
+class SendMessageButton : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(

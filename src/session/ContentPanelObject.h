@@ -7,7 +7,7 @@
 namespace jardin {
 
 // A panel that runs view-layer actions after every change of its visibility.
-class ContentPanelObject : public PanelObject {
+class ContentPanelObject : public jardin::PanelObject {
     Q_OBJECT
     QML_ELEMENT
     // A function or an array of functions; anything else is ignored.

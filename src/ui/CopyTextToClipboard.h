@@ -4,7 +4,7 @@
 
 namespace jardin {
 
-class CopyTextToClipboard : public Component {
+class CopyTextToClipboard : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString textToCopy READ textToCopy WRITE setTextToCopy NOTIFY textToCopyChanged)

@@ -5,7 +5,7 @@
 namespace jardin {
 
 // Opens the platform's touch keyboard for plain multi-line text.
-class MobileKeyboardOptions : public Component {
+class MobileKeyboardOptions : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int characterLimit READ characterLimit NOTIFY keyboardOpened)

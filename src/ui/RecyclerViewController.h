@@ -8,7 +8,7 @@
 namespace jardin {
 
 // Data source of a recyclable list view: it keeps the cells the list hands over.
-class RecyclerViewController : public Component {
+class RecyclerViewController : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QList<QObject*> postList READ postList NOTIFY postListChanged)

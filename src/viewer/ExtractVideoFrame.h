@@ -7,7 +7,7 @@
 namespace jardin {
 
 // Opens the scene's viewer on a video; its frame capture step captures nothing yet.
-class ExtractVideoFrame : public Component {
+class ExtractVideoFrame : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
   public:

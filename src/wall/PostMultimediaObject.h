@@ -18,7 +18,7 @@ namespace jardin {
 // A media tile of a post card: downloads its preview and opens the viewer when tapped; a document
 // (type `none`) is downloaded and opened with the platform's handler instead. Its view object
 // starts hidden; the card shows the visible tile.
-class PostMultimediaObject : public Component {
+class PostMultimediaObject : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by post cards")
