@@ -43,7 +43,7 @@ ComboBox {
             clip: true
             model: combo.rows.model
             delegate: ItemDelegate {
-                required property QtObject object
+                required property FilterTogleObject object
                 required property int index
 
                 objectName: "dropdownRow_" + index

@@ -256,7 +256,7 @@ Item {
             bottomMargin: 12
             model: entertainCards.active ? entertainCards.model : recommendationCards.model
             delegate: ContentCardView {
-                required property QtObject object
+                required property ContentPost object
                 card: object
                 width: cards.width
             }

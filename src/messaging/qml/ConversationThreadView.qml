@@ -115,7 +115,7 @@ Item {
             onMovementStarted: followNewest = false
             onHeightChanged: if (followNewest) positionViewAtBeginning()
             delegate: MessageBubble {
-                required property QtObject object
+                required property MessagePrefab object
                 width: ListView.view.width
                 message: object
                 expandedTextHeight: Math.max(160, list.height * 0.7)

@@ -383,6 +383,7 @@ Item {
             color: Theme.surface
             Rectangle { width: parent.width; height: 1; color: Theme.divider }
             Button {
+                id: editButton
                 objectName: "editStudentButton"
                 Accessible.name: "Editar los datos de " + info.studentTitle.text
                 x: 16
@@ -401,7 +402,7 @@ Item {
                 }
                 background: Rectangle {
                     radius: Theme.cornerRadius
-                    color: parent.down ? Theme.primaryPressed : Theme.primary
+                    color: editButton.down ? Theme.primaryPressed : Theme.primary
                 }
             }
         }
@@ -477,6 +478,7 @@ Item {
                     onClicked: edit.Back()
                 }
                 Button {
+                    id: saveButton
                     objectName: "saveStudentButton"
                     Accessible.name: "Guardar los datos"
                     Layout.fillWidth: true
@@ -493,8 +495,8 @@ Item {
                     }
                     background: Rectangle {
                         radius: Theme.cornerRadius
-                        color: !parent.enabled ? Theme.primaryDisabled
-                                               : parent.down ? Theme.primaryPressed : Theme.primary
+                        color: !saveButton.enabled ? Theme.primaryDisabled
+                                                   : saveButton.down ? Theme.primaryPressed : Theme.primary
                     }
                 }
             }
