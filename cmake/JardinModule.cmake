@@ -5,17 +5,15 @@ function(jardin_add_module target)
   cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;DEPENDS;RESOURCES" ${ARGN})
   qt_add_library(${target} STATIC)
   string(REPLACE "." "/" module_path ${ARG_URI})
-  # The QML modules of the linked libraries are this module's dependencies, so the tooling and the
-  # QML compiler see the types its own types are built on.
+  # The QML modules of the linked libraries (jardin_<name> is Jardin.<Name>) are this module's
+  # dependencies, so the tooling and the QML compiler see the types its own types are built on.
   set(qml_dependencies)
   foreach(dep ${ARG_DEPENDS})
     if(dep STREQUAL "Qt6::Quick")
       list(APPEND qml_dependencies QtQuick)
-    elseif(TARGET ${dep})
-      get_target_property(dep_uri ${dep} QT_QML_MODULE_URI)
-      if(dep_uri)
-        list(APPEND qml_dependencies ${dep_uri})
-      endif()
+    elseif(dep MATCHES "^jardin_([a-z])([a-z]+)$")
+      string(TOUPPER ${CMAKE_MATCH_1} initial)
+      list(APPEND qml_dependencies Jardin.${initial}${CMAKE_MATCH_2})
     endif()
   endforeach()
   # Each QML file sits next to the module's qmldir, in the resources and in the build's QML folder,
