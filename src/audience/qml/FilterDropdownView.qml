@@ -47,7 +47,7 @@ ComboBox {
                 required property int index
 
                 objectName: "dropdownRow_" + index
-                width: rowsList.width
+                width: ListView.view.width
                 height: Theme.touchTarget
                 visible: object.active
                 text: object.filterNameTMP.text

@@ -261,7 +261,7 @@ Item {
                 required property ReceiverObject object
                 entry: object
                 listName: listFrame.listName
-                width: list.width
+                width: ListView.view.width
             }
             ScrollBar.vertical: ScrollBar {}
         }

@@ -258,7 +258,7 @@ Item {
             delegate: ContentCardView {
                 required property ContentPost object
                 card: object
-                width: cards.width
+                width: ListView.view.width
             }
             ScrollBar.vertical: ScrollBar {}
 

@@ -118,7 +118,7 @@ Item {
                 required property MessagePrefab object
                 width: ListView.view.width
                 message: object
-                expandedTextHeight: Math.max(160, list.height * 0.7)
+                expandedTextHeight: Math.max(160, ListView.view.height * 0.7)
             }
 
             LoadingIconView {
