@@ -31,6 +31,6 @@ ApplicationWindow {
         objectName: "logConsoleLoader"
         anchors.fill: parent
         z: 1
-        source: window.showLogConsole ? "qrc:/qt/qml/Jardin/Ui/qml/ZzzLogView.qml" : ""
+        source: window.showLogConsole ? "qrc:/qt/qml/Jardin/Ui/ZzzLogView.qml" : ""
     }
 }

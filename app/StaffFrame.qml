@@ -215,6 +215,7 @@ Item {
                 Layout.fillHeight: true
             }
             Button {
+                id: doneButton
                 objectName: "receiversDoneButton"
                 Accessible.name: "Listo"
                 Layout.fillWidth: true
@@ -230,7 +231,7 @@ Item {
                 }
                 background: Rectangle {
                     radius: Theme.cornerRadius
-                    color: parent.down ? Theme.primaryPressed : Theme.primary
+                    color: doneButton.down ? Theme.primaryPressed : Theme.primary
                 }
                 onClicked: frame.receiversOpen = false
             }

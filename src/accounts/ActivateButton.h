@@ -13,7 +13,7 @@ namespace jardin {
 
 // The account form: its submit button is interactive exactly while every mandatory input holds
 // text (spaces count), it empties its inputs, and it hands a submission to AddUserManager.
-class ActivateButton : public Component {
+class ActivateButton : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQmlListProperty<jardin::TextInput> mandatoryInputFields READ mandatoryList)

@@ -20,7 +20,7 @@ class ActivateButton;
 // logged once the backend confirmed; the first password is shown once, and failures are told.
 // Sending the same inputs again after a failure sends the same creation: an account the backend
 // made for the first one is not made twice, and its first password is the one shown.
-class AddUserManager : public Component {
+class AddUserManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* resultTMP MEMBER resultTMP_ NOTIFY bindingsChanged)

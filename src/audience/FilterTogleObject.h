@@ -14,7 +14,7 @@ namespace jardin {
 // One filter: its label, an on/off toggle, a red dot and a red circle. Created by
 // TeacherFiltersManager; in drop-down mode it is never shown and only carries the filter and its
 // marks, and the rows of the open drop-down are of this kind too.
-class FilterTogleObject : public ViewObject {
+class FilterTogleObject : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Filters are created by TeacherFiltersManager")

@@ -10,7 +10,7 @@ namespace jardin {
 
 // One receiver entry of the available or the selected list; a tap highlights it for the next
 // move. Which list holds it is a matter of the container it is in, not of the highlight.
-class ReceiverObject : public ViewObject {
+class ReceiverObject : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Receiver entries are created by TeacherFiltersManager")

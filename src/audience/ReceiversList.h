@@ -13,7 +13,7 @@ namespace jardin {
 // One list of receivers: the available list or the selected list. Its content is whatever
 // receiver entries are active inside its container, in container order; it keeps no collection
 // of its own.
-class ReceiversList : public Component {
+class ReceiversList : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::Container* receiverElementsParent READ receiverElementsParent WRITE

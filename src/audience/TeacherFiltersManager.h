@@ -18,7 +18,7 @@ namespace jardin {
 // Loads the filters the backend offers once, shows them as toggles or as the options of one
 // drop-down, asks for the receivers that match the chosen filters and moves receivers between
 // the available and the selected list.
-class TeacherFiltersManager : public Component {
+class TeacherFiltersManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TeacherFiltersManager::FilterType filterType READ filterType WRITE

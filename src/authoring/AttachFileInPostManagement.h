@@ -12,7 +12,7 @@ class MobileAttachFile;
 
 // The mode of an attachment area and the action of its attach button. It sits on the same view
 // object as the area's MobileAttachFile.
-class AttachFileInPostManagement : public Component {
+class AttachFileInPostManagement : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AttachType attachType READ attachType WRITE setAttachType NOTIFY attachTypeChanged)

@@ -8,7 +8,7 @@
 namespace jardin {
 
 // One entry of an attachment area: the picked file's name and a remove control.
-class AttachedFileObject : public Component {
+class AttachedFileObject : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Entries are created by their attachment area")

@@ -17,7 +17,7 @@ namespace jardin {
 // The new-conversation screen of the staff scene: a title, a first message and at most one file
 // for the chosen receivers, in one request. The attachment area is emptied only after a success;
 // a failed request keeps title, message and file, and says so.
-class CreateConversationManager : public Component {
+class CreateConversationManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextInput* titleMessage MEMBER titleMessage_ NOTIFY bindingsChanged)

@@ -19,7 +19,7 @@ namespace jardin {
 // The event screen of the staff scene: a calendar event with a title, a description and a day
 // typed as d/M/yyyy (or filled by the date picker) for the chosen receivers. A request that fails
 // is told in an alert; the inputs stay.
-class CreateEventManager : public Component {
+class CreateEventManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextInput* eventTitleTMP MEMBER eventTitleTMP_ NOTIFY bindingsChanged)

@@ -8,7 +8,7 @@ namespace jardin {
 // files one by one; the back control returns to the family scene signed in. Leaving while the
 // post goes up would abandon the files not sent yet: the back control asks first
 // (leaveQuestionTMP), and only ConfirmLeave() leaves then.
-class CreateParentPostManager : public PostCreationScreen {
+class CreateParentPostManager : public jardin::PostCreationScreen {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* leaveQuestionTMP READ leaveQuestionTMP CONSTANT)

@@ -8,7 +8,7 @@
 namespace jardin {
 
 // The staff post screen: a post for the chosen receivers, then its files one by one.
-class CreatePostManager : public PostCreationScreen {
+class CreatePostManager : public jardin::PostCreationScreen {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::ReceiversList* receiversListSelected MEMBER receiversListSelected_ NOTIFY

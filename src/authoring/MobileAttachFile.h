@@ -22,7 +22,7 @@ namespace jardin {
 // A picked file is read on a worker thread, so a large video never stalls the screen; files
 // picked meanwhile wait their turn and appear in the order they were picked. `reading` holds
 // until every picked file was read (or refused).
-class MobileAttachFile : public Component {
+class MobileAttachFile : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool videoAllowed MEMBER videoAllowed NOTIFY settingsChanged)

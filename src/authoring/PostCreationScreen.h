@@ -31,7 +31,7 @@ struct WebResponse;
 // sends them again into the same post. A create request that fails is told in an alert; inputs
 // and files stay. Sending the same post or the same file again after a failure sends the same
 // creation (CreationRequests), so that a first one the backend stored is not made twice.
-class PostCreationScreen : public Component {
+class PostCreationScreen : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The base of the post screens")

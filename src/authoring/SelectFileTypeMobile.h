@@ -6,7 +6,7 @@ namespace jardin {
 
 // The two buttons of the choose-type pop-up: they open a picker of the scene's registered
 // attachment area (SystemManagers.mobileAttachFile).
-class SelectFileTypeMobile : public Component {
+class SelectFileTypeMobile : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
   public:

@@ -13,7 +13,7 @@ class CalendarManager;
 
 // One cell of the month grid: the day number and the event dot. A leading empty cell carries the
 // minimum date-time and shows no number. Created by CalendarManager under its grid container.
-class CalendarDayObject : public ViewObject {
+class CalendarDayObject : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Cells are created by CalendarManager")

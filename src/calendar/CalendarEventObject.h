@@ -10,7 +10,7 @@ namespace jardin {
 
 // One row of the month's event list: date, title and description. Its rectangle inside the
 // list's content is reported by the view (`y`, `height`) so the list can be scrolled to it.
-class CalendarEventObject : public ViewObject {
+class CalendarEventObject : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Rows are created by CalendarManager")

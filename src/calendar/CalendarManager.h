@@ -20,7 +20,7 @@ namespace jardin {
 // The calendar panel: one month as a Monday-first grid, the days with events marked, and the
 // month's events listed below. Every time the panel is shown it starts at the current month.
 // loadState tells how the month's events came.
-class CalendarManager : public PanelObject {
+class CalendarManager : public jardin::PanelObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(

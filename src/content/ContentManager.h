@@ -22,7 +22,7 @@ namespace jardin {
 // The content library's controller: fetches the category, its subcategories, catalogs and
 // documents, lists the documents of one subcategory as content cards, and keeps the family's
 // favourites in step with the backend. When its panel is shown it loads `categoryId`.
-class ContentManager : public Component {
+class ContentManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::Container* entertainContent READ entertainContent WRITE setEntertainContent

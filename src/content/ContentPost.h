@@ -17,7 +17,7 @@ namespace jardin {
 // One content card: a document's title, age range, description, tag and icon over a background
 // of its subcategory, the favourite button, and the document opened with the system's handler.
 // Made, filled and destroyed by ContentManager under one of its containers.
-class ContentPost : public ViewObject {
+class ContentPost : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Cards are created by ContentManager")

@@ -15,7 +15,7 @@ namespace jardin {
 
 // The library's category menu: the main buttons, the groups of subcategory buttons and the card
 // list, and which of them is shown. It asks ContentManager to list a subcategory.
-class ContentUI : public Component {
+class ContentUI : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::ViewObject* btns MEMBER btns_ NOTIFY bindingsChanged)

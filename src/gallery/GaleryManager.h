@@ -16,7 +16,7 @@ namespace jardin {
 // The gallery panel: when shown it asks the backend for the family's pictures and videos and
 // fills the grid with one cell per item, one cell per frame; when hidden it ends every task and
 // empties the grid. loadState tells how the request went; a pull past the top loads it again.
-class GaleryManager : public PanelObject {
+class GaleryManager : public jardin::PanelObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::Container* thumbnailsParent READ thumbnailsParent WRITE setThumbnailsParent

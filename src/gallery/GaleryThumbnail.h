@@ -16,7 +16,7 @@ namespace jardin {
 // One cell of the gallery grid: downloads its small picture and opens the multimedia viewer on
 // the item when tapped. Created by GaleryManager under its grid container; the cell is its own
 // view object, and its width and height are the cell's rectangle the picture is fitted into.
-class GaleryThumbnail : public ViewObject {
+class GaleryThumbnail : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Cells are created by GaleryManager")

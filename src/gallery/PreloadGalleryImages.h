@@ -16,7 +16,7 @@ class GaleryThumbnail;
 // picture. The geometry is the grid's own: `scrollView` follows the grid's scroll position and
 // viewport, `columns` and `cellHeight` its layout, and the cells are `thumbnailsParent`'s
 // children in grid order.
-class PreloadGalleryImages : public Component {
+class PreloadGalleryImages : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(

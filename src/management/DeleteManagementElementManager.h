@@ -14,7 +14,7 @@ namespace jardin {
 // seconds, then elementDeleted: the owning screen builds its list again in place, so the other
 // panels keep what their forms hold and the history stays shown. Nothing can be deleted before
 // an item was chosen (elementSelectedID 0).
-class DeleteManagementElementManager : public Component {
+class DeleteManagementElementManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(

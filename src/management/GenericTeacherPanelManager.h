@@ -18,7 +18,7 @@ namespace jardin {
 // receivers shown always belong to the entry last tapped: while its details are on their way
 // nothing of an earlier entry is shown (detailsLoading), and a failed fetch says so
 // (detailsFailed) and can be retried (RetryDetails).
-class GenericTeacherPanelManager : public PanelObject {
+class GenericTeacherPanelManager : public jardin::PanelObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("GenericTeacherPanelManager is a base class")

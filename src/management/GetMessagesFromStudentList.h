@@ -10,7 +10,7 @@ namespace jardin {
 // The staff student information's way into the message history: opens, in the history, the
 // conversation whose entry carries a parent's user id. Bind `historyList` to the history's list
 // of default conversations (one entry per family, its Id the parent's user id).
-class GetMessagesFromStudentList : public Component {
+class GetMessagesFromStudentList : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::HistoryList* historyList MEMBER historyList_ NOTIFY bindingsChanged)

@@ -15,7 +15,7 @@ class HistoryList;
 // One entry of a history list: its title, its highlight and its unread mark. The view may declare
 // one as a template (the components it carries, such as a receiver component); the screens create
 // the entries themselves.
-class HistoryListElementPrefab : public ViewObject {
+class HistoryListElementPrefab : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     Q_CLASSINFO("DefaultProperty", "data")

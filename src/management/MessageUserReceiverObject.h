@@ -8,7 +8,7 @@ namespace jardin {
 
 // One user who received a staff conversation: the user's name, and a tap opens that user's own
 // conversation thread after the message history and the unread dot are brought up to date.
-class MessageUserReceiverObject : public ViewObject {
+class MessageUserReceiverObject : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* receiverNameTMP READ receiverNameTMP CONSTANT)

@@ -24,7 +24,7 @@ class StaffUnreadEvent : public QObject {
 
 // Checks, when asked (never on its own), whether the staff member has unread messages and
 // announces the answer through StaffUnreadEvent.
-class NotificationsTeachersManager : public Component {
+class NotificationsTeachersManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
   public:

@@ -5,7 +5,7 @@
 namespace jardin {
 
 // A red dot of the staff scene: shown exactly while the latest unread announcement was true.
-class RedCircle : public ViewObject {
+class RedCircle : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
   public:

@@ -13,7 +13,7 @@ namespace jardin {
 // The event history: the events the staff member created, each listed by its title (by its
 // description when it was created without one); a tapped event shows its details, its receivers and
 // an event row, and becomes the one the delete component would remove.
-class TeacherCalendarManager : public GenericTeacherPanelManager {
+class TeacherCalendarManager : public jardin::GenericTeacherPanelManager {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::InfoPanel* eventInfoPanel MEMBER eventInfoPanel_ NOTIFY bindingsChanged)

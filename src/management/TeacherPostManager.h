@@ -12,7 +12,7 @@ namespace jardin {
 
 // The post history: the posts the staff member sent; a tapped post shows its details, its
 // receivers and a preview card, and once shown becomes the one the delete component would remove.
-class TeacherPostManager : public GenericTeacherPanelManager {
+class TeacherPostManager : public jardin::GenericTeacherPanelManager {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::InfoPanel* postInfoPanel MEMBER postInfoPanel_ NOTIFY bindingsChanged)

@@ -17,7 +17,7 @@ namespace jardin {
 // the family's name) in the second list, all others in the main list, each with an unread mark.
 // A tapped conversation shows its id, date and number of receiving users, its receiver groups and
 // its receiving users; a receiving user opens that user's own thread.
-class TechaerMessageManager : public GenericTeacherPanelManager {
+class TechaerMessageManager : public jardin::GenericTeacherPanelManager {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::Container* listDefaultElementParent MEMBER listDefaultElementParent_ NOTIFY

@@ -11,7 +11,7 @@ namespace jardin {
 
 // Loads every match from the match document when created (and on LoadMatchsData) and looks up
 // matches and players for a match viewer.
-class MatchsDataLoader : public Component {
+class MatchsDataLoader : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     // Where the match document is; by default the copy that comes with the app.

@@ -10,7 +10,7 @@ namespace jardin {
 
 // The two tabs of the messaging screens: "C" shows the default view, "N" the history view; "N"
 // on the first frame.
-class ChangeMessageFilter : public Component {
+class ChangeMessageFilter : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::Button* buttonConversation MEMBER buttonConversation_ NOTIFY bindingsChanged)

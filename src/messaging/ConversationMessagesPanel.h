@@ -16,7 +16,7 @@ namespace jardin {
 // The thread of one conversation: fetched when opened and again every 3 seconds while open and
 // the app is in the foreground (at once on its return); rebuilt only for the first answer and for
 // answers with more messages than those shown.
-class ConversationMessagesPanel : public PanelObject {
+class ConversationMessagesPanel : public jardin::PanelObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::Container* messagesParent MEMBER messagesParent_ NOTIFY bindingsChanged)

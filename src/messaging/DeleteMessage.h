@@ -10,7 +10,7 @@ namespace jardin {
 
 // The confirmation panel of a message deletion (SystemManagers.deletePanel). Its view object is
 // the panel.
-class DeleteMessage : public Component {
+class DeleteMessage : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(

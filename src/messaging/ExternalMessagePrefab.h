@@ -5,7 +5,7 @@
 namespace jardin {
 
 // Someone else's message: also shows the sender's name.
-class ExternalMessagePrefab : public MessagePrefab {
+class ExternalMessagePrefab : public jardin::MessagePrefab {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Messages are created by their thread")

@@ -6,7 +6,7 @@
 namespace jardin {
 
 // The signed-in user's own message: it can be deleted, after a confirmation.
-class LocalMessagePrefab : public MessagePrefab {
+class LocalMessagePrefab : public jardin::MessagePrefab {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Messages are created by their thread")

@@ -14,7 +14,7 @@ namespace jardin {
 
 // One message of a thread: text, date and the attachment button. Own and others' messages are
 // its two kinds.
-class MessagePrefab : public Component {
+class MessagePrefab : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Messages are created by their thread")

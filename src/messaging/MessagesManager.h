@@ -18,7 +18,7 @@ namespace jardin {
 // The messages panel: when shown it asks the backend for the user's conversations and lists
 // them, the first one apart (opened through OnNewMessageClicked, its unread state on
 // conversationImage). loadState tells how the list's request went; a pull past the top asks again.
-class MessagesManager : public PanelObject {
+class MessagesManager : public jardin::PanelObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(

@@ -12,7 +12,7 @@ namespace jardin {
 // One entry of the conversation list: title or last text, date, and a look for unread ones.
 // Entries are created at run time; a template entry set up by the view layer carries the
 // pictures (configureFrom).
-class PreviewMessage : public Component {
+class PreviewMessage : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* messagePreviewTMP READ messagePreviewTMP CONSTANT)

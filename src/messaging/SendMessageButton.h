@@ -17,7 +17,7 @@ namespace jardin {
 // that fails gives the text back to the field and keeps the file, so that nothing is lost; sending
 // that same message again sends the same creation, which a backend that stored the first one
 // does not make twice.
-class SendMessageButton : public Component {
+class SendMessageButton : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(

@@ -14,7 +14,7 @@ namespace jardin {
 // The panel behind the bell: one entry per kind of news of the latest poll. loadState follows the
 // scene's polling: loading until its first answer, failed while no poll has brought anything (the
 // entries of an earlier poll stay), and "Reintentar" polls again at once.
-class BellNotifications : public PanelObject {
+class BellNotifications : public jardin::PanelObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::NotificationMessage* notificationLinkPrefab MEMBER notificationLinkPrefab_

@@ -10,7 +10,7 @@ namespace jardin {
 
 // One entry of the bell list: an icon and a sentence such as "Tienes 3 mensajes nuevos"; tapping
 // it opens the panel of its kind.
-class NotificationMessage : public Component {
+class NotificationMessage : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::Picture* icon READ icon CONSTANT)

@@ -12,7 +12,7 @@ namespace jardin {
 // The family scene's unread-count polling: asks getNotificationsRead, tells the indicators what
 // is new through four events, records the time of the check, waits `notificationsDelay` seconds
 // and asks again, for as long as polling runs.
-class NotificationsManager : public NotificationsCheck {
+class NotificationsManager : public jardin::NotificationsCheck {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int notificationsDelay MEMBER notificationsDelay NOTIFY notificationsDelayChanged)

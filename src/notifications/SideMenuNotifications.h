@@ -12,7 +12,7 @@ namespace jardin {
 
 // The alert marks of the side menu: index 0 next to the wall (new posts), index 1 next to the
 // messages (new messages).
-class SideMenuNotifications : public Component {
+class SideMenuNotifications : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQmlListProperty<jardin::ViewObject> alerts READ alertsList)

@@ -11,7 +11,7 @@ namespace jardin {
 
 // The bell of the top bar: its red dot follows the counts of the latest poll, and the bell list
 // is refilled from them.
-class TopNotificacions : public Component {
+class TopNotificacions : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::ViewObject* redCircle MEMBER redCircle_ NOTIFY bindingsChanged)

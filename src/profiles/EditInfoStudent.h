@@ -20,7 +20,7 @@ namespace jardin {
 // information panel take the edited values only once the backend has confirmed them; a failed
 // save keeps the form as typed and says so. Going back with edits not saved asks first
 // (discardQuestion): the edits go only when the user says so.
-class EditInfoStudent : public Component {
+class EditInfoStudent : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* guardianNameText READ guardianNameText CONSTANT)

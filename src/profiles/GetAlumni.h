@@ -19,7 +19,7 @@ namespace jardin {
 // and one entry per child is created, as many per frame as fit in a few milliseconds; the course
 // chosen in the filters' drop-down decides which entries are shown. The red-circle tasks of the
 // shown entries are started the same way, since sending a request costs the frame a little.
-class GetAlumni : public Component, public FilteredStudentList {
+class GetAlumni : public jardin::Component, public FilteredStudentList {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(

@@ -16,7 +16,7 @@ namespace jardin {
 // The staff's information panel of one child: the child's data and picture, and the guardian's
 // name, phone and e-mail fetched by the child's guardian id. It shows the record the course list
 // holds.
-class InfoStudent : public Component {
+class InfoStudent : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::Picture* profilePicture READ profilePicture CONSTANT)

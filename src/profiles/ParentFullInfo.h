@@ -9,7 +9,7 @@ namespace jardin {
 
 // Titles a messages area with the course of the signed-in parent's first child ("Mensajes Sala
 // Amarilla"), asked for each time it is switched on.
-class ParentFullInfo : public Component {
+class ParentFullInfo : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* texto MEMBER texto_ NOTIFY bindingsChanged)

@@ -17,7 +17,7 @@ namespace jardin {
 // The profile panel: the signed-in parent's name, phone and e-mail and the first child's card,
 // fetched again every time the panel is shown; the contact block appears once they are laid out.
 // loadState tells how the request went; childrenState whether the family has a child to show.
-class ProfileManager : public PanelObject {
+class ProfileManager : public jardin::PanelObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* profileNameTMP MEMBER profileNameTMP_ NOTIFY bindingsChanged)

@@ -13,7 +13,7 @@ namespace jardin {
 
 // The child's card inside the profile panel: the child's texts and picture. It is placed once by
 // the view and filled in place.
-class ProfileStudentUI : public Component {
+class ProfileStudentUI : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::Picture* childImage READ childImage CONSTANT)

@@ -15,7 +15,7 @@ namespace jardin {
 // One child of the staff's course list: the child's name and a red circle while the staff's
 // conversation with the child's guardian has unread messages. A tap opens the child's
 // information. Filtering shows and hides the entry itself.
-class Student : public ViewObject {
+class Student : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Entries are created by GetAlumni")

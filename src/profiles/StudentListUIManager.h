@@ -11,7 +11,7 @@ namespace jardin {
 
 // The two tabs of a child's screen: the messages (the conversation with the guardian and its
 // input) or the child's data (the information and its edit form).
-class StudentListUIManager : public Component {
+class StudentListUIManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(

@@ -7,7 +7,7 @@
 namespace jardin {
 
 // Scene switches of the family scene; also holds the scene's in-app keyboard object.
-class AppSceneManager : public Component {
+class AppSceneManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::ViewObject* mobileKeyboard READ mobileKeyboard WRITE setMobileKeyboard NOTIFY

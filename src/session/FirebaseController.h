@@ -10,7 +10,7 @@ namespace jardin {
 
 // Registers the device with the push-messaging client and uploads its registration token for
 // the session after each login through the form.
-class FirebaseController : public Component {
+class FirebaseController : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
   public:

@@ -22,7 +22,7 @@ namespace jardin {
 
 // The login panel: signs in with e-mail and password, keeps the session, routes families to the
 // wall and staff to their scene, and remembers the credentials on the device when asked to.
-class LoginManager : public Component {
+class LoginManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextInput* emailInput MEMBER emailInput_ NOTIFY bindingsChanged)

@@ -10,7 +10,7 @@ namespace jardin {
 
 // Opens and closes the side menu and the bottom menu. A menu is open while its animator's
 // "active" parameter is true; the touch catcher behind the menus takes touches only then.
-class MenusManager : public Component {
+class MenusManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::Animator* sideMenuAnim READ sideMenuAnim WRITE setSideMenuAnim NOTIFY

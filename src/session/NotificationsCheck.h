@@ -8,7 +8,7 @@ namespace jardin {
 
 // What the login asks of the scene's notification polling. The notifications module, which builds
 // on the session, implements it; the login looks the scene's one up.
-class NotificationsCheck : public Component {
+class NotificationsCheck : public jardin::Component {
     Q_OBJECT
     QML_ANONYMOUS
   public:

@@ -12,7 +12,7 @@
 namespace jardin {
 
 // Shows one panel of the scene by id and hides all the others.
-class PanelNavigationManager : public Component {
+class PanelNavigationManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQmlListProperty<jardin::PanelObject> panelObjects READ panelObjectsProperty NOTIFY

@@ -7,7 +7,7 @@
 namespace jardin {
 
 // Sits on a panel's root view object; the navigation shows and hides the panel through it.
-class PanelObject : public Component {
+class PanelObject : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString panelID READ panelID WRITE setPanelID NOTIFY panelIDChanged)

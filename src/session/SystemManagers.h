@@ -8,7 +8,7 @@ namespace jardin {
 
 // The scene's single holder of the shared tools: the message-deletion panel and the mobile
 // attachment picker. A second one in the same scene removes itself.
-class SystemManagers : public Component {
+class SystemManagers : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(

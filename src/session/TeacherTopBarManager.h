@@ -6,7 +6,7 @@ namespace jardin {
 
 // Scene switches of the staff scene. An expired session is signed in again over the scene's
 // panels (SignInSheet), so that what their forms hold stays.
-class TeacherTopBarManager : public Component {
+class TeacherTopBarManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     // The signed-in user is an administrator: the staff frame shows "Nueva cuenta".

@@ -9,7 +9,7 @@ namespace jardin {
 
 // The video scene: plays one video full screen with the platform's player; its back control
 // returns to the family scene.
-class VideoSceneManager : public Component {
+class VideoSceneManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     // The video the scene plays, given by the control that opened the scene.

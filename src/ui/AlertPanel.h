@@ -9,7 +9,7 @@
 namespace jardin {
 
 // Shows a message for `warningTime` seconds; a new message restarts the time.
-class AlertPanel : public Component {
+class AlertPanel : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* alertPanelDescTMP READ alertPanelDescTMP WRITE

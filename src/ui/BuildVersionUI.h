@@ -8,7 +8,7 @@
 namespace jardin {
 
 // Shows the application's version on its first frame.
-class BuildVersionUI : public Component {
+class BuildVersionUI : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* versionText READ versionText WRITE setVersionText NOTIFY

@@ -8,7 +8,7 @@
 namespace jardin {
 
 // A text panel for details; its layout is rebuilt after each new text.
-class InfoPanel : public Component {
+class InfoPanel : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* content READ content WRITE setContent NOTIFY contentChanged)

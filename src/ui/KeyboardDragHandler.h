@@ -7,7 +7,7 @@
 namespace jardin {
 
 // Lets the user drag the on-screen keyboard: the keyboard's origin follows the finger.
-class KeyboardDragHandler : public Component {
+class KeyboardDragHandler : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     // The keyboard's origin in its parent's coordinates; the view places the keyboard there.

@@ -9,7 +9,7 @@ namespace jardin {
 
 // The in-app on-screen keyboard: its keys type into `textField` and switch between the
 // lower-case, upper-case and symbol layouts.
-class KeyboardScript : public Component {
+class KeyboardScript : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(

@@ -5,7 +5,7 @@
 namespace jardin {
 
 // Turns its object clockwise by 0.3 degrees at the end of every frame while the object is shown.
-class LoadingIcon : public Component {
+class LoadingIcon : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     // Clockwise, in degrees, as Qt Quick's `rotation` counts.

@@ -5,7 +5,7 @@
 namespace jardin {
 
 // Sits on a text input; on a phone, selecting the input opens the scene's in-app keyboard for it.
-class MobileKeyboardActivator : public Component {
+class MobileKeyboardActivator : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
   public:

@@ -7,7 +7,7 @@
 namespace jardin {
 
 // Rebuilds a layout at once: when its object is switched on and on request.
-class ReloadLayout : public Component {
+class ReloadLayout : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::ViewObject* layout READ layout WRITE setLayout NOTIFY layoutChanged)

@@ -13,7 +13,7 @@ namespace jardin {
 // Fits its rectangle to the device's safe area once, on its first frame. The anchors are
 // fractions of the screen, top-left origin: the view places the rectangle from `minAnchor` to
 // `maxAnchor` of its parent.
-class SafeArea : public Component {
+class SafeArea : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QRectF safeArea READ safeArea NOTIFY anchorsChanged)

@@ -12,7 +12,7 @@ namespace jardin {
 
 // The on-screen log console: keeps the latest lines of the application log written on the
 // user-interface thread and shows them as plain text in a strip along the right screen edge.
-class ZzzLog : public Component {
+class ZzzLog : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(quint32 qsize READ qsize WRITE setQsize NOTIFY qsizeChanged)

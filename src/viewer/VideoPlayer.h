@@ -8,7 +8,7 @@ namespace jardin {
 // Starts its video player five seconds after its first frame. Until then the view shows that the
 // video is coming; a player that fails says so. The end of its scene and quitting the app stop
 // the player before its view goes.
-class VideoPlayer : public Component {
+class VideoPlayer : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     // The platform's video player on the same object (Qt Multimedia's MediaPlayer).

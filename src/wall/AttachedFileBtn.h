@@ -15,7 +15,7 @@ class MultimediaPanelManager;
 
 // The attachment button of a message: opens pictures and videos in the viewer; any other file is
 // downloaded into the cache and opened with the platform's handler.
-class AttachedFileBtn : public Component {
+class AttachedFileBtn : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* buttonText MEMBER buttonText_ NOTIFY bindingsChanged)

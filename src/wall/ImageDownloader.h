@@ -13,7 +13,7 @@ namespace jardin {
 
 // Downloads pictures for one view object and remembers only the latest one: asking again for the
 // same URL reuses it without a request. A failed download shows the placeholder.
-class ImageDownloader : public Component {
+class ImageDownloader : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     // The placeholder shown when a download fails: a picture resource (":/..." or "qrc:/...").

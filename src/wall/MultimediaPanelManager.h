@@ -17,7 +17,7 @@ namespace jardin {
 // The full-screen viewer of a scene: shows a picture that the caller puts into `multimediaRawIMG`,
 // or prepares and plays a video from its URL. It sits on its overlay: closing the overlay disables
 // it, which removes the picture and releases what nothing shows any more.
-class MultimediaPanelManager : public Component {
+class MultimediaPanelManager : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     // The frame pictures are fitted into (the scene's canvas).

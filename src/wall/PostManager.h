@@ -18,7 +18,7 @@ namespace jardin {
 // to the end, and clears itself when hidden. loadState tells how the first page went, pageState
 // how the latest further page went (shown at the foot of the list); a pull past the top loads the
 // wall again from the newest post.
-class PostManager : public PanelObject {
+class PostManager : public jardin::PanelObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int postToLoadPerPage MEMBER postToLoadPerPage NOTIFY settingsChanged)

@@ -21,7 +21,7 @@ namespace jardin {
 // starts hidden; the card shows the visible tile. Its decoded pictures are kept while a view draws
 // it: once no view does (the list let its card go, far from the screen), they are released, and
 // decoded again (from the picture cache) when a view draws it anew.
-class PostMultimediaObject : public Component {
+class PostMultimediaObject : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by post cards")

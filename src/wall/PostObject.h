@@ -20,7 +20,7 @@ class PostMultimediaObject;
 
 // A post card: body text, date and a carousel of the post's media tiles. Cards are created at run
 // time; a template card set up by the view layer carries the card settings (configureFrom).
-class PostObject : public Component {
+class PostObject : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jardin::TextLabel* postContentTMP READ postContentTMP CONSTANT)

@@ -13,7 +13,7 @@ namespace jardin {
 
 // Double tap and pinch zoom of the viewer's picture element. The view forwards pointer presses
 // and releases and, while two fingers are down, their positions.
-class ZoomImage : public Component {
+class ZoomImage : public jardin::Component {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(float zoomOutMin MEMBER zoomOutMin NOTIFY settingsChanged)

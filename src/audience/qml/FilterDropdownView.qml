@@ -43,11 +43,11 @@ ComboBox {
             clip: true
             model: combo.rows.model
             delegate: ItemDelegate {
-                required property QtObject object
+                required property FilterTogleObject object
                 required property int index
 
                 objectName: "dropdownRow_" + index
-                width: rowsList.width
+                width: ListView.view.width
                 height: Theme.touchTarget
                 visible: object.active
                 text: object.filterNameTMP.text

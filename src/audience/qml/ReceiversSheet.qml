@@ -91,7 +91,7 @@ Item {
                 Repeater {
                     model: toggles.model
                     delegate: FilterToggleView {
-                        required property QtObject object
+                        required property FilterTogleObject object
                         filter: object
                     }
                 }
@@ -258,10 +258,10 @@ Item {
             anchors.margins: 1
             model: listFrame.entries ? listFrame.entries.model : null
             delegate: ReceiverEntryView {
-                required property QtObject object
+                required property ReceiverObject object
                 entry: object
                 listName: listFrame.listName
-                width: list.width
+                width: ListView.view.width
             }
             ScrollBar.vertical: ScrollBar {}
         }

@@ -15,7 +15,7 @@ Flow {
         model: root.model ? root.model.model : null
         delegate: Rectangle {
             id: chip
-            required property QtObject object
+            required property AttachedFileObject object
             required property int index
             objectName: "attachedFile_" + index
             height: 40

@@ -16,7 +16,7 @@ Flow {
         model: root.model ? root.model.model : null
         delegate: Rectangle {
             id: tile
-            required property QtObject object
+            required property AttachedFileObject object
             required property int index
             objectName: "attachedFile_" + index
             width: 96

@@ -21,6 +21,7 @@ ColumnLayout {
     spacing: 8
 
     Button {
+        id: attach
         objectName: root.buttonName
         Accessible.name: root.attachText
         Layout.fillWidth: true
@@ -48,7 +49,7 @@ ColumnLayout {
         }
         background: Rectangle {
             radius: Theme.cornerRadius
-            color: parent.down ? Theme.surfacePressed : Theme.surface
+            color: attach.down ? Theme.surfacePressed : Theme.surface
             border.color: Theme.primarySoft
             border.width: 2
         }

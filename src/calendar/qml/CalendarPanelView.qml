@@ -153,7 +153,7 @@ Item {
                     Repeater {
                         model: days.model
                         CalendarDayView {
-                            required property QtObject object
+                            required property CalendarDayObject object
                             day: object
                             width: (monthColumn.width - 16) / 7
                             height: Theme.touchTarget
@@ -187,7 +187,7 @@ Item {
                 Repeater {
                     model: rows.model
                     CalendarEventView {
-                        required property QtObject object
+                        required property CalendarEventObject object
                         row: object
                         width: eventColumn.width
                     }

@@ -256,9 +256,9 @@ Item {
             bottomMargin: 12
             model: entertainCards.active ? entertainCards.model : recommendationCards.model
             delegate: ContentCardView {
-                required property QtObject object
+                required property ContentPost object
                 card: object
-                width: cards.width
+                width: ListView.view.width
             }
             ScrollBar.vertical: ScrollBar {}
 

@@ -69,7 +69,7 @@ Item {
         cellHeight: cellWidth
         model: cells.model
         delegate: GaleryThumbnailView {
-            required property QtObject object
+            required property GaleryThumbnail object
             cell: object
             width: gridView.cellWidth
             height: gridView.cellHeight

@@ -69,7 +69,7 @@ Item {
         ScrollBar.vertical: ScrollBar {}
         delegate: ItemDelegate {
             id: entryRow
-            required property QtObject object
+            required property HistoryListElementPrefab object
             required property int index
             objectName: root.objectName + "Entry" + index
             Accessible.name: "Ver detalles: " + object.elementTitle.text

@@ -30,7 +30,7 @@ Item {
     // One entry of either list.
     component EntryRow: ItemDelegate {
         id: entryRow
-        required property QtObject object
+        required property HistoryListElementPrefab object
         required property int index
         property string prefix
         objectName: prefix + index
@@ -271,7 +271,7 @@ Item {
                         model: root.users.model
                         delegate: ItemDelegate {
                             id: userRow
-                            required property QtObject object
+                            required property MessageUserReceiverObject object
                             required property int index
                             objectName: "messageHistoryUser" + index
                             readonly property string name: object ? object.receiverNameTMP.text : ""

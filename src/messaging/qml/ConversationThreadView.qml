@@ -115,10 +115,10 @@ Item {
             onMovementStarted: followNewest = false
             onHeightChanged: if (followNewest) positionViewAtBeginning()
             delegate: MessageBubble {
-                required property QtObject object
+                required property MessagePrefab object
                 width: ListView.view.width
                 message: object
-                expandedTextHeight: Math.max(160, list.height * 0.7)
+                expandedTextHeight: Math.max(160, ListView.view.height * 0.7)
             }
 
             LoadingIconView {

@@ -129,7 +129,7 @@ Item {
 
             delegate: Item {
                 id: slot
-                required property QtObject object
+                required property PreviewMessage object
                 width: ListView.view.width
                 height: shown ? 76 : 0
                 readonly property bool shown: object && object.viewObject.active

@@ -32,7 +32,7 @@ Item {
         Repeater {
             model: root.entries.model
             NotificationMessageView {
-                required property QtObject object
+                required property NotificationMessage object
                 entry: object
                 Layout.fillWidth: true
             }

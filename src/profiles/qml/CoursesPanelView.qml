@@ -101,7 +101,7 @@ Item {
                 required property var object
                 required property int index
                 objectName: "studentEntry" + index
-                width: list.width
+                width: ListView.view.width
                 height: Theme.touchTarget + 16
                 Accessible.role: Accessible.Button
                 Accessible.name: "Ver ficha de " + object.text.text

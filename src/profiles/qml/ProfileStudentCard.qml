@@ -32,6 +32,7 @@ Rectangle {
     }
 
     component DataRow: Column {
+        id: dataRow
         property string glyph
         property string label
         property string value
@@ -42,14 +43,14 @@ Rectangle {
             spacing: 6
             Label {
                 textFormat: Text.PlainText
-                text: glyph
+                text: dataRow.glyph
                 font.family: Theme.iconFont
                 font.pixelSize: 16
                 color: Theme.primary
             }
             Label {
                 textFormat: Text.PlainText
-                text: label
+                text: dataRow.label
                 font.pixelSize: 12
                 color: Theme.textHint
             }
@@ -58,7 +59,7 @@ Rectangle {
             textFormat: Text.PlainText
             width: parent.width
             leftPadding: 22
-            text: value
+            text: dataRow.value
             color: Theme.textBody
             wrapMode: Text.WordWrap
         }

@@ -80,6 +80,7 @@ Item {
     Rectangle { anchors.fill: parent; color: Theme.background }
 
     component TabButtonView: AbstractButton {
+        id: tabButton
         property JR.Picture model
         property string glyph
         property string label
@@ -91,16 +92,16 @@ Item {
             Item { Layout.fillWidth: true }
             Label {
                 textFormat: Text.PlainText
-                text: glyph
+                text: tabButton.glyph
                 font.family: Theme.iconFont
                 font.pixelSize: 20
-                color: selected ? Theme.primary : Theme.iconMuted
+                color: tabButton.selected ? Theme.primary : Theme.iconMuted
             }
             Label {
                 textFormat: Text.PlainText
-                text: label
-                font.weight: selected ? Font.Medium : Font.Normal
-                color: selected ? Theme.primary : Theme.textSecondary
+                text: tabButton.label
+                font.weight: tabButton.selected ? Font.Medium : Font.Normal
+                color: tabButton.selected ? Theme.primary : Theme.textSecondary
             }
             Item { Layout.fillWidth: true }
         }
@@ -110,12 +111,13 @@ Item {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: 3
-                color: selected ? Theme.primary : Theme.none
+                color: tabButton.selected ? Theme.primary : Theme.none
             }
         }
     }
 
     component DataRow: Column {
+        id: dataRow
         property string glyph
         property string label
         property string value
@@ -123,36 +125,37 @@ Item {
         spacing: 2
         Row {
             spacing: 6
-            Label { textFormat: Text.PlainText; text: glyph; font.family: Theme.iconFont; font.pixelSize: 16; color: Theme.primary }
-            Label { textFormat: Text.PlainText; text: label; font.pixelSize: Theme.captionSize; color: Theme.textHint }
+            Label { textFormat: Text.PlainText; text: dataRow.glyph; font.family: Theme.iconFont; font.pixelSize: 16; color: Theme.primary }
+            Label { textFormat: Text.PlainText; text: dataRow.label; font.pixelSize: Theme.captionSize; color: Theme.textHint }
         }
         Label {
             textFormat: Text.PlainText
             width: parent.width
             leftPadding: 22
-            text: value.length > 0 ? value : "—"
+            text: dataRow.value.length > 0 ? dataRow.value : "—"
             color: Theme.textBody
             wrapMode: Text.WordWrap
         }
     }
 
     component EditField: ColumnLayout {
+        id: editField
         property JR.TextInput model
         property string label
         property string fieldName
         Layout.fillWidth: true
         spacing: 4
-        Label { textFormat: Text.PlainText; text: label; color: Theme.textSecondary; font.pixelSize: Theme.captionSize }
+        Label { textFormat: Text.PlainText; text: editField.label; color: Theme.textSecondary; font.pixelSize: Theme.captionSize }
         TextArea {
-            objectName: fieldName
-            Accessible.name: label
+            objectName: editField.fieldName
+            Accessible.name: editField.label
             Layout.fillWidth: true
             implicitHeight: Math.max(Theme.touchTarget + 8, contentHeight + 24)
             wrapMode: TextEdit.Wrap
             leftPadding: 12
-            text: model.text
+            text: editField.model.text
             enabled: saveModel.interactable
-            onTextChanged: if (text !== model.text) model.text = text
+            onTextChanged: if (text !== editField.model.text) editField.model.text = text
             onActiveFocusChanged: if (activeFocus) KeepInView.follow(editScroll, this)
             background: Rectangle {
                 radius: Theme.cornerRadius
@@ -382,6 +385,7 @@ Item {
             color: Theme.surface
             Rectangle { width: parent.width; height: 1; color: Theme.divider }
             Button {
+                id: editButton
                 objectName: "editStudentButton"
                 Accessible.name: "Editar los datos de " + info.studentTitle.text
                 x: 16
@@ -400,7 +404,7 @@ Item {
                 }
                 background: Rectangle {
                     radius: Theme.cornerRadius
-                    color: parent.down ? Theme.primaryPressed : Theme.primary
+                    color: editButton.down ? Theme.primaryPressed : Theme.primary
                 }
             }
         }
@@ -476,6 +480,7 @@ Item {
                     onClicked: edit.Back()
                 }
                 Button {
+                    id: saveButton
                     objectName: "saveStudentButton"
                     Accessible.name: "Guardar los datos"
                     Layout.fillWidth: true
@@ -492,8 +497,8 @@ Item {
                     }
                     background: Rectangle {
                         radius: Theme.cornerRadius
-                        color: !parent.enabled ? Theme.primaryDisabled
-                                               : parent.down ? Theme.primaryPressed : Theme.primary
+                        color: !saveButton.enabled ? Theme.primaryDisabled
+                                                   : saveButton.down ? Theme.primaryPressed : Theme.primary
                     }
                 }
             }

@@ -7,7 +7,7 @@
 namespace jardin {
 
 // Boolean parameters that the view's states and transitions follow.
-class Animator : public ViewObject {
+class Animator : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantMap parameters READ parameters NOTIFY parametersChanged)

@@ -7,7 +7,7 @@
 
 namespace jardin {
 
-class Button : public ViewObject {
+class Button : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool interactable READ interactable WRITE setInteractable NOTIFY interactableChanged)

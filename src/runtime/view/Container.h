@@ -29,7 +29,7 @@ class ContainerModel : public QAbstractListModel {
 };
 
 // Ordered children created from view templates at run time.
-class Container : public ViewObject {
+class Container : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QAbstractListModel* model READ model CONSTANT)

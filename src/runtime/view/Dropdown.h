@@ -7,7 +7,7 @@
 
 namespace jardin {
 
-class Dropdown : public ViewObject {
+class Dropdown : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList options READ options WRITE setOptions NOTIFY optionsChanged)

@@ -10,7 +10,7 @@ namespace jardin {
 
 // A picture element. `picture` is what QML shows as its source: a stored picture
 // (image://pictures/<id>), a resource, or empty.
-class Picture : public ViewObject {
+class Picture : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString picture READ picture WRITE setPicture NOTIFY pictureChanged)

@@ -8,7 +8,7 @@
 
 namespace jardin {
 
-class ScrollView : public ViewObject {
+class ScrollView : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal contentX READ contentX WRITE setContentX NOTIFY contentXChanged)

@@ -7,6 +7,14 @@
 
 namespace jardin {
 
+// Qt 6.4 describes QAbstractItemModel in no QML module: this describes it in ours, so the tools
+// resolve the item models declared in QML.
+struct ItemModelForeign {
+    Q_GADGET
+    QML_FOREIGN(QAbstractItemModel)
+    QML_ANONYMOUS
+};
+
 // The children of a Container that are switched on, as a list model: a list whose entries are
 // mostly hidden creates delegates only for the shown ones. A burst of switches is applied once,
 // on the next event-loop turn.

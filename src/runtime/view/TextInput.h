@@ -8,7 +8,7 @@
 namespace jardin {
 
 // A text field. The view writes what is typed into `text`; code writes back and QML follows.
-class TextInput : public ViewObject {
+class TextInput : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

@@ -8,7 +8,7 @@
 
 namespace jardin {
 
-class TextLabel : public ViewObject {
+class TextLabel : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

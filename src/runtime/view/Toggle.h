@@ -8,7 +8,7 @@
 
 namespace jardin {
 
-class Toggle : public ViewObject {
+class Toggle : public jardin::ViewObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool isOn READ isOn WRITE setIsOn NOTIFY isOnChanged)

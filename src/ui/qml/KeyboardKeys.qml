@@ -43,11 +43,12 @@ Pane {
         Repeater {
             model: rowsOf.rows
             RowLayout {
+                id: keyRow
                 required property string modelData
                 spacing: 0
                 Layout.fillWidth: true
                 Repeater {
-                    model: Array.from(modelData)
+                    model: Array.from(keyRow.modelData)
                     KeyButton {
                         required property string modelData
                         objectName: "key_" + modelData

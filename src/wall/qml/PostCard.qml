@@ -102,7 +102,7 @@ Item {
                 Repeater {
                     model: root.post ? root.post.multimediaObjectsParent.model : null
                     delegate: MediaTile {
-                        required property QtObject object
+                        required property PostMultimediaObject object
                         tile: object
                         anchors.fill: parent
                     }
