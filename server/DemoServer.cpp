@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "Accounts.h"
+#include "AnswerEncoding.h"
 #include "BoundedJson.h"
 #include "ConnectionGuard.h"
 #include "ConversationStore.h"
@@ -246,6 +247,7 @@ class DemoServer::Impl {
         }
         wakeUp_.notify_all();
         server_->stop();
+        guard_->endIdle();
         if (thread_.joinable()) {
             thread_.join();
         }
@@ -401,10 +403,10 @@ class DemoServer::Impl {
         server.set_read_timeout(limits.socketTimeoutSeconds, 0);
         server.set_write_timeout(limits.socketTimeoutSeconds, 0);
         server.set_tcp_nodelay(true);
-        // One request per connection: an idle kept-alive connection would hold stop() until its
-        // time-out ran out, and tests start and stop servers all the time.
-        server.set_keep_alive_max_count(1);
-        server.set_keep_alive_timeout(1);
+        // An idle kept-alive connection holds its worker until this time-out; stop() ends those
+        // at once (ConnectionGuard::endIdle).
+        server.set_keep_alive_max_count(limits.keepAliveRequests);
+        server.set_keep_alive_timeout(limits.keepAliveSeconds);
         server.set_pre_routing_handler(
             [this](const httplib::Request& request, httplib::Response& response) {
                 return screen(request, response) ? httplib::Server::HandlerResponse::Unhandled
@@ -574,6 +576,15 @@ class DemoServer::Impl {
 
     void handle(const Route& route, const httplib::Request& request, httplib::Response& response) {
         guard_->requestRead(request.remote_addr, request.remote_port);
+        // A simulated fault goes out exactly as it was set.
+        if (answerOperation(route, request, response)) {
+            finishAnswer(request, response);
+        }
+    }
+
+    // False when the answer is a simulated fault's.
+    bool answerOperation(const Route& route, const httplib::Request& request,
+                         httplib::Response& response) {
         setFormTypeCapital(request, false);
         const OperationSpec* spec = registry_.find(route.operation);
         const auto user = userOf(request);
@@ -593,43 +604,43 @@ class DemoServer::Impl {
         }
         if (hook.fault != ServerFault::None &&
             answeredByFault(route.operation, request, response)) {
-            return;
+            return false;
         }
         if (hook.failureStatus > 0) {
             answerError(response, hook.failureStatus, route.operation,
                         "Fallo simulado del servidor");
-            return;
+            return true;
         }
         if (hook.malformed) {
             response.status = 200;
             response.set_content("<html><body>Respuesta sin JSON</body></html>", "text/html");
-            return;
+            return true;
         }
 
         if (spec == nullptr) {
             answerError(response, 501, route.operation,
                         "Operación no disponible en el servidor de demostración");
-            return;
+            return true;
         }
         if (request.method != spec->method) {
             response.set_header("Allow", spec->method);
             answerError(response, 405, route.operation, "Método no permitido");
-            return;
+            return true;
         }
         if (spec->access != Access::Public && !user) {
             response.set_header("WWW-Authenticate", "Bearer");
             answerError(response, 401, route.operation, "Sesión no válida o expirada");
-            return;
+            return true;
         }
         if (spec->access == Access::Staff && user->role == kRoleParent) {
             answerError(response, 403, route.operation,
                         "Solo el personal del jardín puede hacerlo");
-            return;
+            return true;
         }
         Arguments arguments;
         if (const auto refused = checkRequest(*spec, request, arguments)) {
             answerError(response, refused->status, route.operation, refused->message);
-            return;
+            return true;
         }
 
         const std::string bearer = bearerToken(request);
@@ -642,11 +653,12 @@ class DemoServer::Impl {
             std::fprintf(stderr, "jardin-server: %s failed: %s\n", route.operation.c_str(),
                          printable(e.what()).c_str());
             answerError(response, 500, route.operation, "Error interno del servidor");
-            return;
+            return true;
         }
         answer(response, result.status,
                makeEnvelope(result.dataType.empty() ? route.operation : result.dataType,
                             result.data, result.errors));
+        return true;
     }
 
     // The answer of the operation's fault, read again after a NoAnswer wait; false when the fault
