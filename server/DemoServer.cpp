@@ -301,6 +301,7 @@ class DemoServer::Impl {
     }
 
     int answeredCount() const { return answered_.load(); }
+    int unchangedCount() const { return unchanged_.load(); }
     std::int64_t tableScanSteps() const { return db_ ? db_->tableScanSteps() : 0; }
     std::size_t loginChecks() const { return logins_.admitted(); }
 
@@ -445,6 +446,9 @@ class DemoServer::Impl {
             });
         server.set_logger(
             [this](const httplib::Request& request, const httplib::Response& response) {
+                if (response.status == 304) {
+                    unchanged_.fetch_add(1);
+                }
                 answered_.fetch_add(1);
                 if (options_.logRequests) {
                     // Method, path and status only: headers, query and bodies may carry
@@ -711,6 +715,7 @@ class DemoServer::Impl {
     std::map<std::string, Hook> hooks_;
     std::deque<ReceivedRequest> received_;
     std::atomic<int> answered_ = 0;  // written by the server's logger, after each answer
+    std::atomic<int> unchanged_ = 0;
 };
 
 DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -779,6 +784,10 @@ void DemoServer::revokeSessions() {
 
 int DemoServer::answeredCount() const {
     return impl_->answeredCount();
+}
+
+int DemoServer::unchangedCount() const {
+    return impl_->unchangedCount();
 }
 
 std::int64_t DemoServer::tableScanSteps() const {

@@ -97,6 +97,8 @@ class DemoServer {
     // Requests whose answer has been written so far, of every route (those left unanswered by a
     // fault or by stop() are not counted).
     int answeredCount() const;
+    // Of those, the answers 304: the client's validator still held.
+    int unchangedCount() const;
     // Rows the database has read by walking whole tables so far (Database::tableScanSteps).
     std::int64_t tableScanSteps() const;
     // Passwords the login operation has let through to be checked so far.
