@@ -377,6 +377,13 @@ class DemoServer::Impl {
             if (options.extraCourseChildren > 0) {
                 seedExtraChildren(db, options.extraCourseChildren);
             }
+            if (!options.longThreads.empty()) {
+                Transaction transaction(db);
+                for (const auto& [conversation, messages] : options.longThreads) {
+                    seedThreadMessages(db, conversation, messages, unixNow());
+                }
+                transaction.commit();
+            }
             if (options.seedScale > 1) {
                 Transaction transaction(db);
                 seedPostCopies(db, options.seedScale - 1);

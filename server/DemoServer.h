@@ -47,6 +47,8 @@ class DemoServer {
         // over, each copy a day older than the one before: the wall and the staff histories at
         // real sizes. 1 = the demo data as it is.
         int seedScale = 1;
+        // Conversations filled with that many more messages each: threads at real lengths.
+        std::vector<std::pair<std::int64_t, int>> longThreads;
         // Requests kept for receivedRequests(), the most recent ones; 0 keeps none.
         std::size_t recordLimit = 1000;
         ServerLimits limits;
