@@ -1,4 +1,5 @@
-// An open conversation thread of 200 messages, and sending into it.
+// An open conversation thread of 200 messages, and sending into it; then an unchanged refresh of
+// a thread of 500 and of one of 5 000 messages.
 //   bench-messaging-thread [seconds=60] [sends=5]
 // First the demo family's thread is filled to 200 messages and opened; then, for `seconds` of
 // wall time with the thread open, the process' CPU time, the interface thread's CPU time, the
@@ -9,9 +10,11 @@
 // Frames that follow neither a thread answer nor a poll come from elsewhere; one seen here: the
 // caret timers of the hidden login fields, when a field kept its cursor after signing in.
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 #include <QUrlQuery>
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +30,7 @@
 #include "runtime/Scene.h"
 #include "runtime/Ticks.h"
 #include "services/Call.h"
+#include "services/WebServicesUtility.h"
 #include "session/PanelNavigationManager.h"
 
 using namespace jardin;
@@ -35,6 +39,60 @@ namespace {
 
 constexpr int kConversation = 2;  // the family's conversation without title, 3 seeded messages
 constexpr int kThreadSize = 200;
+// Two more of the family's conversations, seeded long, for the unchanged refresh.
+constexpr int kShortThread = 1;
+constexpr int kLongThread = 3;
+constexpr int kShortThreadMessages = 500;
+constexpr int kLongThreadMessages = 5000;
+constexpr int kUnchangedRounds = 20;
+
+// One refresh of a thread as the panel asks for it: the messages it holds, the bytes of the
+// request and answer heads and of the body as it travelled, and the interface thread's CPU time
+// from the send to the outcome.
+struct Refresh {
+    int messages = 0;
+    bool unchanged = false;
+    qint64 wireBytes = 0;
+    double threadMs = 0;
+};
+
+Refresh refreshThread(int conversation) {
+    Refresh refresh;
+    qint64 wire = 0;
+    auto onFinished = QObject::connect(
+        &Platform::instance().network(), &QNetworkAccessManager::finished,
+        [&](QNetworkReply* reply) {
+            wire += reply->url().toEncoded().size() + 16;
+            for (const QByteArray& name : reply->request().rawHeaderList())
+                wire += name.size() + reply->request().rawHeader(name).size() + 4;
+            for (const auto& [name, value] : reply->rawHeaderPairs())
+                wire += name.size() + value.size() + 4;
+            wire += 17 + reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        });
+    // Waited for without polling, so that the interface thread's time is the refresh's own.
+    QEventLoop loop;
+    bool done = false;
+    Routines routines;
+    const double before = AppBenchSupport::threadCpuMs();
+    routines.start([](int conversation, Refresh& refresh, bool& done, QEventLoop& loop) -> Routine {
+        const UrlParams map{{QStringLiteral("CONVERSATIONID"),
+                             QStringLiteral("conversationID=%1").arg(conversation)}};
+        const auto result = co_await call<Messages>(
+            WebServicesUtility::GetGetWebRequest(GameServices::openConversation, map));
+        if (const Messages* data = result.data())
+            refresh.messages = data->messages ? int(data->messages->size()) : 0;
+        refresh.unchanged = result.unchanged;
+        done = true;
+        loop.quit();
+    }(conversation, refresh, done, loop));
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (!done)
+        loop.exec();
+    refresh.threadMs = AppBenchSupport::threadCpuMs() - before;
+    QObject::disconnect(onFinished);
+    refresh.wireBytes = wire;
+    return refresh;
+}
 
 // POSTs one sendMessage form with the given token; the time it took in milliseconds.
 double postMessage(QNetworkAccessManager& network, const QString& baseUrl, const QByteArray& token,
@@ -69,7 +127,10 @@ int main(int argc, char* argv[]) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     const int sends = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
-    AppBenchSupport bench;
+    server::DemoServer::Options options;
+    options.longThreads = {{kShortThread, kShortThreadMessages},
+                           {kLongThread, kLongThreadMessages}};
+    AppBenchSupport bench(options);
     if (!bench.start() || !bench.signIn()) {
         std::fprintf(stderr, "the app did not start or sign in\n");
         return 1;
@@ -245,5 +306,31 @@ int main(int argc, char* argv[]) {
         sends, median(visibleMs), median(answerMs), median(bareMs), median(refreshMs),
         median(framesAfterRefresh),
         *std::max_element(framesAfterRefresh.begin(), framesAfterRefresh.end()));
+
+    // An unchanged thread refreshed, short and long in turn, each read once before.
+    refreshThread(kShortThread);
+    refreshThread(kLongThread);
+    std::vector<double> shortMs, longMs, shortBytes, longBytes;
+    int shortMessages = 0, longMessages = 0, unchanged = 0;
+    for (int round = 0; round < kUnchangedRounds; ++round) {
+        const Refresh small = refreshThread(kShortThread);
+        const Refresh large = refreshThread(kLongThread);
+        shortMs.push_back(small.threadMs);
+        longMs.push_back(large.threadMs);
+        shortBytes.push_back(double(small.wireBytes));
+        longBytes.push_back(double(large.wireBytes));
+        shortMessages = small.messages;
+        longMessages = large.messages;
+        unchanged += small.unchanged + large.unchanged;
+    }
+    std::printf(
+        "Unchanged refresh (median of %d each, %d of %d answered unchanged): %d messages %.0f "
+        "bytes "
+        "on the wire, %.3f ms of interface-thread CPU; %d messages %.0f bytes, %.3f ms; long/short "
+        "ratio %.2f (bytes) %.2f (time).\n",
+        kUnchangedRounds, unchanged, 2 * kUnchangedRounds, shortMessages, median(shortBytes),
+        median(shortMs), longMessages, median(longBytes), median(longMs),
+        median(longBytes) / std::max(1.0, median(shortBytes)),
+        median(longMs) / std::max(0.001, median(shortMs)));
     return 0;
 }

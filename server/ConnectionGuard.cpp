@@ -157,12 +157,40 @@ void ConnectionGuard::drop(const std::string& address, int port) {
     });
 }
 
+void ConnectionGuard::endIdle() {
+    std::lock_guard lock(mutex_);
+    forEachOpenFile([&](int fd) {
+        std::string host;
+        int peerPort = 0;
+        if (!acceptedPeer(fd, port_, host, peerPort)) {
+            return;
+        }
+        const auto known = connections_.find(fd);
+        const auto pending = marks_.find({host, peerPort});
+        const bool handled =
+            (known != connections_.end() && known->second.address == host &&
+             known->second.peerPort == peerPort && known->second.phase == Phase::Handled) ||
+            (pending != marks_.end() && pending->second.first == Phase::Handled);
+        if (handled) {
+            shutdown(fd, SHUT_RD);
+        }
+    });
+}
+
 void ConnectionGuard::mark(const std::string& address, int port, Phase phase) {
     std::lock_guard lock(mutex_);
+    const auto now = Clock::now();
     for (auto& [fd, connection] : connections_) {
         if (connection.address == address && connection.peerPort == port) {
+            if (connection.phase == Phase::Handled && phase != Phase::Handled) {
+                nextRequest(connection, now);
+            }
             if (phase == Phase::UploadBody && connection.phase < phase) {
-                connection.progressAt = Clock::now();
+                connection.progressAt = now;
+            }
+            if (phase == Phase::Handled) {
+                connection.readWhenHandled = bytesRead(fd);
+                connection.takenWhenHandled = bytesTaken(fd);
             }
             connection.phase = std::max(connection.phase, phase);
             return;
@@ -170,6 +198,14 @@ void ConnectionGuard::mark(const std::string& address, int port, Phase phase) {
     }
     auto& pending = marks_[{address, port}];
     pending = {std::max(pending.first, phase), Clock::now()};
+}
+
+void ConnectionGuard::nextRequest(Connection& connection, Clock::time_point now) {
+    connection.phase = Phase::Headers;
+    connection.readSince = now;
+    connection.readWhenHandled.reset();
+    connection.answering = false;
+    connection.idle = false;
 }
 
 bool ConnectionGuard::moving(std::uint64_t moved, Connection& connection, Clock::time_point now,
@@ -205,10 +241,21 @@ bool ConnectionGuard::tooSlow(int fd, Connection& connection, Clock::time_point 
         case Phase::Handled:
             // Only an answer being written can stall: an operation that takes its time to
             // answer has written nothing yet.
-            if (!connection.answering) {
-                if (bytesUntaken(fd) == 0) {
-                    return false;
+            if (bytesUntaken(fd) == 0) {
+                // Nothing being written: the answer is yet to come, or all of it was taken and
+                // the connection waits for its next request.
+                connection.answering = false;
+                if (!connection.readWhenHandled) {
+                    connection.readWhenHandled = bytesRead(fd);
+                    connection.takenWhenHandled = bytesTaken(fd);
+                } else if (bytesRead(fd) > *connection.readWhenHandled) {
+                    nextRequest(connection, now);
+                    return tooSlow(fd, connection, now);
                 }
+                connection.idle = bytesTaken(fd) > connection.takenWhenHandled;
+                return false;
+            }
+            if (!connection.answering) {
                 connection.answering = true;
                 connection.progressBytes = bytesTaken(fd);
                 connection.progressAt = now;
@@ -289,12 +336,16 @@ void ConnectionGuard::scan() {
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
             return a.second->accepted > b.second->accepted;
         });
+        // Those kept alive waiting for a next request go first, then the newest being read.
+        std::stable_partition(list.begin(), list.end(), [](const auto& entry) {
+            return entry.second->phase == Phase::Handled && entry.second->idle;
+        });
         std::size_t excess = list.size() - limits_.connectionsPerAddress;
         for (auto& [fd, connection] : list) {
             if (excess == 0) {
                 break;
             }
-            if (connection->phase != Phase::Handled) {
+            if (connection->phase != Phase::Handled || connection->idle) {
                 shut(fd, *connection);
                 --excess;
             }

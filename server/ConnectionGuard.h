@@ -23,7 +23,10 @@ namespace jardin::server {
 // The HTTP library offers neither a per-request deadline nor a per-address limit, so the guard
 // finds the accepted sockets itself: the process's sockets whose local port is the server's and
 // that have a peer. A connection is identified by its socket and its peer, so a reused socket
-// number is never taken for an earlier connection.
+// number is never taken for an earlier connection. A kept-alive connection is watched request by
+// request: each one's deadlines count from its own first byte, and between requests the
+// connection is idle, which the HTTP library ends after its keep-alive time-out; idle ones are the
+// first to go when an address holds too many.
 class ConnectionGuard {
   public:
     ConnectionGuard(int port, const ServerLimits& limits);
@@ -37,6 +40,10 @@ class ConnectionGuard {
     void requestRead(const std::string& address, int port);
     // Shuts the connection from `address`:`port` at once, leaving its request unanswered.
     void drop(const std::string& address, int port);
+    // Ends the reading side of every connection whose request was handled, so that one kept
+    // alive waiting for its next request lets its worker go now; an answer being written still
+    // goes out.
+    void endIdle();
 
   private:
     enum class Phase { Headers, Body, UploadBody, Handled };
@@ -48,6 +55,11 @@ class ConnectionGuard {
         std::optional<std::chrono::steady_clock::time_point> readSince;
         Phase phase = Phase::Headers;
         bool shut = false;
+        // Bytes read when its latest request was handled: more read after its answer went out
+        // are the next request of a kept-alive connection, whose deadlines count from then.
+        std::optional<std::uint64_t> readWhenHandled;
+        std::uint64_t takenWhenHandled = 0;
+        bool idle = false;  // its answer was all taken; it waits for a next request
         // An upload's or an answer's progress: bytes moved when it last moved enough, and when.
         bool answering = false;
         std::uint64_t progressBytes = 0;
@@ -58,6 +70,8 @@ class ConnectionGuard {
     // within `seconds` of the connection's last progress.
     static bool moving(std::uint64_t moved, Connection& connection,
                        std::chrono::steady_clock::time_point now, std::uint64_t bytes, int seconds);
+    // A kept-alive connection began its next request: its deadlines count from now.
+    static void nextRequest(Connection& connection, std::chrono::steady_clock::time_point now);
     // Whether the connection is too slow or floods the server.
     bool tooSlow(int fd, Connection& connection, std::chrono::steady_clock::time_point now);
 

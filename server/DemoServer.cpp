@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "Accounts.h"
+#include "AnswerEncoding.h"
 #include "BoundedJson.h"
 #include "ConnectionGuard.h"
 #include "ConversationStore.h"
@@ -251,6 +252,7 @@ class DemoServer::Impl {
         }
         wakeUp_.notify_all();
         server_->stop();
+        guard_->endIdle();
         if (thread_.joinable()) {
             thread_.join();
         }
@@ -304,6 +306,7 @@ class DemoServer::Impl {
     }
 
     int answeredCount() const { return answered_.load(); }
+    int unchangedCount() const { return unchanged_.load(); }
     std::int64_t tableScanSteps() const { return db_ ? db_->tableScanSteps() : 0; }
 
     std::int64_t createdRecords(const std::string& operation) {
@@ -411,6 +414,13 @@ class DemoServer::Impl {
             if (options.extraCourseChildren > 0) {
                 seedExtraChildren(db, options.extraCourseChildren);
             }
+            if (!options.longThreads.empty()) {
+                Transaction transaction(db);
+                for (const auto& [conversation, messages] : options.longThreads) {
+                    seedThreadMessages(db, conversation, messages, unixNow());
+                }
+                transaction.commit();
+            }
             if (options.seedScale > 1) {
                 Transaction transaction(db);
                 seedPostCopies(db, options.seedScale - 1);
@@ -438,10 +448,10 @@ class DemoServer::Impl {
         server.set_read_timeout(limits.socketTimeoutSeconds, 0);
         server.set_write_timeout(limits.socketTimeoutSeconds, 0);
         server.set_tcp_nodelay(true);
-        // One request per connection: an idle kept-alive connection would hold stop() until its
-        // time-out ran out, and tests start and stop servers all the time.
-        server.set_keep_alive_max_count(1);
-        server.set_keep_alive_timeout(1);
+        // An idle kept-alive connection holds its worker until this time-out; stop() ends those
+        // at once (ConnectionGuard::endIdle).
+        server.set_keep_alive_max_count(limits.keepAliveRequests);
+        server.set_keep_alive_timeout(limits.keepAliveSeconds);
         server.set_pre_routing_handler(
             [this](const httplib::Request& request, httplib::Response& response) {
                 return screen(request, response) ? httplib::Server::HandlerResponse::Unhandled
@@ -488,6 +498,9 @@ class DemoServer::Impl {
             });
         server.set_logger(
             [this](const httplib::Request& request, const httplib::Response& response) {
+                if (response.status == 304) {
+                    unchanged_.fetch_add(1);
+                }
                 answered_.fetch_add(1);
                 if (options_.logRequests) {
                     // Method, path and status only: headers, query and bodies may carry
@@ -683,6 +696,15 @@ class DemoServer::Impl {
     void handle(const Route& route, const httplib::Request& request, httplib::Response& response,
                 const ReceivedFiles* files = nullptr) {
         guard_->requestRead(request.remote_addr, request.remote_port);
+        // A simulated fault goes out exactly as it was set.
+        if (answerOperation(route, request, response, files)) {
+            finishAnswer(request, response);
+        }
+    }
+
+    // False when the answer is a simulated fault's, or none is written (a late answer).
+    bool answerOperation(const Route& route, const httplib::Request& request,
+                         httplib::Response& response, const ReceivedFiles* files) {
         setFormTypeCapital(request, false);
         const OperationDeclaration* declaration = registry_.find(route.operation);
         const auto user = userOf(request);
@@ -702,26 +724,26 @@ class DemoServer::Impl {
         }
         if (hook.fault != ServerFault::None && hook.fault != ServerFault::LateAnswer &&
             answeredByFault(route.operation, request, response)) {
-            return;
+            return false;
         }
         if (hook.failureStatus > 0) {
             answerError(response, hook.failureStatus, route.operation,
                         "Fallo simulado del servidor");
-            return;
+            return true;
         }
         if (hook.malformed) {
             response.status = 200;
             response.set_content("<html><body>Respuesta sin JSON</body></html>", "text/html");
-            return;
+            return true;
         }
 
         if (answeredBeforeBody(route, declaration, request, user, response)) {
-            return;
+            return true;
         }
         Arguments arguments;
         if (const auto refused = checkRequest(*declaration, request, arguments, files)) {
             answerError(response, refused->status, route.operation, refused->message);
-            return;
+            return true;
         }
 
         const std::string bearer = bearerToken(request);
@@ -735,7 +757,7 @@ class DemoServer::Impl {
             if (!IdempotentCreations::wellFormed(key)) {
                 answerError(response, 400, route.operation,
                             "La cabecera Idempotency-Key no tiene el formato esperado");
-                return;
+                return true;
             }
             try {
                 result = creations_.answer(
@@ -750,10 +772,11 @@ class DemoServer::Impl {
         }
         if (hook.fault == ServerFault::LateAnswer) {
             loseAnswer(route.operation, request, response);
-            return;
+            return false;
         }
         response.status = result.status;
         response.set_content(result.body, kJsonContentType);
+        return true;
     }
 
     // The handler's answer in its envelope, the files it received moved into place when it
@@ -850,6 +873,7 @@ class DemoServer::Impl {
     std::map<std::string, Hook> hooks_;
     std::deque<ReceivedRequest> received_;
     std::atomic<int> answered_ = 0;  // written by the server's logger, after each answer
+    std::atomic<int> unchanged_ = 0;
 };
 
 DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -918,6 +942,10 @@ void DemoServer::revokeSessions() {
 
 int DemoServer::answeredCount() const {
     return impl_->answeredCount();
+}
+
+int DemoServer::unchangedCount() const {
+    return impl_->unchangedCount();
 }
 
 std::int64_t DemoServer::tableScanSteps() const {

@@ -48,6 +48,8 @@ class DemoServer {
         // over, each copy a day older than the one before: the wall and the staff histories at
         // real sizes. 1 = the demo data as it is.
         int seedScale = 1;
+        // Conversations filled with that many more messages each: threads at real lengths.
+        std::vector<std::pair<std::int64_t, int>> longThreads;
         // Requests kept for receivedRequests(), the most recent ones; 0 keeps none.
         std::size_t recordLimit = 1000;
         ServerLimits limits;
@@ -100,6 +102,8 @@ class DemoServer {
     // Requests whose answer has been written so far, of every route (those left unanswered by a
     // fault or by stop() are not counted).
     int answeredCount() const;
+    // Of those, the answers 304: the client's validator still held.
+    int unchangedCount() const;
     // Rows the database has read by walking whole tables so far (Database::tableScanSteps).
     std::int64_t tableScanSteps() const;
     // Passwords the login operation has let through to be checked so far.

@@ -215,4 +215,17 @@ void seedConversationCopies(Database& db, std::int64_t now, int copies) {
     }
 }
 
+void seedThreadMessages(Database& db, std::int64_t conversationId, int messages, std::int64_t now) {
+    auto members = db.prepare("SELECT family_id, staff_id FROM conversations WHERE id = ?1");
+    members.bind(1, conversationId);
+    if (!members.step())
+        return;
+    const std::int64_t family = members.columnInt(0);
+    const std::int64_t staff = members.columnInt(1);
+    for (int i = 0; i < messages; ++i)
+        addMessage(db, conversationId, i % 2 == 0 ? family : staff,
+                   "Mensaje de prueba número " + std::to_string(i + 1),
+                   now - std::int64_t(messages - i) * 60, true);
+}
+
 }  // namespace jardin::server

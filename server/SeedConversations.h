@@ -20,4 +20,8 @@ void seedConversations(Database& db, std::int64_t now);
 // conversation with each member of staff), each copy a day older than the one before.
 void seedConversationCopies(Database& db, std::int64_t now, int copies);
 
+// `messages` more in the conversation `conversationId`, from its family and its staff in turn,
+// a minute apart and all seen: a long thread.
+void seedThreadMessages(Database& db, std::int64_t conversationId, int messages, std::int64_t now);
+
 }  // namespace jardin::server

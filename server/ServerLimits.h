@@ -23,6 +23,9 @@ struct ServerLimits {
     int headerSeconds = 3;         // from the first byte read to the end of the headers
     int requestSeconds = 8;        // from the first byte read to the end of the body
     int socketTimeoutSeconds = 5;  // longest wait for one read or write
+    // A connection serves up to this many requests, and waits this long idle for the next one.
+    std::size_t keepAliveRequests = 100;
+    int keepAliveSeconds = 5;
     int uploadStallSeconds = 5;
     std::size_t uploadStallBytes = 4096;
     // An answer is cut when its client takes fewer bytes than these within these seconds.

@@ -64,6 +64,9 @@ Routine ConversationMessagesPanel::GetConversationMesages(qint32 conversationID)
                          QStringLiteral("conversationID=%1").arg(conversationID)}};
     const auto result = co_await call<Messages>(
         WebServicesUtility::GetGetWebRequest(GameServices::openConversation, map));
+    // Unchanged since the answer the panel shows: its message views stay as they are.
+    if (result.unchanged && oldMessages_.messages)
+        co_return;
     if (const Messages* data = result.data())
         FilterConversationMessages(*data);
 }

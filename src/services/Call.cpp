@@ -15,6 +15,14 @@ void logUndecodable(const WebResponse& response, const QString& reason) {
             << "could not decode the answer of" << service << "(" + reason + ")";
 }
 
+QByteArray validatorOf(const WebResponse& response) {
+    for (const auto& [name, value] : response.headers) {
+        if (name.compare("ETag", Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
 }  // namespace jardin::call_detail
 
 namespace jardin {

@@ -11,14 +11,20 @@
 // and is sent again once, as built, with the new token (SessionExpiry); its outcome is that of the
 // second answer. Screens add only their own reactions (alerts, buttons, loading indicators).
 //
+// A repeated read (RememberedAnswers::revalidates) asks If-None-Match with the validator of its
+// last answer; a 304 gives the remembered outcome again, decoded before, with `unchanged` set: the
+// screen has nothing to rebuild.
+//
 // An operation whose answer is not read (a deletion, a favourite, a save) goes through
 // callUnread(request); it succeeded when result.answered(): see docs/ARCHITECTURE.md.
 
 #include <optional>
+#include <typeindex>
 
 #include "runtime/Routine.h"
 #include "services/Envelope.h"
 #include "services/Json.h"
+#include "services/RememberedAnswers.h"
 #include "services/SessionExpiry.h"
 #include "services/WebClient.h"
 #include "services/WebServicesUtility.h"
@@ -45,6 +51,9 @@ struct CallResult {
     std::optional<WebServiceOperation<T>> envelope;
     // True when the body was there but could not be decoded.
     bool undecodable = false;
+    // True when the backend answered that nothing changed (304): the outcome and the envelope
+    // are those of the previous answer, and `response` is the 304.
+    bool unchanged = false;
 
     // The first operation's data when the outcome is Data; null otherwise.
     const T* data() const {
@@ -67,12 +76,38 @@ struct CallResult {
 namespace call_detail {
 // "could not decode" line; the reason is left out for answers that may carry a token (login).
 void logUndecodable(const WebResponse& response, const QString& reason);
+// The validator of the answer (its ETag), or empty.
+QByteArray validatorOf(const WebResponse& response);
+
+// Remembers an answer the screen could use, with its validator; forgets any earlier one otherwise.
+template <typename T>
+void rememberAnswer(const QByteArray& identity, const CallResult<T>& result) {
+    const QByteArray validator = validatorOf(result.response);
+    if (!result.answered() || validator.isEmpty()) {
+        RememberedAnswers::forget(identity);
+        return;
+    }
+    auto decoded = std::make_shared<CallResult<T>>(result);
+    decoded->response.body.clear();
+    const qint64 bytes = result.response.body.size();
+    RememberedAnswers::remember(identity,
+                                {validator, typeid(CallResult<T>), std::move(decoded), bytes});
+}
 }  // namespace call_detail
 
 // The outcome of one backend call; never throws for network, HTTP or decoding failures.
 template <typename T>
 Task<CallResult<T>> call(WebRequest request) {
     CallResult<T> result;
+    const bool revalidated = RememberedAnswers::revalidates(request);
+    QByteArray identity;
+    std::shared_ptr<const RememberedAnswers::Answer> kept;
+    if (revalidated) {
+        identity = RememberedAnswers::identityOf(request);
+        kept = RememberedAnswers::find(identity, typeid(CallResult<T>));
+        if (kept)
+            request.headers.append({QByteArrayLiteral("If-None-Match"), kept->validator});
+    }
     // Sent again as built (same body, same headers) should the session be renewed.
     WebRequest again = request;
     result.response = co_await WebClient::send(std::move(request));
@@ -88,6 +123,13 @@ Task<CallResult<T>> call(WebRequest request) {
         WebServicesUtility::HandleErrorInService(result.response);
         result.outcome =
             result.response.isHttpError() ? CallOutcome::HttpError : CallOutcome::TransportError;
+        co_return std::move(result);
+    }
+    if (kept && result.response.httpStatus == 304) {
+        WebResponse unchanged = std::move(result.response);
+        result = *static_cast<const CallResult<T>*>(kept->decoded.get());
+        result.response = std::move(unchanged);
+        result.unchanged = true;
         co_return std::move(result);
     }
     QString reason;
@@ -110,6 +152,8 @@ Task<CallResult<T>> call(WebRequest request) {
     } else {
         result.outcome = CallOutcome::Data;
     }
+    if (revalidated)
+        call_detail::rememberAnswer(identity, result);
     co_return std::move(result);
 }
 

@@ -1,5 +1,7 @@
 #include "services/SessionToken.h"
 
+#include "services/RememberedAnswers.h"
+
 namespace jardin {
 
 namespace {
@@ -13,11 +15,16 @@ QString SessionToken::value() {
     return stored();
 }
 
+// The answers remembered for the session are its user's: a new session, or none, starts
+// without them.
 void SessionToken::set(const QString& token) {
+    if (token != stored())
+        RememberedAnswers::clear();
     stored() = token;
 }
 
 void SessionToken::clear() {
+    RememberedAnswers::clear();
     stored().clear();
 }
 

@@ -81,6 +81,17 @@ bool pinnedKeyAccepts(const WebRequest& request, QNetworkReply* reply) {
     return validator.ValidateCertificate(reply->sslConfiguration().peerCertificate().toDer());
 }
 
+// A kept-alive connection carries later requests without a new handshake, so without a new check:
+// connections that passed it under another pinned key are closed before the next request.
+void closeConnectionsOfAnotherPin(QNetworkAccessManager& network) {
+    static QString checkedWith;
+    const QString pinned = AcceptAllCertificatesSignedWithASpecificKeyPublicKey::PUB_KEY();
+    if (pinned != checkedWith) {
+        network.clearConnectionCache();
+        checkedWith = pinned;
+    }
+}
+
 QNetworkReply* start(const WebRequest& request) {
     QNetworkRequest q{QUrl(request.url)};
     for (const auto& [name, value] : request.headers)
@@ -93,6 +104,7 @@ QNetworkReply* start(const WebRequest& request) {
                    QNetworkRequest::UserVerifiedRedirectPolicy);
 
     auto& network = Platform::instance().network();
+    closeConnectionsOfAnotherPin(network);
     const bool hasBody = request.method == HttpMethod::Post || request.method == HttpMethod::Put;
     if (!hasBody)
         return request.method == HttpMethod::Delete ? network.deleteResource(q) : network.get(q);

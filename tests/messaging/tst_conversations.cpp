@@ -2,6 +2,7 @@
 // request and its entries, the refresh chain and its filter, own and others' messages,
 // attachments, deletion with its confirmation, and what another family may not see or do.
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "LogRecorder.h"
@@ -13,6 +14,7 @@
 #include "runtime/ApplicationState.h"
 #include "services/Call.h"
 #include "services/SessionToken.h"
+#include "services/WebClient.h"
 
 using namespace jardin;
 using namespace jardin::test;
@@ -256,6 +258,45 @@ class TestConversations : public QObject {
         nextRefresh();
         QVERIFY(waitMessages(scene, 4));
         QCOMPARE(scene.own().first()->messageTMP()->text(), QStringLiteral("Desde otro teléfono"));
+    }
+
+    // The refresh asks with the last answer's validator: an unchanged thread comes back as a 304,
+    // and the panel keeps its message views; a new message comes back in full with a new one.
+    void unchangedRefreshIsAnsweredWithoutABodyAndKeepsTheViews() {
+        MessagingScene scene;
+        QSignalSpy rebuilt(&scene.thread, &ConversationMessagesPanel::messagesRebuilt);
+        scene.thread.ShowConversationMessages(2);
+        QVERIFY(waitMessages(scene, 3));
+        QVERIFY(platform->waitFor([&] { return rebuilt.count() == 1; }));
+        const auto before = scene.thread.instantiatedMessages();
+        for (int refresh = 1; refresh <= 2; ++refresh) {
+            nextRefresh();
+            QCOMPARE(settledAnswers(*platform, *backend, 1 + refresh), 1 + refresh);
+            QCOMPARE(backend->answeredUnchanged(), refresh);
+        }
+        QCOMPARE(scene.thread.instantiatedMessages(), before);
+        QCOMPARE(rebuilt.count(), 1);
+
+        bool sent = false;
+        Routines routines;
+        routines.start([](bool& sent) -> Routine {
+            WebForm form;
+            form.addField("ConversationId", "2");
+            form.addField("Message", "Llegamos tarde");
+            form.addField("CreationDate", "638451936000000000");
+            const auto result = co_await call<Messages>(
+                WebServicesUtility::GetFormPostWebRequest(GameServices::sendMessage, form));
+            sent = result.hasData();
+        }(sent));
+        QVERIFY(platform->waitFor([&] { return sent; }));
+        nextRefresh();
+        QVERIFY(waitMessages(scene, 4));
+        QCOMPARE(backend->answeredUnchanged(), 2);
+        QCOMPARE(scene.own().first()->messageTMP()->text(), QStringLiteral("Llegamos tarde"));
+        nextRefresh();
+        QVERIFY(platform->waitFor([&] { return backend->answeredUnchanged() == 3; }));
+        QVERIFY(platform->waitFor([] { return WebClient::inFlight() == 0; }));
+        QCOMPARE(rebuilt.count(), 2);
     }
 
     void fetchesDoNotWaitForEachOther() {

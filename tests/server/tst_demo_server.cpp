@@ -46,6 +46,8 @@ struct HttpReply {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QByteArray body;
     QByteArray contentType;
+    QByteArray etag;
+    QByteArray contentEncoding;
     qint64 elapsedMs = 0;
 
     QJsonObject envelope() const { return QJsonDocument::fromJson(body).object(); }
@@ -185,6 +187,9 @@ class TestDemoServer : public QObject {
     void savedCareDataIsWhatTheFamilyReads();
     void createdAccountSignsInWithItsHashedPassword();
     void wallPageIncludesItsAnchorSecond();
+    void threadAnswerHasAValidatorThatChangesWithIt();
+    void largeAnswersAreCompressedWhenAccepted_data();
+    void largeAnswersAreCompressedWhenAccepted();
     void mediaUrlsUseThePublicBase();
     void mediaFolderSymlinksAreNotFollowed();
 
@@ -262,6 +267,8 @@ HttpReply TestDemoServer::send(const QByteArray& method, const QString& url, con
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->readAll();
     result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    result.etag = reply->rawHeader("ETag");
+    result.contentEncoding = reply->rawHeader("Content-Encoding");
     reply->deleteLater();
     return result;
 }
@@ -1310,6 +1317,104 @@ void TestDemoServer::wallPageIncludesItsAnchorSecond() {
                  .toObject()
                  .value("id"),
              newest.at(2).toObject().value("id"));
+}
+
+namespace {
+// Ticks (100 ns since the year 1) of a "now" after every seeded date.
+qint64 ticksAfterTheSeed() {
+    return (QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch() + 62135596800LL) *
+           10000000LL;
+}
+}  // namespace
+
+void TestDemoServer::threadAnswerHasAValidatorThatChangesWithIt() {
+    const QByteArray token = loginToken("familia.gomez@jardin.demo");
+    const HttpReply list = send(
+        "GET", url(QStringLiteral("/api/conversation?date=%1&amount=10").arg(ticksAfterTheSeed())),
+        {}, {}, token);
+    QCOMPARE(list.status, 200);
+    QVERIFY(list.etag.startsWith('"') && list.etag.endsWith('"'));
+    const int id = list.data()
+                       .toObject()
+                       .value("conversations")
+                       .toArray()
+                       .at(0)
+                       .toObject()
+                       .value("id")
+                       .toInt();
+    QVERIFY(id > 0);
+    const QString thread = url(QStringLiteral("/api/conversation/open?conversationID=%1").arg(id));
+
+    // Opening marks the thread seen: from the second opening on, the answer is the same.
+    send("GET", thread, {}, {}, token);
+    const HttpReply first = send("GET", thread, {}, {}, token);
+    const HttpReply again = send("GET", thread, {}, {}, token);
+    QCOMPARE(first.status, 200);
+    QVERIFY(!first.etag.isEmpty());
+    QCOMPARE(again.etag, first.etag);
+    QCOMPARE(again.body, first.body);
+
+    const HttpReply unchanged =
+        send("GET", thread, {}, {}, token, std::nullopt, {{"If-None-Match", first.etag}});
+    QCOMPARE(unchanged.status, 304);
+    QVERIFY(unchanged.body.isEmpty());
+    QCOMPARE(unchanged.etag, first.etag);
+    const HttpReply otherTag =
+        send("GET", thread, {}, {}, token, std::nullopt, {{"If-None-Match", "\"0123\""}});
+    QCOMPARE(otherTag.status, 200);
+    QCOMPARE(otherTag.body, first.body);
+
+    const QByteArray form =
+        "ConversationId=" + QByteArray::number(id) +
+        "&Message=Hola%20otra%20vez&CreationDate=" + QByteArray::number(ticksAfterTheSeed());
+    QCOMPARE(send("POST", url("/api/conversation/message"), form,
+                  "application/x-www-form-urlencoded", token)
+                 .status,
+             200);
+    const HttpReply changed =
+        send("GET", thread, {}, {}, token, std::nullopt, {{"If-None-Match", first.etag}});
+    QCOMPARE(changed.status, 200);
+    QVERIFY(!changed.etag.isEmpty());
+    QVERIFY(changed.etag != first.etag);
+    QVERIFY(changed.body.contains("Hola otra vez"));
+}
+
+void TestDemoServer::largeAnswersAreCompressedWhenAccepted_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("acceptEncoding");
+    QTest::addColumn<QByteArray>("contentEncoding");
+    const QString wall = QStringLiteral("/api/post?fromdate=%1&amount=10").arg(ticksAfterTheSeed());
+    QTest::newRow("large, gzip accepted")
+        << wall << QByteArray("gzip, deflate") << QByteArray("gzip");
+    QTest::newRow("large, gzip refused") << wall << QByteArray("gzip;q=0, deflate") << QByteArray();
+    QTest::newRow("large, identity only") << wall << QByteArray("identity") << QByteArray();
+    QTest::newRow("small, gzip accepted") << QStringLiteral("/api/notifications/read?read=true")
+                                          << QByteArray("gzip") << QByteArray();
+}
+
+// Qt inflates only what it asked to be compressed itself: with the header set here, the body
+// arrives as sent.
+void TestDemoServer::largeAnswersAreCompressedWhenAccepted() {
+    QFETCH(QString, path);
+    QFETCH(QByteArray, acceptEncoding);
+    QFETCH(QByteArray, contentEncoding);
+    const QByteArray token = loginToken("familia.gomez@jardin.demo");
+    const HttpReply plain =
+        send("GET", url(path), {}, {}, token, std::nullopt, {{"Accept-Encoding", "identity"}});
+    QCOMPARE(plain.status, 200);
+    const HttpReply reply =
+        send("GET", url(path), {}, {}, token, std::nullopt, {{"Accept-Encoding", acceptEncoding}});
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentEncoding, contentEncoding);
+    if (contentEncoding.isEmpty()) {
+        QCOMPARE(reply.body, plain.body);
+        return;
+    }
+    QVERIFY(plain.body.size() > 1024);
+    QVERIFY2(reply.body.size() < plain.body.size() / 2,
+             qPrintable(QString::number(reply.body.size())));
+    QCOMPARE(reply.body.left(2), QByteArray("\x1f\x8b"));
+    QVERIFY(reply.etag != plain.etag);
 }
 
 void TestDemoServer::mediaUrlsUseThePublicBase() {

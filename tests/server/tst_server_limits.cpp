@@ -67,7 +67,8 @@ class Socket {
         return true;
     }
 
-    // Everything until the server closes, or what came within `ms`, or the first `enough` bytes.
+    // One whole answer (its head and the body its Content-Length announces; without a length,
+    // everything until the server closes), or what came within `ms`, or the first `enough` bytes.
     std::string answer(int ms = 5000, std::size_t* total = nullptr,
                        std::size_t enough = std::string::npos) {
         std::string text;
@@ -85,6 +86,8 @@ class Socket {
             count += static_cast<std::size_t>(n);
             if (text.size() < 65536)
                 text.append(buffer, static_cast<std::size_t>(n));
+            if (enough == std::string::npos && whole(text))
+                break;
         }
         if (total)
             *total = count;
@@ -115,6 +118,14 @@ class Socket {
     }
 
   private:
+    static bool whole(const std::string& text) {
+        const auto head = text.find("\r\n\r\n");
+        const auto length = text.find("Content-Length: ");
+        if (head == std::string::npos || length > head)
+            return false;
+        return text.size() >= head + 4 + std::strtoul(text.c_str() + length + 16, nullptr, 10);
+    }
+
     int fd_;
     bool connected_ = false;
 };
@@ -173,6 +184,10 @@ class TestServerLimits : public QObject {
     void queuedConnectionIsNotCutForItsWait();
     void slowAddressesLeaveWorkersForOthers();
     void slowReaderOfAnAnswerIsCut();
+    void keptAliveConnectionServesRequestAfterRequest();
+    void nextRequestOfAKeptAliveConnectionHasItsOwnDeadline();
+    void idleKeptAliveConnectionIsClosedAfterItsTimeout();
+    void stopDoesNotWaitForIdleConnections();
     void hostHeaderIsNotEchoed();
     void hostileJsonIsRefusedQuickly_data();
     void hostileJsonIsRefusedQuickly();
@@ -200,6 +215,7 @@ void TestServerLimits::init() {
     options.limits.maxFieldFormBytes = 64 * 1024;
     options.limits.connectionsPerAddress = 3;
     options.limits.workerThreads = 8;
+    options.limits.keepAliveSeconds = 4;
     server_ = std::make_unique<DemoServer>(options);
     QVERIFY(server_->start());
 }
@@ -515,6 +531,55 @@ void TestServerLimits::slowReaderOfAnAnswerIsCut() {
     QCOMPARE(status, 200);
     QVERIFY2(elapsed < 4000, qPrintable(QString::number(elapsed)));
     QVERIFY(reader.closedWithin(2000) >= 0);
+}
+
+// One connection, several logins: the later ones are not cut by a deadline counted from the first,
+// though the connection was kept alive past requestSeconds between them.
+void TestServerLimits::keptAliveConnectionServesRequestAfterRequest() {
+    Socket client(port(), "127.0.0.1");
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(client.send(post("/api/login", "", kLogin)));
+        const std::string answer = client.answer();
+        QCOMPARE(statusOf(answer), 200);
+        QVERIFY(answer.find("\"jwt\":\"ey") != std::string::npos);
+        QVERIFY(answer.find("Connection: close") == std::string::npos);
+        if (i == 0)
+            QCOMPARE(client.closedWithin(2500), qint64(-1));
+    }
+}
+
+// After a first request answered, slow headers of the next one are cut as on a new connection.
+void TestServerLimits::nextRequestOfAKeptAliveConnectionHasItsOwnDeadline() {
+    Socket slow(port());
+    QVERIFY(slow.send(post("/api/login", "", kLogin)));
+    QCOMPARE(statusOf(slow.answer()), 200);
+    slow.send("POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 4000 && slow.send("X")) {
+        if (slow.closedWithin(300) >= 0)
+            break;
+    }
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestServerLimits::idleKeptAliveConnectionIsClosedAfterItsTimeout() {
+    Socket idle(port(), "127.0.0.1");
+    QVERIFY(idle.send(post("/api/login", "", kLogin)));
+    QCOMPARE(statusOf(idle.answer()), 200);
+    const qint64 closedAfter = idle.closedWithin(8000);
+    QVERIFY2(closedAfter >= 3000 && closedAfter < 6000, qPrintable(QString::number(closedAfter)));
+}
+
+void TestServerLimits::stopDoesNotWaitForIdleConnections() {
+    Socket idle(port(), "127.0.0.1");
+    QVERIFY(idle.send(post("/api/login", "", kLogin)));
+    QCOMPARE(statusOf(idle.answer()), 200);
+    QElapsedTimer timer;
+    timer.start();
+    server_->stop();
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(idle.closedWithin(1000) >= 0);
 }
 
 void TestServerLimits::hostHeaderIsNotEchoed() {

@@ -26,6 +26,8 @@ QByteArray reasonOf(int status) {
             return "Moved Permanently";
         case 302:
             return "Found";
+        case 304:
+            return "Not Modified";
         case 307:
             return "Temporary Redirect";
         case 308:

@@ -36,6 +36,8 @@ class DemoBackend {
     QList<ReceivedRequest> received(const QString& operation = QString()) const;
     // Requests the server has answered so far (the answer written), of every operation.
     int answered() const { return server_->answeredCount(); }
+    // Of those, the answers 304 (the request's If-None-Match held).
+    int answeredUnchanged() const { return server_->unchangedCount(); }
 
   private:
     std::unique_ptr<server::DemoServer> server_;
