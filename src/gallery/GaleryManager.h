@@ -38,7 +38,7 @@ class GaleryManager : public PanelObject {
   public:
     static constexpr int kAmount = 1000;
     // Cells created in one frame at most, and the share of the frame they may take.
-    static constexpr int kCellsPerFrame = 48;
+    static constexpr int kCellsPerFrame = 12;
     static constexpr qint64 kFrameBudgetNs = 6'000'000;
 
     explicit GaleryManager(QObject* parent = nullptr);

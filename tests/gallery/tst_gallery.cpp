@@ -177,7 +177,7 @@ void TestGallery::createsCellsInBatchesPerFrame() {
     QVERIFY(!scene.loading.active());
     // The rest come a batch a frame: far fewer frames than cells.
     int frames = 0;
-    for (; scene.grid.count() < kCells && frames < 8; ++frames) {
+    for (; scene.grid.count() < kCells && frames < 20; ++frames) {
         const int before = scene.grid.count();
         platform_->frames().tick();
         QVERIFY(scene.grid.count() > before);
