@@ -95,12 +95,13 @@ void TestGalleryPaging::initTestCase() {
 
 void TestGalleryPaging::init() {
     platform_ = std::make_unique<TestPlatform>();
-    platform_->clock().setNow(QDateTime::currentDateTime());
     DemoBackend::Options options;
     options.extraGalleryItems = kExtra;
     options.recordLimit = 10000;  // every thumbnail download too
     backend_ = std::make_unique<DemoBackend>(options);
     QVERIFY(backend_->start());
+    // After seeding, which dates the pictures back from its own now.
+    platform_->clock().setNow(QDateTime::currentDateTime());
     QVERIFY(backend_->signIn(QStringLiteral("familia.gomez@jardin.demo")));
 }
 

@@ -44,11 +44,12 @@ class GalleryQmlTest : public QObject {
 
     void failedPageShowsRetryAtTheEnd() {
         test::TestPlatform platform;
-        platform.clock().setNow(QDateTime::currentDateTime());
         test::DemoBackend::Options options;
         options.extraGalleryItems = 1500;  // two pages
         test::DemoBackend backend(options);
         QVERIFY(backend.start());
+        // After seeding, which dates the pictures back from its own now.
+        platform.clock().setNow(QDateTime::currentDateTime());
         QVERIFY(backend.signIn("familia.gomez@jardin.demo"));
         test::QmlScene scene;
         scene.engine().addImageProvider("pictures", PictureStore::createProvider());
