@@ -15,6 +15,9 @@ struct GalleryItem {
 };
 
 constexpr std::int64_t kHoursBetweenItems = 5;
+// The extra pictures share the last minute before the seeded ones, many in each second, as a
+// family's burst of shared photos does.
+constexpr std::int64_t kExtraSpanSeconds = 58;
 
 std::vector<GalleryItem> itemsFor(int pictures) {
     std::vector<GalleryItem> items;
@@ -88,7 +91,7 @@ void seedExtraGallery(Database& db, std::int64_t userId, int count) {
             .bind(2, pictureName(number))
             .bind(3, "image/jpeg")
             .bind(4, pictureThumbnailName(number))
-            .bind(5, static_cast<std::int64_t>(now - 1));
+            .bind(5, static_cast<std::int64_t>(now - 1 - index * kExtraSpanSeconds / count));
         insert.run();
     }
     transaction.commit();

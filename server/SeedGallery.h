@@ -18,8 +18,9 @@ void createGallerySchema(Database& db);
 void seedGallery(Database& db, const std::map<std::string, std::int64_t>& userIds,
                  std::int64_t now);
 
-// Shares `count` more pictures with `userId`, all newer than what seedGallery() dated, their
-// thumbnails taken from the demo pictures in turn (a large gallery for measurements).
+// Shares `count` more pictures with `userId`, all newer than what seedGallery() dated and spread
+// over the minute before now, newest first, their thumbnails taken from the demo pictures in turn
+// (a large gallery for measurements and paging).
 void seedExtraGallery(Database& db, std::int64_t userId, int count);
 
 }  // namespace jardin::server

@@ -1,5 +1,6 @@
 #include "GaleryManager.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 #include "gallery/GaleryThumbnail.h"
@@ -24,7 +25,20 @@ bool shownInGrid(const GaleryThumbnailData& item) {
 GaleryManager::GaleryManager(QObject* parent)
     : PanelObject(parent),
       loadState_(new LoadState(
-          emptyText(), [this] { startRequest(requestDate_); }, this, [this] { RefreshGalery(); })) {
+          emptyText(), [this] { startRequest(requestDate_, loadState_); }, this,
+          [this] { RefreshGalery(); })),
+      pageState_(new LoadState(
+          QString(), [this] { startRequest(requestDate_, pageState_); }, this)) {}
+
+void GaleryManager::setThumbnailsScroll(ScrollView* view) {
+    if (thumbnailsScroll_ == view)
+        return;
+    disconnect(scrollConnection_);
+    thumbnailsScroll_ = view;
+    if (view)
+        scrollConnection_ = connect(view, &ScrollView::contentYChanged, this,
+                                    &GaleryManager::DetectIfShouldLoadMore);
+    emit bindingsChanged();
 }
 
 void GaleryManager::setThumbnailsParent(Container* container) {
@@ -70,11 +84,16 @@ void GaleryManager::SetPanelStatus(bool status) {
 void GaleryManager::onDisable() {
     routines.stopAll();
     ClearGalery();
+    cursor_.reset();
+    busy_ = false;
     loadState_->reset();
+    pageState_->reset();
 }
 
 void GaleryManager::SpawnMultimediaFiles() {
-    startRequest(Ticks::fromLocal(Platform::instance().clock().now()));
+    cursor_.reset();
+    pageState_->reset();
+    startRequest(Ticks::fromLocal(Platform::instance().clock().now()), loadState_);
 }
 
 void GaleryManager::RefreshGalery() {
@@ -82,45 +101,79 @@ void GaleryManager::RefreshGalery() {
     SpawnMultimediaFiles();
 }
 
-void GaleryManager::startRequest(qint64 postDate) {
-    showLoading(true);
-    loadState_->setLoading();
+void GaleryManager::startRequest(qint64 postDate, LoadState* state) {
+    if (state == loadState_)
+        showLoading(true);
+    state->setLoading();
     routines.stopAll();
     requestDate_ = postDate;
-    routines.start(GetMultimediaFiles(postDate));
+    busy_ = true;
+    routines.start(GetMultimediaFiles(postDate, state));
 }
 
-Routine GaleryManager::GetMultimediaFiles(qint64 postDate) {
+void GaleryManager::DetectIfShouldLoadMore() {
+    if (!thumbnailsScroll_ || busy_ || !cursor_.next() || !isEnabled() ||
+        pageState_->status() == LoadState::Status::Failed)
+        return;
+    const qreal position = thumbnailsScroll_->contentY() + thumbnailsScroll_->viewportHeight();
+    if (position < thumbnailsScroll_->contentHeight() - loadAheadDistance)
+        return;
+    startRequest(*cursor_.next(), pageState_);
+}
+
+// The first page and the further ones are asked alike; only the further ones carry the date of
+// the last item received.
+Routine GaleryManager::GetMultimediaFiles(qint64 postDate, LoadState* state) {
     const UrlParams map{{QStringLiteral("DATE"), QStringLiteral("fromDate=%1").arg(postDate)},
                         {QStringLiteral("AMOUNT"), QStringLiteral("amount=%1").arg(kAmount)}};
     const auto result = co_await call<GaleryThumbnailsData>(
         WebServicesUtility::GetGetWebRequest(GameServices::gallery, map));
     if (const GaleryThumbnailsData* data = result.data()) {
-        const auto& items = data->multimedias;
-        loadState_->settle(false,
-                           !items || std::none_of(items->begin(), items->end(), shownInGrid));
-        routines.start(GenerateMultimediaObjects(*data));
+        QList<GaleryThumbnailData> items =
+            cursor_.take(data->multimedias.value_or(QList<GaleryThumbnailData>()), kAmount);
+        if (state == loadState_)
+            state->settle(false, std::none_of(items.begin(), items.end(), shownInGrid));
+        else
+            state->reset();
+        routines.start(GenerateMultimediaObjects(std::move(items)));
         co_return;
     }
-    loadState_->settle(result.loadFailed(), true);
+    // A failure waits for "Reintentar" and keeps what is shown; an answer without data ends the
+    // paging, since asking again would bring the same.
+    if (result.loadFailed())
+        state->setStatus(LoadState::Status::Failed);
+    else if (state == loadState_)
+        state->settle(false, true);
+    else
+        state->reset();
+    if (!result.loadFailed())
+        cursor_.take({}, kAmount);
     showLoading(false);
+    busy_ = false;
 }
 
-Routine GaleryManager::GenerateMultimediaObjects(GaleryThumbnailsData galeryThumbnailsData) {
+// Cells come in batches, each within a share of a frame, so a long gallery fills in a few frames
+// without one long block.
+Routine GaleryManager::GenerateMultimediaObjects(QList<GaleryThumbnailData> items) {
     showLoading(false);
-    if (!galeryThumbnailsData.multimedias)
-        co_return;
-    for (const GaleryThumbnailData& item : *galeryThumbnailsData.multimedias) {
+    QElapsedTimer frame;
+    frame.start();
+    int madeInFrame = 0;
+    for (const GaleryThumbnailData& item : items) {
         const QString& contentType = item.document.contentType;
-        if (contentType.contains(QLatin1String("image"))) {
+        const int cells = (contentType.contains(QLatin1String("image")) ? 1 : 0) +
+                          (contentType.contains(QLatin1String("video")) ? 1 : 0);
+        for (int cell = 0; cell < cells; ++cell) {
             createThumbnail(item);
-            co_await endOfFrame();
-        }
-        if (contentType.contains(QLatin1String("video"))) {
-            createThumbnail(item);
-            co_await endOfFrame();
+            if (++madeInFrame >= kCellsPerFrame || frame.nsecsElapsed() >= kFrameBudgetNs) {
+                co_await endOfFrame();
+                frame.restart();
+                madeInFrame = 0;
+            }
         }
     }
+    busy_ = false;
+    DetectIfShouldLoadMore();
 }
 
 void GaleryManager::createThumbnail(const GaleryThumbnailData& item) {

@@ -1,5 +1,7 @@
 #include "BellNotifications.h"
 
+#include <algorithm>
+
 #include "runtime/Scene.h"
 
 namespace jardin {
@@ -42,10 +44,27 @@ void BellNotifications::GenerateNotifications(const QString& kind, qint32 amount
     entry->complete();
     entry->InitMessagePreview(kind, amount);
     notificationLinkSpawned_.push_back(entry);
+    spawnedFrom_.push_back({kind, amount});
     emit countChanged();
 }
 
+void BellNotifications::ShowNotifications(const QList<Entry>& entries) {
+    if (shows(entries))
+        return;
+    DeleteNotifications();
+    for (const Entry& entry : entries)
+        GenerateNotifications(entry.kind, entry.amount);
+}
+
+bool BellNotifications::shows(const QList<Entry>& entries) const {
+    if (spawnedFrom_ != entries)
+        return false;
+    return std::all_of(notificationLinkSpawned_.begin(), notificationLinkSpawned_.end(),
+                       [](const QPointer<NotificationMessage>& entry) { return !entry.isNull(); });
+}
+
 void BellNotifications::DeleteNotifications() {
+    spawnedFrom_.clear();
     for (const auto& entry : std::exchange(notificationLinkSpawned_, {}))
         if (entry && previewMessagesParent_)
             previewMessagesParent_->destroy(entry);

@@ -30,8 +30,18 @@ class BellNotifications : public jardin::PanelObject {
     static QString emptyText() { return QStringLiteral("Estás al día"); }
     LoadState* loadState() const { return loadState_; }
 
+    // One entry as it was asked for: its kind and its count.
+    struct Entry {
+        QString kind;
+        qint32 amount = 0;
+        bool operator==(const Entry&) const = default;
+    };
+
     void GenerateNotifications(const QString& kind, qint32 amount);
     void DeleteNotifications();
+    // Shows exactly `entries`, in order. When the list already shows them it is left as it is:
+    // no entry is rebuilt and no frame is asked for.
+    void ShowNotifications(const QList<Entry>& entries);
 
     // The entries shown, in creation order.
     const QList<QPointer<NotificationMessage>>& notificationLinkSpawned() const {
@@ -50,7 +60,11 @@ class BellNotifications : public jardin::PanelObject {
     void checkEnded(bool failed);
     void pollAgain();
 
+    bool shows(const QList<Entry>& entries) const;
+
     QList<QPointer<NotificationMessage>> notificationLinkSpawned_;
+    // What each entry of notificationLinkSpawned_ was made from, at the same index.
+    QList<Entry> spawnedFrom_;
     QPointer<NotificationMessage> notificationLinkPrefab_;
     QPointer<Container> previewMessagesParent_;
     QPointer<NotificationsManager> manager_;

@@ -29,20 +29,21 @@ void TopNotificacions::ShowAlert(qint32 events, qint32 posts, qint32 messages) {
         if (redCircle_)
             redCircle_->setActive(false);
         if (bellNotifications_)
-            bellNotifications_->DeleteNotifications();
+            bellNotifications_->ShowNotifications({});
     }
 }
 
 void TopNotificacions::GenerateBellNotification(qint32 events, qint32 posts, qint32 messages) {
     if (!bellNotifications_)
         return;
-    bellNotifications_->DeleteNotifications();
+    QList<BellNotifications::Entry> entries;
     if (events > 0)
-        bellNotifications_->GenerateNotifications(QStringLiteral("Events"), events);
+        entries.push_back({QStringLiteral("Events"), events});
     if (posts > 0)
-        bellNotifications_->GenerateNotifications(QStringLiteral("Post"), posts);
+        entries.push_back({QStringLiteral("Post"), posts});
     if (messages > 0)
-        bellNotifications_->GenerateNotifications(QStringLiteral("Messages"), messages);
+        entries.push_back({QStringLiteral("Messages"), messages});
+    bellNotifications_->ShowNotifications(entries);
 }
 
 }  // namespace jardin

@@ -1,6 +1,6 @@
 // The gallery grid against the real demo server, with the manual clocks: the request, the cells
-// one per frame, their kinds, the thumbnail downloads, the preload zone and the end of everything
-// when the panel is hidden.
+// in batches per frame, their kinds, the thumbnail downloads, the preload zone and the end of
+// everything when the panel is hidden.
 
 #include <QCoreApplication>
 #include <QMediaPlayer>
@@ -52,7 +52,7 @@ class TestGallery : public QObject {
     void cleanup();
     void requestCarriesDateAndAmount();
     void serverHonoursFromDate();
-    void createsOneCellPerFrame();
+    void createsCellsInBatchesPerFrame();
     void cellKindsFollowTheContentType();
     void thumbnailsComeWithoutTokenAtTheShownSize();
     void failedRequestHidesTheLoadingIcon_data();
@@ -168,17 +168,23 @@ void TestGallery::serverHonoursFromDate() {
         QVERIFY(!cell->documentUrl().endsWith(QLatin1String("picture-01.jpg")));
 }
 
-void TestGallery::createsOneCellPerFrame() {
+void TestGallery::createsCellsInBatchesPerFrame() {
     GalleryScene scene;
     scene.manager.SetPanelStatus(true);
-    // The answer creates the first cell; no frame has run yet.
-    QTRY_COMPARE(scene.grid.count(), 1);
+    // The answer creates the first batch at once, before any frame has run.
+    QTRY_VERIFY(scene.grid.count() > 0);
+    QVERIFY(scene.grid.count() <= GaleryManager::kCellsPerFrame);
     QVERIFY(!scene.loading.active());
-    for (int frame = 1; frame < kCells; ++frame) {
+    // The rest come a batch a frame: far fewer frames than cells.
+    int frames = 0;
+    for (; scene.grid.count() < kCells && frames < 20; ++frames) {
+        const int before = scene.grid.count();
         platform_->frames().tick();
-        QCOMPARE(scene.grid.count(), frame + 1);
-        QCOMPARE(scene.manager.galeryThumbnails().size(), frame + 1);
+        QVERIFY(scene.grid.count() > before);
+        QVERIFY(scene.grid.count() - before <= GaleryManager::kCellsPerFrame);
     }
+    QCOMPARE(scene.grid.count(), kCells);
+    QCOMPARE(scene.manager.galeryThumbnails().size(), kCells);
     platform_->frames().tick();
     platform_->frames().tick();
     QCOMPARE(scene.grid.count(), kCells);
@@ -265,10 +271,10 @@ void TestGallery::hidingEndsCreation() {
     const int before = server_->answeredCount();
     GalleryScene scene;
     scene.manager.SetPanelStatus(true);
-    QTRY_COMPARE(scene.grid.count(), 1);
-    platform_->frames().tick();
-    platform_->frames().tick();
-    QCOMPARE(scene.grid.count(), 3);
+    // The first batch is there; the rest waits for the next frame.
+    QTRY_VERIFY(scene.grid.count() > 0);
+    const int created = scene.grid.count();
+    QVERIFY(created < kCells);
     scene.manager.SetPanelStatus(false);
     QVERIFY(scene.manager.galeryThumbnails().isEmpty());
     QCOMPARE(scene.manager.routines.count(), 0);
@@ -277,7 +283,7 @@ void TestGallery::hidingEndsCreation() {
     platform_->tick(10);
     QCOMPARE(scene.grid.count(), 0);
     QCOMPARE(galleryRequests(), 1);
-    // The downloads of the three cells created before hiding are aborted; no other starts.
+    // The downloads of the cells created before hiding are aborted; no other starts.
     QCOMPARE(WebClient::inFlight(), 0);
     // The list and every aborted download that reached the server (however many did, and however
     // late) have been answered, and nothing more was asked: the answers beyond the downloads come
@@ -288,7 +294,7 @@ void TestGallery::hidingEndsCreation() {
     QCOMPARE(settledAnswers(*platform_, beyondDownloads, before + 1), before + 1);
     QCOMPARE(scene.grid.count(), 0);
     QCOMPARE(galleryRequests(), 1);
-    QVERIFY(mediaRequested().size() <= 3);
+    QVERIFY(mediaRequested().size() <= created);
 
     // Shown again: a fresh request and an empty grid filled from the start.
     scene.manager.SetPanelStatus(true);

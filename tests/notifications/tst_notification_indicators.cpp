@@ -52,6 +52,13 @@ struct Indicators {
         navigation.ShowPanel("wall");
     }
 
+    QList<NotificationMessage*> shownEntries() const {
+        QList<NotificationMessage*> out;
+        for (const auto& entry : bell.notificationLinkSpawned())
+            out << entry.data();
+        return out;
+    }
+
     QStringList sentences() const {
         QStringList out;
         for (const auto& entry : bell.notificationLinkSpawned())
@@ -86,6 +93,9 @@ class TestNotificationIndicators : public QObject {
     void countsDriveDotEntriesAndMarks_data();
     void countsDriveDotEntriesAndMarks();
     void successivePollsRebuildTheList();
+    void anUnchangedPollKeepsTheEntries();
+    void onlyAChangedAnswerRebuildsTheList_data();
+    void onlyAChangedAnswerRebuildsTheList();
     void failedPollLeavesTheIndicators();
     void dotFollowsWithoutBellList();
     void bellListShowsHowThePollsWent_data();
@@ -220,6 +230,86 @@ void TestNotificationIndicators::successivePollsRebuildTheList() {
     QCOMPARE(scene.entries.count(), 1);
     backend_->settle(20);  // the views of the old entries go on the event loop
     QCOMPARE(scene.entries.itemsOf<NotificationMessage>().size(), 1);
+}
+
+void TestNotificationIndicators::anUnchangedPollKeepsTheEntries() {
+    Indicators scene;
+    scene.manager.StartNotificationsCheck("false");
+    QVERIFY(backend_->platform().waitFor([&] { return scene.bell.count() == 3; }));
+    backend_->platform().tick(2);  // the new entries start
+    const QList<NotificationMessage*> first = scene.shownEntries();
+    QSignalSpy removed(scene.entries.model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(scene.entries.model(), &QAbstractItemModel::rowsInserted);
+    const int polls = backend_->requests();
+    QVERIFY(backend_->platform().waitFor([&] { return !backend_->storedCheckTime().isEmpty(); }));
+    const QString checkedBefore = backend_->storedCheckTime();
+
+    // The next poll brings the same news: nothing is rebuilt and no frame is asked for.
+    backend_->clock().advance(5000);
+    // Events only, no frame run: a frame asked for while the answer is handled stays waiting.
+    QTRY_VERIFY(backend_->requests() == polls + 1 && backend_->storedCheckTime() != checkedBefore);
+    QVERIFY(scene.shownEntries() == first);  // compared, never printed: they may be gone
+    QCOMPARE(backend_->platform().frames().waiting(), 0);
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(scene.sentences(),
+             QStringList({"Tienes 1 evento nuevo", "Tienes 2 publicaciones nuevas",
+                          "Tienes 3 mensajes nuevos"}));
+
+    // Once the list was emptied, the same news fills it again.
+    scene.bell.DeleteNotifications();
+    scene.manager.HandleSuccefullGetNotificationData(counts(1, 2, 3));
+    QCOMPARE(scene.bell.count(), 3);
+    QVERIFY(backend_->platform().frames().waiting() > 0);
+}
+
+void TestNotificationIndicators::onlyAChangedAnswerRebuildsTheList_data() {
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<QList<int>>("after");
+    QTest::addColumn<QStringList>("sentences");
+    QTest::addColumn<bool>("rebuilt");
+    QTest::newRow("the same news")
+        << QList<int>{0, 2, 1} << QList<int>{0, 2, 1}
+        << QStringList{"Tienes 2 publicaciones nuevas", "Tienes 1 mensaje nuevo"} << false;
+    QTest::newRow("nothing twice")
+        << QList<int>{0, 0, 0} << QList<int>{0, 0, 0} << QStringList{} << false;
+    QTest::newRow("one more message")
+        << QList<int>{0, 2, 1} << QList<int>{0, 2, 2}
+        << QStringList{"Tienes 2 publicaciones nuevas", "Tienes 2 mensajes nuevos"} << true;
+    QTest::newRow("a kind less") << QList<int>{1, 2, 0} << QList<int>{0, 2, 0}
+                                 << QStringList{"Tienes 2 publicaciones nuevas"} << true;
+    QTest::newRow("a kind more") << QList<int>{0, 0, 4} << QList<int>{1, 0, 4}
+                                 << QStringList{"Tienes 1 evento nuevo", "Tienes 4 mensajes nuevos"}
+                                 << true;
+    QTest::newRow("all read") << QList<int>{1, 1, 1} << QList<int>{0, 0, 0} << QStringList{}
+                              << true;
+}
+
+void TestNotificationIndicators::onlyAChangedAnswerRebuildsTheList() {
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, after);
+    QFETCH(QStringList, sentences);
+    QFETCH(bool, rebuilt);
+    Indicators scene;
+    scene.manager.HandleSuccefullGetNotificationData(counts(before[0], before[1], before[2]));
+    backend_->platform().tick(2);
+    QCOMPARE(backend_->platform().frames().waiting(), 0);
+    const QList<NotificationMessage*> first = scene.shownEntries();
+    QSignalSpy changes(scene.entries.model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy additions(scene.entries.model(), &QAbstractItemModel::rowsInserted);
+
+    scene.manager.HandleSuccefullGetNotificationData(counts(after[0], after[1], after[2]));
+    QCOMPARE(scene.sentences(), sentences);
+    QCOMPARE(scene.entries.count(), sentences.size());
+    if (rebuilt) {
+        for (NotificationMessage* entry : scene.shownEntries())
+            QVERIFY(!first.contains(entry));
+        QVERIFY(changes.count() + additions.count() > 0);
+    } else {
+        QVERIFY(scene.shownEntries() == first);  // compared, never printed: they may be gone
+        QCOMPARE(changes.count() + additions.count(), 0);
+        QCOMPARE(backend_->platform().frames().waiting(), 0);
+    }
 }
 
 void TestNotificationIndicators::failedPollLeavesTheIndicators() {

@@ -5,7 +5,8 @@ import Jardin.Runtime as JR
 import Jardin.Ui
 import Jardin.Gallery
 
-// The gallery panel: a three-column grid of square cells, filled progressively by GaleryManager.
+// The gallery panel: a three-column grid of square cells, filled progressively by GaleryManager,
+// which asks for the next page as the grid nears its end; how that page went shows at its foot.
 // The preload zone is the band of the last half row at the bottom of the visible grid.
 Item {
     id: root
@@ -42,6 +43,8 @@ Item {
         viewObject: panelRoot
         thumbnailsParent: cells
         loadingIcon: loadingModel
+        thumbnailsScroll: scroll
+        loadAheadDistance: gridView.height
         cellSize: gridView.cellWidth
     }
     PreloadGalleryImages {
@@ -73,6 +76,11 @@ Item {
             cell: object
             width: gridView.cellWidth
             height: gridView.cellHeight
+        }
+        footer: LoadStateView {
+            name: "galleryPage"
+            load: manager.pageState
+            width: gridView.width
         }
         ScrollBar.vertical: ScrollBar {}
         onDragEnded: manager.loadState.pullReleased(-verticalOvershoot)
