@@ -23,6 +23,9 @@ struct RenewalState {
     QList<Waiter> waiters;
     int nextWaiter = 0;
     bool delivering = false;  // the answers are on their way to the refused requests
+    // The bearer header of the session whose renewal failed: a request refused with it later
+    // fails at once, without another renewal nor another expiry.
+    QByteArray failedBearer;
 };
 
 RenewalState& state() {
@@ -31,7 +34,10 @@ RenewalState& state() {
 }
 
 Routine renewalRoutine() {
+    const QByteArray refusedBearer = WebServicesUtility::bearerHeaderValue();
     const bool renewed = state().renewal ? co_await state().renewal() : false;
+    if (!renewed)
+        state().failedBearer = refusedBearer;
     const QList<Waiter> waiters = std::exchange(state().waiters, {});
     state().delivering = true;
     // The refused requests go on in the next turn of the event loop, and the expiry after them.
@@ -67,22 +73,24 @@ bool SessionExpiry::refused(const WebRequest& request, const WebResponse& respon
 }
 
 Suspend<bool> SessionExpiry::renewed(const WebRequest& request) {
+    const auto carried = request.header("Authorization");
     const bool renewedSince =
-        !SessionToken::value().isEmpty() &&
-        request.header("Authorization") != WebServicesUtility::bearerHeaderValue();
-    return Suspend<bool>([renewedSince](Suspend<bool>::Done done) -> std::function<void()> {
-        if (renewedSince) {
-            done(true);
-            return {};
-        }
-        const int id = ++state().nextWaiter;
-        state().waiters.append({id, std::move(done)});
-        if (state().routines.count() == 0)
-            state().routines.start(renewalRoutine());
-        return [id] {
-            state().waiters.removeIf([id](const Waiter& waiter) { return waiter.id == id; });
-        };
-    });
+        !SessionToken::value().isEmpty() && carried != WebServicesUtility::bearerHeaderValue();
+    const bool failedBefore = carried && *carried == state().failedBearer;
+    return Suspend<bool>(
+        [renewedSince, failedBefore](Suspend<bool>::Done done) -> std::function<void()> {
+            if (renewedSince || failedBefore) {
+                done(renewedSince);
+                return {};
+            }
+            const int id = ++state().nextWaiter;
+            state().waiters.append({id, std::move(done)});
+            if (state().routines.count() == 0)
+                state().routines.start(renewalRoutine());
+            return [id] {
+                state().waiters.removeIf([id](const Waiter& waiter) { return waiter.id == id; });
+            };
+        });
 }
 
 void SessionExpiry::expire() {

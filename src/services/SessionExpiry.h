@@ -34,7 +34,8 @@ class SessionExpiry : public QObject {
     static bool refused(const WebRequest& request, const WebResponse& response);
     // Waits until the session that `request` carried is renewed: one renewal for every request
     // refused meanwhile, none when the session was renewed since the request was built. False
-    // when it cannot be renewed; `expired` follows.
+    // when it cannot be renewed; `expired` follows. A session whose renewal failed is not renewed
+    // again: later refusals of it are false at once, and told no more.
     static Suspend<bool> renewed(const WebRequest& request);
     // The renewed session was refused too: the user must sign in.
     static void expire();

@@ -127,6 +127,21 @@ class TestSessionExpiry : public QObject {
             QCOMPARE(expired.size(), 1);
     }
 
+    // A session whose renewal failed is not renewed again when a later request of it is refused,
+    // however late that refusal comes, and the expiry is told once.
+    void aSessionWhoseRenewalFailedIsNotRenewedAgain() {
+        renewWith(false);
+        backend->server().revokeSessions();
+        QSignalSpy expired(&SessionExpiry::instance(), &SessionExpiry::expired);
+        QCOMPARE(sendAll({calendar()}), QList<CallOutcome>{CallOutcome::HttpError});
+        QTRY_COMPARE(expired.size(), 1);
+        QCOMPARE(sendAll({calendar()}), QList<CallOutcome>{CallOutcome::HttpError});
+        QCOMPARE(renewals, 1);
+        QCOMPARE(backend->received("calendar").size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(expired.size(), 1);
+    }
+
     // Nobody signed in: a refusal is only a refusal.
     void withoutASessionNothingIsRenewed() {
         renewWith(true);
