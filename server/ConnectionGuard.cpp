@@ -165,15 +165,8 @@ void ConnectionGuard::endIdle() {
         if (!acceptedPeer(fd, port_, host, peerPort)) {
             return;
         }
-        const auto known = connections_.find(fd);
-        const auto pending = marks_.find({host, peerPort});
-        const bool handled =
-            (known != connections_.end() && known->second.address == host &&
-             known->second.peerPort == peerPort && known->second.phase == Phase::Handled) ||
-            (pending != marks_.end() && pending->second.first == Phase::Handled);
-        if (handled) {
-            shutdown(fd, SHUT_RD);
-        }
+        // Between requests, or before a first one that may never come: nothing more is read.
+        shutdown(fd, SHUT_RD);
     });
 }
 

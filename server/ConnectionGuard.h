@@ -40,8 +40,8 @@ class ConnectionGuard {
     void requestRead(const std::string& address, int port);
     // Shuts the connection from `address`:`port` at once, leaving its request unanswered.
     void drop(const std::string& address, int port);
-    // Ends the reading side of every connection whose request was handled, so that one kept
-    // alive waiting for its next request lets its worker go now; an answer being written still
+    // At stop: ends the reading side of every connection, so that one kept alive waiting for its
+    // next request (or for a first one) lets its worker go now; an answer being written still
     // goes out.
     void endIdle();
 

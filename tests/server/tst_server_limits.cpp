@@ -572,6 +572,8 @@ void TestServerLimits::idleKeptAliveConnectionIsClosedAfterItsTimeout() {
 }
 
 void TestServerLimits::stopDoesNotWaitForIdleConnections() {
+    // Kept alive after its answer, and one that never sent a request (accepted before the other).
+    Socket silent(port(), "127.0.0.1");
     Socket idle(port(), "127.0.0.1");
     QVERIFY(idle.send(post("/api/login", "", kLogin)));
     QCOMPARE(statusOf(idle.answer()), 200);
@@ -580,6 +582,7 @@ void TestServerLimits::stopDoesNotWaitForIdleConnections() {
     server_->stop();
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(idle.closedWithin(1000) >= 0);
+    QVERIFY(silent.closedWithin(1000) >= 0);
 }
 
 void TestServerLimits::hostHeaderIsNotEchoed() {
