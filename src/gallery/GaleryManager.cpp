@@ -140,12 +140,7 @@ Routine GaleryManager::GetMultimediaFiles(qint64 postDate, LoadState* state) {
     }
     // A failure waits for "Reintentar" and keeps what is shown; an answer without data ends the
     // paging, since asking again would bring the same.
-    if (result.loadFailed())
-        state->setStatus(LoadState::Status::Failed);
-    else if (state == loadState_)
-        state->settle(false, true);
-    else
-        state->reset();
+    state->settleWithoutPage(result.loadFailed(), state == loadState_);
     if (!result.loadFailed())
         cursor_.take({}, kAmount);
     showLoading(false);

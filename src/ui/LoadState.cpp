@@ -16,6 +16,15 @@ void LoadState::setStatus(Status status) {
     emit statusChanged();
 }
 
+void LoadState::settleWithoutPage(bool failed, bool firstPage) {
+    if (failed)
+        setStatus(Status::Failed);
+    else if (firstPage)
+        settle(false, true);
+    else
+        reset();
+}
+
 void LoadState::settle(bool failed, bool empty) {
     setStatus(failed ? Status::Failed : empty ? Status::Empty : Status::Loaded);
 }

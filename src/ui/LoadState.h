@@ -45,6 +45,9 @@ class LoadState : public QObject {
     // The request ended: failed, or answered with nothing or with something to show.
     void settle(bool failed, bool empty);
     void reset() { setStatus(Status::Idle); }
+    // A page's request ended without a page to show: a failure waits for "Reintentar"; the first
+    // page's state shows the panel's empty text, a further page's goes back to idle.
+    void settleWithoutPage(bool failed, bool firstPage);
 
     // Runs the request again after a failure; ignored in any other state.
     Q_INVOKABLE void retry();

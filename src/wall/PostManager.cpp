@@ -103,12 +103,7 @@ Routine PostManager::pageRoutine(qint64 postDate, LoadState* state) {
             routines.start(cardRoutine(*page));
         } else {
             // A failure waits for "Reintentar"; an answer without data changes nothing shown.
-            if (result.loadFailed())
-                state->setStatus(LoadState::Status::Failed);
-            else if (state == loadState_)
-                state->settle(false, true);
-            else
-                state->reset();
+            state->settleWithoutPage(result.loadFailed(), state == loadState_);
             setGettingPostData(false);
         }
     } else {

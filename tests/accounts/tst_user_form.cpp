@@ -15,11 +15,11 @@
 #include "runtime/view/Button.h"
 #include "runtime/view/TextInput.h"
 #include "runtime/view/TextLabel.h"
+#include "services/Call.h"
+#include "services/NetworkLimits.h"
 #include "services/SessionExpiry.h"
 #include "services/WebClient.h"
 #include "session/AutoLoginController.h"
-#include "services/Call.h"
-#include "services/NetworkLimits.h"
 
 using namespace jardin;
 using namespace jardin::test;
