@@ -143,13 +143,16 @@ bool sendAll(int fd, const std::string& bytes) {
 }
 
 // Reads until the server closes or `timeoutMs` passes; returns what arrived.
+// Reads one answer: up to the end its Content-Length gives, or until the server closes (the
+// server keeps connections alive, so an answer is not followed by a close).
 std::string readAnswer(int fd, int timeoutMs, std::size_t keep = 4096,
                        std::size_t* total = nullptr) {
-    std::string answer;
+    std::string answer, head;
     std::size_t count = 0;
+    std::size_t expected = 0;  // head and body, once the head is in
     const auto start = Clock::now();
     char buffer[65536];
-    while (msSince(start) < timeoutMs) {
+    while (msSince(start) < timeoutMs && (expected == 0 || count < expected)) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 100) <= 0)
             continue;
@@ -160,6 +163,13 @@ std::string readAnswer(int fd, int timeoutMs, std::size_t keep = 4096,
         if (answer.size() < keep)
             answer.append(buffer,
                           std::min<std::size_t>(static_cast<std::size_t>(n), keep - answer.size()));
+        if (expected == 0 && head.size() < 65536) {
+            head.append(buffer, static_cast<std::size_t>(n));
+            const auto end = head.find("\r\n\r\n");
+            const auto length = head.find("\r\nContent-Length: ");
+            if (end != std::string::npos && length != std::string::npos && length < end)
+                expected = end + 4 + std::strtoull(head.c_str() + length + 18, nullptr, 10);
+        }
     }
     if (total)
         *total = count;
