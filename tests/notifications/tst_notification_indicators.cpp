@@ -398,9 +398,8 @@ void TestNotificationIndicators::anEndlessAnswerShowsTheBellListFailed() {
     using Status = LoadState::Status;
     test::StubHttpServer hostile;
     QVERIFY(hostile.listen());
-    test::StubHttpServer::Reply reply(200, R"({"operations":[)");
-    reply.endless = true;
-    hostile.setReply(bomb ? test::StubHttpServer::gzipBomb() : reply);
+    hostile.setReply(bomb ? test::StubHttpServer::gzipBomb()
+                          : test::StubHttpServer::endlessEnvelope());
     test::ServicesTestConfig::pointAt(hostile.baseUrl());
     Indicators scene;
     LoadState* state = scene.bell.loadState();

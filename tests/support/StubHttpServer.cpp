@@ -82,6 +82,12 @@ StubHttpServer::Reply StubHttpServer::redirect(int status, const QString& locati
     return reply;
 }
 
+StubHttpServer::Reply StubHttpServer::endlessEnvelope() {
+    Reply reply(200, R"({"operations":[)");
+    reply.endless = true;
+    return reply;
+}
+
 StubHttpServer::Reply StubHttpServer::gzipBomb(qint64 compressedSize) {
     z_stream stream{};
     deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);

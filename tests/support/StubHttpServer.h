@@ -51,6 +51,8 @@ class StubHttpServer : public QObject {
         qint64 announcedLength = -1;
     };
     static Reply redirect(int status, const QString& location);
+    // The start of an envelope, then bytes without end.
+    static Reply endlessEnvelope();
     // A gzip body of zeros: `compressedSize` bytes of it, or without end when 0. Every KiB of it
     // inflates to about a MiB.
     static Reply gzipBomb(qint64 compressedSize = 0);

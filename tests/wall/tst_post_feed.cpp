@@ -272,9 +272,8 @@ class PostFeedTest : public QObject {
         QFETCH(bool, bomb);
         test::StubHttpServer hostile;
         QVERIFY(hostile.listen());
-        test::StubHttpServer::Reply reply(200, R"({"operations":[)");
-        reply.endless = true;
-        hostile.setReply(bomb ? test::StubHttpServer::gzipBomb() : reply);
+        hostile.setReply(bomb ? test::StubHttpServer::gzipBomb()
+                              : test::StubHttpServer::endlessEnvelope());
         test::ServicesTestConfig::pointAt(hostile.baseUrl());
         Wall wall;
         wall.manager.SetPanelStatus(true);
